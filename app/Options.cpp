@@ -1,0 +1,79 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(first, last, out);
+  return ec == std::errc() && ptr == last;
+}
+}  // namespace
+
+const char* UsageText() {
+  return "Usage: holdvane [options]\n"
+         "  --headless          run without a window or sound device\n"
+         "  --frames N          stop after N frames\n"
+         "  --seed S            seed of the random generator (a random one otherwise)\n"
+         "  --data-dir DIR      folder for the save file and preferences\n"
+         "  --lang en|ru        language of the interface (the device language otherwise)\n"
+         "  --scene NAME        start in the named scene instead of the first\n"
+         "  --help              show this text\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = "option " + arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--headless") {
+      options.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--frames") {
+      if (!value(text)) return false;
+      std::int64_t n = 0;
+      if (!ParseNumber(text, n) || n < 0) {
+        error = "--frames needs a whole number of frames, 0 or more, not '" + text + "'";
+        return false;
+      }
+      options.frames = n;
+    } else if (arg == "--seed") {
+      if (!value(text)) return false;
+      std::uint64_t s = 0;
+      if (!ParseNumber(text, s)) {
+        error = "--seed needs a whole number, 0 or more, not '" + text + "'";
+        return false;
+      }
+      options.seed = s;
+    } else if (arg == "--data-dir") {
+      if (!value(options.dataDir)) return false;
+      if (options.dataDir.empty()) {
+        error = "--data-dir needs a folder";
+        return false;
+      }
+    } else if (arg == "--lang") {
+      if (!value(options.lang)) return false;
+      if (options.lang != "en" && options.lang != "ru") {
+        error = "--lang must be en or ru, not '" + options.lang + "'";
+        return false;
+      }
+    } else if (arg == "--scene") {
+      if (!value(options.scene)) return false;
+    } else {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+  }
+  return true;
+}

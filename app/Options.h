@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asked for.
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::int64_t frames = -1;  // negative: run until closed
+  std::optional<std::uint64_t> seed;
+  std::string dataDir;
+  std::string lang;  // "en", "ru" or empty for the device language
+  std::string scene;
+};
+
+// Parses argv; on a bad or unknown option returns false with a one-line reason in error.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
+const char* UsageText();

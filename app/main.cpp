@@ -1,0 +1,59 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/scene/SceneManager.h"
+#include "game/scenes/GameScenes.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  Options options;
+  std::string error;
+  if (!ParseOptions(args, options, error)) {
+    std::fprintf(stderr, "holdvane: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(UsageText(), stdout);
+    return 0;
+  }
+
+  const std::uint64_t seed = options.seed ? *options.seed : Random::MakeSeed();
+  Random::Seed(seed);
+
+  bool headless = options.headless;
+  WindowSettings window;
+  window.maxFrames = options.frames;
+  if (!headless) {
+    if (!WindowLoop::Open(window, error)) {
+      Console::Info("No display available (" + error + "): running headless");
+      headless = true;
+    }
+  }
+  Application::isHeadless = headless;
+  if (headless) Console::Info("Random seed " + std::to_string(seed));
+
+  RegisterGameScenes();
+  std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
+  if (!SceneManager::HasScene(first)) {
+    std::fprintf(stderr, "holdvane: no scene named '%s'\n%s", first.c_str(), UsageText());
+    if (WindowLoop::IsOpen()) WindowLoop::Close();
+    return 2;
+  }
+  SceneManager::LoadSceneNow(first);
+
+  if (headless) {
+    Engine::RunHeadless(options.frames < 0 ? -1 : options.frames);
+  } else {
+    WindowLoop::Run(window);
+    WindowLoop::Close();
+  }
+  Engine::Shutdown();
+  return 0;
+}

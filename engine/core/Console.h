@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The engine's log: error, warning and information lines on standard error, each with
+// its level. Tests capture the lines with a ConsoleCapture and assert on them.
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Console {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  static const char* LevelName(LogLevel level);
+};
+
+// While alive, collects every console line; with quiet set (the default) nothing reaches
+// standard error. Captures nest: the innermost one collects.
+class ConsoleCapture {
+ public:
+  explicit ConsoleCapture(bool quiet = true);
+  ~ConsoleCapture();
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+  const std::vector<LogLine>& Lines() const { return lines_; }
+  // True when some line of the level contains the text.
+  bool Contains(LogLevel level, std::string_view text) const;
+  bool Contains(std::string_view text) const;
+  int Count(LogLevel level) const;
+  void Clear() { lines_.clear(); }
+
+ private:
+  friend class Console;
+  std::vector<LogLine> lines_;
+  bool quiet_;
+  ConsoleCapture* previous_;
+};

@@ -1,0 +1,90 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/FrameRunner.h"
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
+  systems_.push_back(std::move(system));
+  return systems_.back().get();
+}
+
+void Engine::AdvanceClocks(double frameSeconds) {
+  if (frameSeconds < 0.0) frameSeconds = 0.0;
+  ++Time::frameCount;
+  const double scale = Time::timeScale < 0.0f ? 0.0 : static_cast<double>(Time::timeScale);
+  const double scaled = frameSeconds * scale;
+  Time::unscaledDeltaTime = static_cast<float>(frameSeconds);
+  Time::deltaTime = static_cast<float>(scaled);
+  Time::timeAsDouble += scaled;
+  Time::realtimeAsDouble += frameSeconds;
+  Time::time = static_cast<float>(Time::timeAsDouble);
+  Time::realtimeSinceStartup = static_cast<float>(Time::realtimeAsDouble);
+}
+
+void Engine::Tick(double frameSeconds) {
+  // 1. input
+  for (const auto& s : systems_) s->OnInput();
+  // 2. time
+  AdvanceClocks(frameSeconds);
+  // 3. fixed steps of game time
+  const double step = Time::fixedDeltaTime > 0.0f ? Time::fixedDeltaTime : 0.02;
+  int steps = 0;
+  const float frameDelta = Time::deltaTime;
+  while (Time::fixedTimeAsDouble + step <= Time::timeAsDouble + 1e-9) {
+    if (steps == maxFixedStepsPerFrame) {
+      Time::fixedTimeAsDouble = Time::timeAsDouble;  // too far behind: drop the backlog
+      break;
+    }
+    ++steps;
+    Time::fixedTimeAsDouble += step;
+    Time::fixedTime = static_cast<float>(Time::fixedTimeAsDouble);
+    Time::deltaTime = static_cast<float>(step);
+    World::RunFixedUpdate();
+    for (const auto& s : systems_) s->OnFixedStep(static_cast<float>(step));
+  }
+  Time::deltaTime = frameDelta;
+  // 4. starts, then updates
+  World::RunStarts();
+  World::RunUpdate();
+  // 5. routines
+  RoutineScheduler::ResumeReady();
+  // 6. late work
+  World::RunPostUpdate();
+  for (const auto& s : systems_) s->OnPostUpdate();
+  FrameRunner::RunAll();
+  // 7. render
+  for (const auto& s : systems_) s->OnRender();
+  // 8. end of frame: destroys, then a requested scene load
+  World::EndOfFrame();
+  SceneManager::ProcessRequests();
+  World::FreeDestroyed();
+  for (const auto& s : systems_) s->OnEndOfFrame();
+}
+
+std::int64_t Engine::RunHeadless(std::int64_t maxFrames, double frameSeconds) {
+  std::int64_t frames = 0;
+  while ((maxFrames < 0 || frames < maxFrames) && !Application::quitRequested) {
+    Tick(frameSeconds);
+    ++frames;
+  }
+  return frames;
+}
+
+void Engine::Reset() {
+  for (const auto& s : systems_) s->OnReset();
+  RoutineScheduler::Clear();
+  SceneManager::UnloadAll();
+  World::Reset();
+  RoutineScheduler::Clear();
+  FrameRunner::Clear();
+  Time::Reset();
+  Application::quitRequested = false;
+}
+
+void Engine::Shutdown() {
+  Reset();
+  systems_.clear();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// The one shared random generator (xoshiro256**), seeded once per run so a headless run
+// with the same seed replays exactly. Its own arithmetic, so every standard library
+// gives the same sequence.
+class Random {
+ public:
+  static void Seed(std::uint64_t seed);
+  static std::uint64_t CurrentSeed() { return seed_; }
+  // A seed from the clock and the machine, for runs without --seed.
+  static std::uint64_t MakeSeed();
+
+  // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+  static int Range(int minInclusive, int maxExclusive);
+  // A float in [minInclusive, maxInclusive]; the bounds may come in either order.
+  static float Range(float minInclusive, float maxInclusive);
+  // A uniform value in [0, 1].
+  static float Value();
+  // Raw 64 random bits.
+  static std::uint64_t Next();
+  // How many values have been drawn since the last Seed (tests check that a rule did not draw).
+  static std::uint64_t DrawCount() { return draws_; }
+
+ private:
+  static inline std::uint64_t state_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                                           0x2545F4914F6CDD1Dull};
+  static inline std::uint64_t seed_ = 0;
+  static inline std::uint64_t draws_ = 0;
+};

@@ -1,0 +1,51 @@
+#include "engine/routine/Routine.h"
+
+#include <string>
+
+#include "engine/core/Console.h"
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+
+coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    coro::coroutine_handle<promise_type> h) noexcept {
+  auto& promise = h.promise();
+  promise.finished = true;
+  if (promise.continuation) return promise.continuation;
+  return coro::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  // A routine that throws ends; the error is logged and the game goes on.
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Console::Error(std::string("Routine ended by an exception: ") + e.what());
+  } catch (...) {
+    Console::Error("Routine ended by an unknown exception");
+  }
+}
+
+coro::coroutine_handle<> Routine::Awaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
+  child.promise().continuation = parent;
+  return child;
+}
+
+void WaitSeconds::await_suspend(coro::coroutine_handle<> h) const noexcept {
+  RoutineScheduler::Suspend(h, WaitKind::GameTime, Time::timeAsDouble + seconds, nullptr);
+}
+
+void WaitRealSeconds::await_suspend(coro::coroutine_handle<> h) const noexcept {
+  RoutineScheduler::Suspend(h, WaitKind::RealTime, Time::realtimeAsDouble + seconds, nullptr);
+}
+
+void NextFrame::await_suspend(coro::coroutine_handle<> h) const noexcept {
+  RoutineScheduler::Suspend(h, WaitKind::NextFrame, 0.0, nullptr);
+}
+
+void WaitUntil::await_suspend(coro::coroutine_handle<> h) const noexcept {
+  RoutineScheduler::Suspend(h, WaitKind::Until, 0.0, &predicate);
+}
+
+void WaitWhile::await_suspend(coro::coroutine_handle<> h) const noexcept {
+  RoutineScheduler::Suspend(h, WaitKind::While, 0.0, &predicate);
+}

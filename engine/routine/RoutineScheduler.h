@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+
+class Component;
+class GameObject;
+
+// One started routine: its owner, the innermost frame that is suspended and what it waits for.
+class RoutineRecord {
+ public:
+  std::uint64_t id = 0;
+  Ref<Component> owner;
+  Ref<GameObject> ownerObject;
+  std::uint64_t activationEpoch = 0;  // the owner object's epoch when started; a change means it was deactivated
+  Routine root;
+  coro::coroutine_handle<> leaf;      // resumed when the wait is over
+  WaitKind wait = WaitKind::None;
+  double deadline = 0.0;              // seconds on the game or real clock
+  std::function<bool()> predicate;
+  std::int64_t suspendedFrame = -1;
+  bool stopRequested = false;
+};
+
+// Advances every running routine once per frame (step 5 of the frame).
+class RoutineScheduler {
+ public:
+  // Starts the routine at once; it runs until its first wait before this returns.
+  static RoutineHandle Start(Component* owner, Routine routine);
+  static void Stop(RoutineHandle handle);
+  static void StopAllOf(const Component* owner);
+  static bool IsRunning(RoutineHandle handle);
+  static void ResumeReady();
+  static std::size_t Count();
+  static void Clear();
+
+  // Awaitables report their wait to the record being run.
+  static RoutineRecord* Current() { return current_; }
+  static void Suspend(coro::coroutine_handle<> h, WaitKind kind, double deadline,
+                      const std::function<bool()>* predicate);
+
+ private:
+  static bool OwnerStillRuns(const RoutineRecord& r);
+  static void RunStep(RoutineRecord& r, coro::coroutine_handle<> h);
+  static inline std::vector<std::unique_ptr<RoutineRecord>> records_;
+  static inline RoutineRecord* current_ = nullptr;
+  static inline std::uint64_t nextId_ = 1;
+};

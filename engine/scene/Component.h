@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+
+// A behaviour attached to a GameObject. Hooks are called by the engine at fixed moments;
+// none of them may delete the component or its object directly (use Destroy or
+// DestroyImmediate).
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+
+  bool enabled() const { return enabled_; }
+  // Enabling calls OnEnable (and later OnStart) when the object is active; disabling calls OnDisable.
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  // Lower runs first, in every hook; equal orders keep creation order. The battle manager uses -1.
+  virtual int ExecutionOrder() const { return 0; }
+
+  // Starts a routine owned by this component's object: it ends when the object is destroyed
+  // or deactivated, or when StopRoutine is called. Runs to its first wait before returning.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  // Once, when the component first exists on an active object (after the whole scene for
+  // scene builds, during the call for Instantiate).
+  virtual void OnCreate() {}
+  // Every time the component becomes enabled on an active object.
+  virtual void OnEnable() {}
+  // Once, before the first Update, while enabled on an active object.
+  virtual void OnStart() {}
+  virtual void Update() {}
+  // Every fixed step of 0.02 s of game time, before the physics step.
+  virtual void FixedUpdate() {}
+  // After every Update and routine of the frame.
+  virtual void PostUpdate() {}
+  virtual void OnDisable() {}
+  // Once, when the component or its object is destroyed (only if OnCreate ran).
+  virtual void OnDestroy() {}
+
+ public:
+  // Contact hooks, delivered after the physics step that found the contact.
+  virtual void OnTriggerEnter(Collider2D* /*other*/) {}
+  virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
+  // Engine-internal: the object's layer changed (physics re-filters its fixtures).
+  virtual void OnLayerChanged() {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend class Engine;
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;       // OnCreate has run
+  bool started_ = false;       // OnStart has run
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyed_ = false;
+  bool startQueued_ = false;
+  bool pending_ = false;       // waits for the end of its creation batch
+  int order_ = 0;
+  std::uint64_t sequence_ = 0;  // creation order
+  std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+};
+
+template <class T>
+using ComponentRef = Ref<T>;

@@ -1,0 +1,278 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+
+void World::Register(Component* c) {
+  if (c == nullptr) return;
+  c->order_ = c->ExecutionOrder();
+  c->sequence_ = nextSequence_++;
+  c->registryIndex_ = registry_.size();
+  registry_.push_back(c);
+  if (registry_.size() > 1) {
+    const Component* prev = registry_[registry_.size() - 2];
+    if (prev == nullptr || prev->order_ > c->order_) registryDirty_ = true;
+  }
+  if (batchDepth_ > 0) {
+    c->pending_ = true;
+    pending_.push_back(c);
+  }
+}
+
+void World::EndBatch() {
+  if (batchDepth_ <= 0) return;
+  if (--batchDepth_ > 0) return;
+  // Creation calls of the whole batch, by execution order then creation order. Objects made
+  // by these calls form batches of their own.
+  std::vector<Component*> batch;
+  batch.swap(pending_);
+  std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+  });
+  for (Component* c : batch) c->pending_ = false;
+  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
+  for (const auto& ref : refs) {
+    Component* c = ref.Get();
+    if (c == nullptr || c->destroyed_ || c->gameObject_->destroyed_) continue;
+    if (c->gameObject_->activeInHierarchy()) Activate(c);
+  }
+}
+
+void World::Activate(Component* c) {
+  if (c->destroyed_) return;
+  GameObject* o = c->gameObject_;
+  if (!c->created_) {
+    c->created_ = true;
+    c->OnCreate();
+    if (c->destroyed_ || o->destroyed_) return;
+  }
+  if (c->enabled_ && o->activeInHierarchy() && !c->enableCalled_) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+    if (!c->started_ && !c->startQueued_ && !c->destroyed_) {
+      c->startQueued_ = true;
+      starts_.emplace_back(c);
+    }
+  }
+}
+
+void World::Deactivate(Component* c) {
+  if (!c->enableCalled_) return;
+  c->enableCalled_ = false;
+  c->OnDisable();
+}
+
+void World::SortIfNeeded() {
+  if (registryHoles_) {
+    registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+    registryHoles_ = false;
+    for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+  }
+  if (!registryDirty_) return;
+  std::stable_sort(registry_.begin(), registry_.end(), [](const Component* a, const Component* b) {
+    return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+  });
+  for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
+  registryDirty_ = false;
+}
+
+namespace {
+bool Runs(const Component* c) { return c != nullptr && c->isActiveAndEnabled(); }
+}  // namespace
+
+void World::RunFixedUpdate() {
+  SortIfNeeded();
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = registry_[i];
+    if (Runs(c) && c->started_) c->FixedUpdate();
+  }
+}
+
+void World::RunStarts() {
+  std::vector<Ref<Component>> queue;
+  queue.swap(starts_);
+  std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& ra, const Ref<Component>& rb) {
+    const Component* a = ra.Get();
+    const Component* b = rb.Get();
+    if (a == nullptr || b == nullptr) return a != nullptr;
+    return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
+  });
+  for (const auto& ref : queue) {
+    Component* c = ref.Get();
+    if (c == nullptr || c->destroyed_ || c->started_) continue;
+    c->startQueued_ = false;
+    if (!Runs(c)) continue;  // queued again when it is next enabled
+    c->started_ = true;
+    c->OnStart();
+  }
+}
+
+void World::RunUpdate() {
+  SortIfNeeded();
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = registry_[i];
+    if (Runs(c) && c->started_) c->Update();
+  }
+}
+
+void World::RunPostUpdate() {
+  SortIfNeeded();
+  const std::size_t count = registry_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = registry_[i];
+    if (Runs(c) && c->started_) c->PostUpdate();
+  }
+}
+
+void World::RequestDestroy(GameObject* object, double delaySeconds) {
+  if (object == nullptr || object->destroyed_) return;
+  if (delaySeconds > 0.0) {
+    delayed_.push_back({Ref<GameObject>(object), Time::timeAsDouble + delaySeconds});
+  } else {
+    destroyRequests_.emplace_back(object);
+  }
+}
+
+void World::RequestDestroy(Component* component) {
+  if (component == nullptr || component->destroyed_) return;
+  componentDestroyRequests_.emplace_back(component);
+}
+
+void World::EndOfFrame() {
+  if (!delayed_.empty()) {
+    std::vector<DelayedDestroy> due;
+    auto split = std::stable_partition(delayed_.begin(), delayed_.end(), [](const DelayedDestroy& d) {
+      return d.object && Time::timeAsDouble < d.when - 1e-6;
+    });
+    due.assign(split, delayed_.end());
+    delayed_.erase(split, delayed_.end());
+    for (auto& d : due) destroyRequests_.push_back(d.object);
+  }
+  // Destroys may request more destroys; those wait for the next frame.
+  std::vector<Ref<Component>> components;
+  components.swap(componentDestroyRequests_);
+  for (const auto& ref : components) DestroyNow(ref.Get());
+  std::vector<Ref<GameObject>> objects;
+  objects.swap(destroyRequests_);
+  for (const auto& ref : objects) DestroyNow(ref.Get());
+}
+
+void World::FreeDestroyed() {
+  // Freeing may run destructors that bury more: loop until nothing is left.
+  while (!deadObjects_.empty() || !deadComponents_.empty()) {
+    std::vector<std::unique_ptr<GameObject>> objects;
+    objects.swap(deadObjects_);
+    std::vector<std::unique_ptr<Component>> components;
+    components.swap(deadComponents_);
+    objects.clear();
+    components.clear();
+  }
+}
+
+void World::DisableSubtree(GameObject* o) {
+  std::vector<Component*> own;
+  for (const auto& c : o->components_) own.push_back(c.get());
+  for (Component* c : own) Deactivate(c);
+  std::vector<GameObject*> kids;
+  for (const auto& child : o->children_) kids.push_back(child.get());
+  for (GameObject* k : kids) {
+    if (!k->destroyed_) DisableSubtree(k);
+  }
+}
+
+void World::MarkAndDestroySubtree(GameObject* o) {
+  // Marks first, so OnDestroy code sees the whole subtree as going away.
+  std::vector<GameObject*> all{o};
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    all[i]->destroyed_ = true;
+    for (const auto& child : all[i]->children_) {
+      if (!child->destroyed_ || child.get() == o) all.push_back(child.get());
+    }
+  }
+  for (GameObject* node : all) {
+    std::vector<Component*> own;
+    for (const auto& c : node->components_) own.push_back(c.get());
+    for (Component* c : own) {
+      if (c->destroyed_) continue;
+      c->destroyed_ = true;
+      if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {
+        registry_[c->registryIndex_] = nullptr;
+        registryHoles_ = true;
+      }
+      if (c->created_) c->OnDestroy();
+    }
+  }
+}
+
+void World::InvalidateSubtree(GameObject* o) {
+  for (const auto& c : o->components_) c->InvalidateHandle();
+  for (const auto& child : o->children_) InvalidateSubtree(child.get());
+  o->InvalidateHandle();
+}
+
+void World::DestroyNow(GameObject* object) {
+  if (object == nullptr || object->destroyed_) return;
+  if (object->activeInHierarchy_) DisableSubtree(object);
+  if (object->destroyed_) return;  // destroyed by an OnDisable
+  MarkAndDestroySubtree(object);
+  InvalidateSubtree(object);
+  // Detach from the owner; the memory lives until the end of the frame.
+  std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+  if (object->parent_ != nullptr) {
+    list = &object->parent_->children_;
+  } else if (object->scene_ != nullptr) {
+    list = &object->scene_->roots;
+  }
+  if (list != nullptr) {
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.get() == object; });
+    if (it != list->end()) {
+      std::unique_ptr<GameObject> owned = std::move(*it);
+      list->erase(it);
+      deadObjects_.push_back(std::move(owned));
+    }
+  }
+}
+
+void World::DestroyNow(Component* component) {
+  if (component == nullptr || component->destroyed_) return;
+  GameObject* o = component->gameObject_;
+  Deactivate(component);
+  if (component->destroyed_) return;
+  component->destroyed_ = true;
+  if (component->registryIndex_ < registry_.size() && registry_[component->registryIndex_] == component) {
+    registry_[component->registryIndex_] = nullptr;
+    registryHoles_ = true;
+  }
+  if (component->created_) component->OnDestroy();
+  component->InvalidateHandle();
+  auto& list = o->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    deadComponents_.push_back(std::move(owned));
+  }
+}
+
+void World::Bury(std::unique_ptr<GameObject> object) { deadObjects_.push_back(std::move(object)); }
+void World::Bury(std::unique_ptr<Component> component) { deadComponents_.push_back(std::move(component)); }
+
+std::size_t World::ComponentCount() {
+  return static_cast<std::size_t>(std::count_if(registry_.begin(), registry_.end(), [](auto* c) { return c; }));
+}
+
+void World::Reset() {
+  batchDepth_ = 0;
+  pending_.clear();
+  registry_.clear();
+  registryDirty_ = registryHoles_ = false;
+  starts_.clear();
+  delayed_.clear();
+  destroyRequests_.clear();
+  componentDestroyRequests_.clear();
+  FreeDestroyed();
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+// The engine's book-keeping of live components: creation batches, pending starts, the
+// update order, destroy requests and the memory of destroyed objects (freed at frame end).
+class World {
+ public:
+  static void BeginBatch() { ++batchDepth_; }
+  static void EndBatch();
+  static bool InBatch() { return batchDepth_ > 0; }
+
+  static void RunFixedUpdate();
+  static void RunStarts();
+  static void RunUpdate();
+  static void RunPostUpdate();
+  // Destroy requests (and delayed destroys that are due), then frees destroyed memory.
+  static void EndOfFrame();
+  static void FreeDestroyed();
+  static void Reset();
+
+  static void RequestDestroy(GameObject* object, double delaySeconds);
+  static void RequestDestroy(Component* component);
+  static void DestroyNow(GameObject* object);
+  static void DestroyNow(Component* component);
+
+  static std::size_t ComponentCount();
+
+  template <class T>
+  static T* FindObjectOfType() {
+    for (const auto& scene : SceneManager::LoadedScenes()) {
+      for (const auto& root : scene->roots) {
+        if (T* found = root->template GetComponentInChildren<T>(false)) return found;
+      }
+    }
+    return nullptr;
+  }
+  template <class T>
+  static std::vector<T*> FindObjectsOfType() {
+    std::vector<T*> result;
+    for (const auto& scene : SceneManager::LoadedScenes()) {
+      for (const auto& root : scene->roots) {
+        auto part = root->template GetComponentsInChildren<T>(false);
+        result.insert(result.end(), part.begin(), part.end());
+      }
+    }
+    return result;
+  }
+
+  // Engine-internal lifecycle steps.
+  static void Register(Component* c);
+  static void Activate(Component* c);
+  static void Deactivate(Component* c);
+  static void Bury(std::unique_ptr<GameObject> object);
+  static void Bury(std::unique_ptr<Component> component);
+
+ private:
+  static void SortIfNeeded();
+  static void DisableSubtree(GameObject* o);
+  static void MarkAndDestroySubtree(GameObject* o);
+  static void InvalidateSubtree(GameObject* o);
+
+  static inline int batchDepth_ = 0;
+  static inline std::vector<Component*> pending_;
+  static inline std::vector<Component*> registry_;  // null where removed; compacted at frame end
+  static inline bool registryDirty_ = false;
+  static inline bool registryHoles_ = false;
+  static inline std::vector<Ref<Component>> starts_;
+  static inline std::uint64_t nextSequence_ = 1;
+  struct DelayedDestroy {
+    Ref<GameObject> object;
+    double when;  // game time, seconds
+  };
+  static inline std::vector<DelayedDestroy> delayed_;
+  static inline std::vector<Ref<GameObject>> destroyRequests_;
+  static inline std::vector<Ref<Component>> componentDestroyRequests_;
+  static inline std::vector<std::unique_ptr<GameObject>> deadObjects_;
+  static inline std::vector<std::unique_ptr<Component>> deadComponents_;
+};
+
+template <class T>
+T* FindObjectOfType() {
+  return World::FindObjectOfType<T>();
+}
+template <class T>
+std::vector<T*> FindObjectsOfType() {
+  return World::FindObjectsOfType<T>();
+}
+
+// RAII creation batch, as scene builders use it.
+class CreationBatch {
+ public:
+  CreationBatch() { World::BeginBatch(); }
+  ~CreationBatch() { World::EndBatch(); }
+  CreationBatch(const CreationBatch&) = delete;
+  CreationBatch& operator=(const CreationBatch&) = delete;
+};

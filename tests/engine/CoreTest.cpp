@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/FrameRunner.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+TEST(RandomTest, BoundsFollowTheConventions) {
+  Random::Seed(99);
+  std::set<int> seen;
+  for (int i = 0; i < 2000; ++i) {
+    const int v = Random::Range(0, 3);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 3);
+    seen.insert(v);
+    const float f = Random::Range(1.0f, 2.0f);
+    ASSERT_GE(f, 1.0f);
+    ASSERT_LE(f, 2.0f);
+    const float u = Random::Value();
+    ASSERT_GE(u, 0.0f);
+    ASSERT_LE(u, 1.0f);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  Random::Seed(7);
+  const auto a = Random::Next();
+  Random::Seed(7);
+  EXPECT_EQ(Random::Next(), a) << "the same seed replays the same sequence";
+}
+
+TEST(TimeTest, ClocksAndFrameRunner) {
+  HeadlessGame game;
+  int calls = 0;
+  FrameRunner::Register("count", [&] { return ++calls == 3; });
+  Time::timeScale = 0.5f;
+  game.StepFrames(30);
+  EXPECT_EQ(calls, 3);
+  EXPECT_FALSE(FrameRunner::IsRunning("count"));
+  EXPECT_EQ(Time::frameCount, 30);
+  EXPECT_NEAR(Time::realtimeSinceStartup, 1.0f, 1e-4f);
+  EXPECT_NEAR(Time::time, 0.5f, 1e-4f);
+  EXPECT_NEAR(Time::deltaTime, 1.0f / 60.0f, 1e-6f);
+  EXPECT_NEAR(Time::unscaledDeltaTime, 1.0f / 30.0f, 1e-6f);
+  EXPECT_NEAR(Time::fixedTime, 0.5f, 0.02f);
+  EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+}
+
+TEST(ConsoleTest, CaptureCollectsLinesWithLevels) {
+  ConsoleCapture capture;
+  Console::Error("broken");
+  Console::Info("hello");
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "broken"));
+  EXPECT_FALSE(capture.Contains(LogLevel::Warning, "broken"));
+  EXPECT_EQ(capture.Count(LogLevel::Info), 1);
+}
+}  // namespace

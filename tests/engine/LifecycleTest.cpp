@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+std::vector<std::string> calls;
+
+// Writes every hook it receives as "tag:Hook".
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {}
+  int ExecutionOrder() const override { return order_; }
+  std::function<void(Recorder*)> onCreate;
+
+ protected:
+  void OnCreate() override {
+    calls.push_back(tag_ + ":Create");
+    if (onCreate) onCreate(this);
+  }
+  void OnEnable() override { calls.push_back(tag_ + ":Enable"); }
+  void OnStart() override { calls.push_back(tag_ + ":Start"); }
+  void Update() override { calls.push_back(tag_ + ":Update"); }
+  void OnDisable() override { calls.push_back(tag_ + ":Disable"); }
+  void OnDestroy() override { calls.push_back(tag_ + ":Destroy"); }
+
+ private:
+  std::string tag_;
+  int order_;
+};
+
+using Calls = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { calls.clear(); }
+  HeadlessGame game;
+};
+
+TEST_F(LifecycleTest, SceneBuildDefersCreationAndSortsByExecutionOrder) {
+  game.LoadScene("S", [] {
+    GameObject::Create("a")->AddComponent<Recorder>("a");
+    EXPECT_TRUE(calls.empty()) << "nothing is created before the whole scene exists";
+    GameObject::Create("manager")->AddComponent<Recorder>("m", -1);
+    GameObject::Create("b")->AddComponent<Recorder>("b");
+  });
+  EXPECT_EQ(calls, (Calls{"m:Create", "m:Enable", "a:Create", "a:Enable", "b:Create", "b:Enable"}));
+  calls.clear();
+  game.StepFrames(1);
+  EXPECT_EQ(calls, (Calls{"m:Start", "a:Start", "b:Start", "m:Update", "a:Update", "b:Update"}));
+}
+
+TEST_F(LifecycleTest, InstantiateCreatesDuringTheCallAndStartsNextFrame) {
+  game.LoadScene("S", [] {});
+  GameObject* made = Instantiate([] {
+    GameObject* o = GameObject::Create("x");
+    o->AddComponent<Recorder>("x");
+    return o;
+  });
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(calls, (Calls{"x:Create", "x:Enable"}));
+  calls.clear();
+  game.StepFrames(2);
+  EXPECT_EQ(calls, (Calls{"x:Start", "x:Update", "x:Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivationAndStartsOnlyWhenActive) {
+  GameObject* o = nullptr;
+  game.LoadScene("S", [&] {
+    o = GameObject::Create("x");
+    o->SetActive(false);
+    o->AddComponent<Recorder>("x");
+  });
+  game.StepFrames(2);
+  EXPECT_TRUE(calls.empty());
+  o->SetActive(true);
+  EXPECT_EQ(calls, (Calls{"x:Create", "x:Enable"}));
+  o->SetActive(false);
+  o->SetActive(true);
+  game.StepFrames(1);
+  EXPECT_EQ(calls, (Calls{"x:Create", "x:Enable", "x:Disable", "x:Enable", "x:Start", "x:Update"}));
+}
+
+TEST_F(LifecycleTest, DisableAndDestroyOrderDownTheHierarchy) {
+  GameObject* parent = nullptr;
+  game.LoadScene("S", [&] {
+    parent = GameObject::Create("p");
+    parent->AddComponent<Recorder>("p");
+    GameObject::Create("c", parent)->AddComponent<Recorder>("c");
+  });
+  game.StepFrames(1);
+  calls.clear();
+  parent->SetActive(false);
+  EXPECT_EQ(calls, (Calls{"p:Disable", "c:Disable"}));
+  EXPECT_FALSE(parent->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+  calls.clear();
+  parent->SetActive(true);
+  Ref<GameObject> ref(parent);
+  Destroy(parent);
+  EXPECT_TRUE(ref.IsAlive()) << "Destroy waits for the end of the frame";
+  calls.clear();
+  game.StepFrames(1);
+  EXPECT_EQ(calls, (Calls{"p:Update", "c:Update", "p:Disable", "c:Disable", "p:Destroy", "c:Destroy"}));
+  EXPECT_FALSE(ref.IsAlive());
+}
+
+TEST_F(LifecycleTest, DestroyImmediateActsAtOnceAndRefsReadEmpty) {
+  GameObject* o = nullptr;
+  game.LoadScene("S", [&] {
+    o = GameObject::Create("x");
+    o->AddComponent<Recorder>("x");
+  });
+  Ref<GameObject> object(o);
+  Ref<Recorder> component(o->GetComponent<Recorder>());
+  calls.clear();
+  DestroyImmediate(o);
+  EXPECT_EQ(calls, (Calls{"x:Disable", "x:Destroy"}));
+  EXPECT_FALSE(object);
+  EXPECT_FALSE(component);
+  EXPECT_EQ(GameObject::Find("x"), nullptr);
+  game.StepFrames(1);  // memory is freed at frame end without touching hooks again
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(LifecycleTest, DuplicateDestroyedInCreateSkipsItsOtherComponents) {
+  game.LoadScene("S", [] {
+    GameObject* o = GameObject::Create("dup");
+    auto* first = o->AddComponent<Recorder>("first");
+    first->onCreate = [](Recorder* self) { DestroyImmediate(self->gameObject()); };
+    o->AddComponent<Recorder>("second");
+  });
+  EXPECT_EQ(calls, (Calls{"first:Create", "first:Destroy"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsWhenEnabled) {
+  Recorder* r = nullptr;
+  game.LoadScene("S", [&] {
+    r = GameObject::Create("x")->AddComponent<Recorder>("x");
+    r->SetEnabled(false);
+  });
+  game.StepFrames(1);
+  EXPECT_EQ(calls, (Calls{"x:Create"}));
+  r->SetEnabled(true);
+  game.StepFrames(1);
+  EXPECT_EQ(calls, (Calls{"x:Create", "x:Enable", "x:Start", "x:Update"}));
+}
+
+TEST_F(LifecycleTest, FindByNameAndTypeAcrossScenesAndQueries) {
+  game.LoadScene("S", [] {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", root);
+    child->AddComponent<Recorder>("c");
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+  });
+  Scene extra = SceneManager::CreateScene("Extra");
+  SceneManager::SetActiveScene(extra);
+  GameObject::Create("inExtra");
+  EXPECT_NE(GameObject::Find("inExtra"), nullptr);
+  EXPECT_NE(GameObject::Find("child"), nullptr);
+  EXPECT_EQ(GameObject::Find("hidden"), nullptr) << "find skips inactive objects";
+  GameObject* root = GameObject::Find("root");
+  ASSERT_NE(root, nullptr);
+  EXPECT_NE(root->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(root->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(GameObject::Find("child")->GetComponentInParent<Recorder>(),
+            GameObject::Find("child")->GetComponent<Recorder>());
+  EXPECT_NE(FindObjectOfType<Recorder>(), nullptr);
+}
+}  // namespace

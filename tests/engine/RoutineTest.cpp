@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/GameObject.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+std::vector<std::string> log;
+
+class Host : public Component {
+ public:
+  Routine Steps() {
+    log.push_back("begin");
+    co_await NextFrame{};
+    log.push_back("frame");
+    co_await WaitSeconds(0.5);
+    log.push_back("waited");
+    co_await Child();
+    log.push_back("end");
+  }
+  Routine Child() {
+    log.push_back("child");
+    co_await NextFrame{};
+    log.push_back("child done");
+  }
+  Routine Forever() {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame{};
+    }
+  }
+  Routine GameWait(double seconds) {
+    co_await WaitSeconds(seconds);
+    gameDone = true;
+  }
+  Routine RealWait(double seconds) {
+    co_await WaitRealSeconds(seconds);
+    realDone = true;
+  }
+  Routine StopsItself() {
+    co_await NextFrame{};
+    StopRoutine(self);
+    ++ticks;
+    co_await NextFrame{};
+    ++ticks;  // never reached
+  }
+  Routine Until() {
+    co_await WaitUntil([this] { return flag; });
+    log.push_back("until");
+  }
+  int ticks = 0;
+  bool gameDone = false;
+  bool realDone = false;
+  bool flag = false;
+  RoutineHandle self;
+};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log.clear();
+    game.LoadScene("S", [this] { host = GameObject::Create("host")->AddComponent<Host>(); });
+  }
+  HeadlessGame game;
+  Host* host = nullptr;
+};
+
+TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenOncePerFrameWithChildren) {
+  host->StartRoutine(host->Steps());
+  EXPECT_EQ(log, (std::vector<std::string>{"begin"}));
+  game.StepFrames(1);
+  EXPECT_EQ(log.back(), "frame");
+  game.StepFrames(14);  // 0.467 s of the half second
+  EXPECT_EQ(log.back(), "frame");
+  game.StepFrames(1);
+  EXPECT_EQ(log.back(), "child");
+  game.StepFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"begin", "frame", "waited", "child", "child done", "end"}));
+  EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZeroRealTimeWaitsDoNot) {
+  host->StartRoutine(host->GameWait(1.0));
+  host->StartRoutine(host->RealWait(1.0));
+  Time::timeScale = 0.0f;
+  game.StepSeconds(2.0);
+  EXPECT_FALSE(host->gameDone);
+  EXPECT_TRUE(host->realDone);
+  Time::timeScale = 1.0f;
+  game.StepSeconds(1.0);
+  EXPECT_TRUE(host->gameDone);
+}
+
+TEST_F(RoutineTest, ExactWaitsResumeOnTheFrameTheyEnd) {
+  // 30 frames of 1/30 s add up to 1 s only within rounding; the tolerance makes it exact.
+  host->StartRoutine(host->GameWait(1.0));
+  game.StepFrames(29);
+  EXPECT_FALSE(host->gameDone);
+  game.StepFrames(1);
+  EXPECT_TRUE(host->gameDone);
+}
+
+TEST_F(RoutineTest, EndsWithItsObjectAndWhenDeactivated) {
+  RoutineHandle h = host->StartRoutine(host->Forever());
+  game.StepFrames(3);
+  EXPECT_EQ(host->ticks, 4);
+  host->gameObject()->SetActive(false);
+  EXPECT_FALSE(RoutineScheduler::IsRunning(h));
+  host->gameObject()->SetActive(true);
+  game.StepFrames(3);
+  EXPECT_EQ(host->ticks, 4) << "a deactivated routine does not come back";
+
+  host->StartRoutine(host->Forever());
+  DestroyImmediate(host->gameObject());
+  game.StepFrames(2);
+  EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+TEST_F(RoutineTest, StopFromInsideAndWaitUntil) {
+  host->self = host->StartRoutine(host->StopsItself());
+  game.StepFrames(3);
+  EXPECT_EQ(host->ticks, 1);
+  host->StartRoutine(host->Until());
+  game.StepFrames(2);
+  EXPECT_TRUE(log.empty());
+  host->flag = true;
+  game.StepFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"until"}));
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
+  ConsoleCapture capture;
+  host->gameObject()->SetActive(false);
+  EXPECT_FALSE(host->StartRoutine(host->Forever()));
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
+  EXPECT_EQ(host->ticks, 0);
+}
+}  // namespace

@@ -1,0 +1,28 @@
+#include "tests/support/HeadlessGame.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+
+HeadlessGame::HeadlessGame(std::uint64_t seed) {
+  Engine::Reset();
+  Application::isHeadless = true;
+  Random::Seed(seed);
+}
+
+HeadlessGame::~HeadlessGame() { Engine::Reset(); }
+
+void HeadlessGame::LoadScene(const std::string& name, std::function<void()> builder) {
+  SceneManager::RegisterScene(name, std::move(builder));
+  SceneManager::LoadSceneNow(name);
+}
+
+void HeadlessGame::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Engine::Tick(frameSeconds);
+}
+
+void HeadlessGame::StepSeconds(double seconds) {
+  const double end = Time::realtimeAsDouble + seconds - 1e-9;
+  while (Time::realtimeAsDouble < end) Engine::Tick(frameSeconds);
+}
