@@ -1,0 +1,245 @@
+#include "game/foundation/Extensions.h"
+
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <locale>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/scene/Transform.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/HoldvaneGameManager.h"
+#include "game/foundation/Refs.h"
+
+namespace {
+std::string_view TrimBlanks(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+std::string Extensions::InColor(std::string_view text, Color colour) {
+  return "<color=#" + ToRGBHex(colour) + ">" + std::string(text) + "</color>";
+}
+
+std::string Extensions::ToRGBHex(Color colour) {
+  return fmt::format("{0:02X}{1:02X}{2:02X}", ToByte(colour.r), ToByte(colour.g), ToByte(colour.b));
+}
+
+std::uint8_t Extensions::ToByte(float f) {
+  if (!(f > 0.0f)) return 0;  // below 0 (and NaN)
+  if (f > 1.0f) f = 1.0f;
+  return static_cast<std::uint8_t>(f * 255.0f);
+}
+
+std::optional<long long> Extensions::ParseInteger(std::string_view str) {
+  std::string_view s = TrimBlanks(str);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return std::nullopt;
+  long long value = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > static_cast<long long>(std::numeric_limits<std::int32_t>::max()) + 1) return std::nullopt;
+  }
+  value = negative ? -value : value;
+  if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+int Extensions::TryParceToInt(std::string_view str) {
+  auto value = ParseInteger(str);
+  return value ? static_cast<int>(*value) : 0;
+}
+
+float Extensions::TryPatseToFloat(std::string_view str) {
+  // Grammar: [sign] digits [. digits] [e [sign] digits], with digits on at least one side
+  // of the point; "." is the only decimal point and there are no group separators.
+  const std::string_view s = TrimBlanks(str);
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  std::size_t digits = 0;
+  while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0f;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    std::size_t exponentDigits = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return 0.0f;
+  }
+  if (i != s.size()) return 0.0f;
+  std::istringstream in{std::string(s)};
+  in.imbue(std::locale::classic());
+  double value = 0.0;
+  in >> value;
+  if (in.fail()) {
+    // Out of the double range: the sign decides the infinity, as the invariant reader does.
+    const bool negative = s.front() == '-';
+    return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(value);
+}
+
+float Extensions::GetDistance(Vector3 from, Vector3 to) { return Vector3::Distance(from, to); }
+
+float Extensions::GetDistance(const GameObject* from, const GameObject* to) {
+  return GetDistance(from->transform()->position(), to->transform()->position());
+}
+
+float Extensions::GetDistance(const Component* from, const Component* to) {
+  return GetDistance(from->transform()->position(), to->transform()->position());
+}
+
+Vector3 Extensions::GetDirectionTo(Vector3 pos, Vector3 directionPos) {
+  const Vector3 d = directionPos - pos;
+  const float sq = d.SqrMagnitude();
+  if (sq == 0.0f) return Vector3::Zero();
+  return d / std::sqrt(sq);
+}
+
+Vector2 Extensions::GetDirectionTo(Vector2 pos, Vector2 directionPos) {
+  const Vector2 d = directionPos - pos;
+  const float sq = d.SqrMagnitude();
+  if (sq == 0.0f) return Vector2::Zero();
+  return d / std::sqrt(sq);
+}
+
+Vector2 Extensions::GetDirectionTo(const Transform* transform, const Transform* directionTransform) {
+  return GetDirectionTo(transform->position(), directionTransform->position()).xy();
+}
+
+bool Extensions::LayerInMask(int mask, int layer) {
+  const int bit = ((layer % 32) + 32) % 32;
+  return (static_cast<std::uint32_t>(mask) >> bit & 1u) != 0;
+}
+
+void Extensions::SetX(Transform* t, float x) {
+  Vector3 p = t->position();
+  p.x = x;
+  t->SetPosition(p);
+}
+void Extensions::SetY(Transform* t, float y) {
+  Vector3 p = t->position();
+  p.y = y;
+  t->SetPosition(p);
+}
+void Extensions::SetZ(Transform* t, float z) {
+  Vector3 p = t->position();
+  p.z = z;
+  t->SetPosition(p);
+}
+void Extensions::SetLocalX(Transform* t, float x) {
+  Vector3 p = t->localPosition();
+  p.x = x;
+  t->SetLocalPosition(p);
+}
+void Extensions::SetLocalY(Transform* t, float y) {
+  Vector3 p = t->localPosition();
+  p.y = y;
+  t->SetLocalPosition(p);
+}
+void Extensions::SetLocalZ(Transform* t, float z) {
+  Vector3 p = t->localPosition();
+  p.z = z;
+  t->SetLocalPosition(p);
+}
+
+void Extensions::SetActive(Component* component, bool value) {
+  if (component == nullptr || !Ref<Component>(component).IsAlive()) return;
+  GameObject* object = component->gameObject();
+  if (object == nullptr || object->IsDestroyed()) return;
+  object->SetActive(value);
+}
+
+void Extensions::ReportEmpty(const char* kind, const char* typeName, bool present) {
+  const std::string head = std::string(kind) == "Array" ? "Array is empty or null, arrayType:"
+                                                         : "List is empty or null, listType:";
+  Console::Error(head + (present ? typeName : ""));
+}
+
+void Extensions::ReportOutOfRange(const char* kind, const char* typeName, int index) {
+  const char* pattern = std::string(kind) == "Array" ? "ArgumentOutOfRangeException ArrayType:{0}, index:"
+                                                      : "ArgumentOutOfRangeException listType:{0}, index:";
+  Console::Error(fmt::format(fmt::runtime(pattern), typeName) + std::to_string(index));
+}
+
+namespace {
+Routine DelayThen(std::function<void()> action, WaitSeconds wait) {
+  co_await wait;
+  if (action) action();
+}
+
+Routine WhenThen(std::function<void()> action, std::function<bool()> when) {
+  while (!when()) co_await NextFrame{};
+  if (action) action();
+}
+}  // namespace
+
+RoutineHandle Extensions::SetDelay(Component* component, std::function<void()> action, float seconds) {
+  return SetDelay(component, std::move(action), WaitSeconds(seconds));
+}
+
+RoutineHandle Extensions::SetDelay(Component* component, std::function<void()> action, const WaitSeconds& wait) {
+  if (component == nullptr) return {};
+  return component->StartRoutine(DelayThen(std::move(action), wait));
+}
+
+RoutineHandle Extensions::DoWhen(Component* component, std::function<void()> action, std::function<bool()> when) {
+  if (component == nullptr) return {};
+  return component->StartRoutine(WhenThen(std::move(action), std::move(when)));
+}
+
+namespace {
+const std::vector<Ref<Enemy>>* LivingEnemies() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  return gm != nullptr ? &gm->Enemies : nullptr;
+}
+}  // namespace
+
+std::vector<Enemy*> Extensions::GetEnemies(Vector3 /*position*/, const std::function<bool(Enemy*)>& predicate) {
+  std::vector<Enemy*> result;
+  if (const auto* enemies = LivingEnemies()) {
+    for (const auto& ref : *enemies) {
+      Enemy* e = ref.Get();
+      if (e != nullptr && predicate(e)) result.push_back(e);
+    }
+  }
+  return result;
+}
+
+std::vector<Enemy*> Extensions::GetEnemies(Vector3 position, float radius) {
+  return GetEnemies(position, [&](Enemy* e) { return GetDistance(e->transform()->position(), position) < radius; });
+}
+
+Enemy* Extensions::GetEnemyNear(Vector3 position) {
+  Enemy* best = nullptr;
+  float bestDistance = 0.0f;
+  if (const auto* enemies = LivingEnemies()) {
+    for (const auto& ref : *enemies) {
+      Enemy* e = ref.Get();
+      if (e == nullptr) continue;
+      const float d = GetDistance(e->transform()->position(), position);
+      if (best == nullptr || d < bestDistance) {
+        best = e;
+        bestDistance = d;
+      }
+    }
+  }
+  return best;
+}

@@ -1,0 +1,21 @@
+#include "game/foundation/GM.h"
+
+#include "engine/core/Console.h"
+#include "game/battle/Player.h"
+#include "game/foundation/GameCameraLink.h"
+
+float GMBase::LensSizeForAspect(double aspect) {
+  if (aspect < 1.4) return 2.5f;
+  if (aspect > 1.4 && aspect < 1.78) return 1.9f;
+  return 1.7f;
+}
+
+void GMBase::OnStart() {
+  player = Player::I();
+  if (Player* p = player.Get()) p->Init();
+  GameCameraLink::SetLensSize(virtualCamera, LensSizeForAspect(GameCameraLink::MainCameraAspect()));
+}
+
+void GMReportDuplicate() { Console::Error("Два гма"); }
+
+void GMInitAssets() { GameAssetsInit(); }

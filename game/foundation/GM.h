@@ -1,0 +1,59 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/foundation/LocationType.h"
+
+class CameraRig;
+class Enemy;
+class Player;
+
+// What every playable scene's game manager shares, whatever its type.
+class GMBase : public Component {
+ public:
+  Ref<CameraRig> virtualCamera;  // the scene's follow camera
+  Ref<Player> player;            // filled when the manager starts
+  std::vector<Ref<Enemy>> Enemies;
+  int CurrentStage = 1;
+  bool GameOver = false;
+  Ref<GameObject> Gate_To_Next_Lvl;
+  int maxStagecount = 2;
+  LocationType locationType = LocationType::Holdvane;
+
+  // Half the visible height in world units for the main camera's width / height.
+  static float LensSizeForAspect(double aspect);
+
+ protected:
+  // The start step; a manager that extends it runs this one first.
+  void OnStart() override;
+};
+
+// Base of a playable scene's game manager: the first one of a type registers itself, a
+// second one is reported and left unregistered.
+template <class T>
+class GM : public GMBase {
+ public:
+  static T* instance() { return i.Get(); }
+
+ protected:
+  virtual void AwakeSingleton() {}
+  void OnCreate() override;
+  static inline Ref<T> i;
+};
+
+void GMReportDuplicate();
+void GMInitAssets();
+
+template <class T>
+void GM<T>::OnCreate() {
+  if (!i.IsAlive()) {
+    i = static_cast<T*>(this);
+    AwakeSingleton();
+  } else {
+    GMReportDuplicate();
+  }
+  GMInitAssets();
+}

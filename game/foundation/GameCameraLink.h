@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scene/Ref.h"
+
+class CameraRig;
+
+// The few camera operations the foundation needs, kept in one place.
+struct GameCameraLink {
+  // The main camera's width / height; the window's when there is no camera.
+  static double MainCameraAspect();
+  static void SetLensSize(const Ref<CameraRig>& rig, float size);
+  static float LastLensSize() { return lastLensSize_; }
+
+ private:
+  static inline float lastLensSize_ = 0.0f;
+};
+
+// The catalogue's set-up call, made by every game manager when it is created.
+void GameAssetsInit();

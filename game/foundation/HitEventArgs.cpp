@@ -1,0 +1,12 @@
+#include "game/foundation/HitEventArgs.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/GameObject.h"
+#include "game/battle/Enemy.h"
+
+std::string HitEventArgs::ToString() const {
+  const ::Enemy* enemy = Enemy.Get();
+  const std::string name = enemy != nullptr ? enemy->gameObject()->name() : std::string();
+  return fmt::format("{0}  Damage = {1} isCrit= {2}", name, Damage, IsCrit ? "True" : "False");
+}
