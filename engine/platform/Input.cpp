@@ -1,0 +1,238 @@
+#include "engine/platform/Input.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Time.h"
+
+namespace {
+
+constexpr std::array<const char*, static_cast<std::size_t>(KeyCode::Count)> kKeyNames = {
+    "None",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
+    "V", "W", "X", "Y", "Z",
+    "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9",
+    "Space", "Return", "Escape", "Tab", "Backspace", "Delete", "Insert", "Home", "End", "PageUp", "PageDown",
+    "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
+    "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+    "Minus", "Equals", "Comma", "Period", "Slash", "Backquote",
+    "Keypad0", "Keypad1", "Keypad2", "Keypad3", "Keypad4", "Keypad5", "Keypad6", "Keypad7", "Keypad8", "Keypad9",
+    "KeypadPlus", "KeypadMinus", "KeypadMultiply", "KeypadDivide", "KeypadEnter", "KeypadPeriod",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+};
+
+// A script event is due when the frame starts within this much of its time.
+constexpr double kDueTolerance = 1e-6;
+
+int ButtonIndex(PointerButton button) { return static_cast<int>(button); }
+
+bool ValidKey(KeyCode key) { return key > KeyCode::None && key < KeyCode::Count; }
+
+}  // namespace
+
+const char* KeyName(KeyCode key) {
+  const auto index = static_cast<std::size_t>(key);
+  return index < kKeyNames.size() ? kKeyNames[index] : "None";
+}
+
+KeyCode KeyFromName(const std::string& name) {
+  for (std::size_t i = 1; i < kKeyNames.size(); ++i) {
+    if (name == kKeyNames[i]) return static_cast<KeyCode>(i);
+  }
+  return KeyCode::None;
+}
+
+// ---- InputScript
+
+InputScript& InputScript::Add(double t, InputEvent event) {
+  event.touch = touch_;
+  if (!timed_.empty() && t < timed_.back().t) sorted_ = false;
+  timed_.push_back({t, order_++, event});
+  return *this;
+}
+
+InputScript& InputScript::Move(double t, Vector2 screen) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::PointerMove;
+  e.position = screen;
+  return Add(t, e);
+}
+
+InputScript& InputScript::Press(double t, Vector2 screen, PointerButton button) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::PointerDown;
+  e.position = screen;
+  e.button = button;
+  return Add(t, e);
+}
+
+InputScript& InputScript::Release(double t, Vector2 screen, PointerButton button) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::PointerUp;
+  e.position = screen;
+  e.button = button;
+  return Add(t, e);
+}
+
+InputScript& InputScript::Tap(double t, Vector2 screen, double holdSeconds) {
+  Press(t, screen);
+  return Release(t + std::max(0.0, holdSeconds), screen);
+}
+
+InputScript& InputScript::Wheel(double t, float steps) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::Wheel;
+  e.wheel = steps;
+  return Add(t, e);
+}
+
+InputScript& InputScript::KeyDown(double t, KeyCode key) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::KeyDown;
+  e.key = key;
+  return Add(t, e);
+}
+
+InputScript& InputScript::KeyUp(double t, KeyCode key) {
+  InputEvent e;
+  e.kind = InputEvent::Kind::KeyUp;
+  e.key = key;
+  return Add(t, e);
+}
+
+InputScript& InputScript::KeyTap(double t, KeyCode key, double holdSeconds) {
+  KeyDown(t, key);
+  return KeyUp(t + std::max(0.0, holdSeconds), key);
+}
+
+InputScript& InputScript::AsTouch(bool touch) {
+  touch_ = touch;
+  return *this;
+}
+
+std::size_t InputScript::TakeDue(double nowSeconds, std::vector<InputEvent>& out) {
+  if (!sorted_) {
+    std::stable_sort(timed_.begin() + static_cast<std::ptrdiff_t>(next_), timed_.end(),
+                     [](const Timed& a, const Timed& b) { return a.t < b.t || (a.t == b.t && a.order < b.order); });
+    sorted_ = true;
+  }
+  std::size_t moved = 0;
+  while (next_ < timed_.size() && timed_[next_].t <= nowSeconds + kDueTolerance) {
+    out.push_back(timed_[next_].event);
+    ++next_;
+    ++moved;
+  }
+  return moved;
+}
+
+// ---- Input
+
+Vector2 Input::PointerWorldPosition() { return pointer_; }
+
+bool Input::GetPointer(PointerButton button) { return held_[ButtonIndex(button)]; }
+bool Input::GetPointerDown(PointerButton button) { return down_[ButtonIndex(button)]; }
+bool Input::GetPointerUp(PointerButton button) { return up_[ButtonIndex(button)]; }
+
+bool Input::GetKey(KeyCode key) { return ValidKey(key) && keyHeld_[static_cast<int>(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && keyDown_[static_cast<int>(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && keyUp_[static_cast<int>(key)]; }
+
+bool Input::AnyKeyDown() {
+  return std::any_of(std::begin(keyDown_), std::end(keyDown_), [](bool b) { return b; });
+}
+
+void Input::Queue(const InputEvent& event) { queue_.push_back(event); }
+
+void Input::ReleaseAll() {
+  for (int b = 0; b < kButtons; ++b) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::PointerUp;
+    e.position = pointer_;
+    e.touch = touch_;
+    e.button = static_cast<PointerButton>(b);
+    queue_.push_back(e);
+  }
+  for (int k = 1; k < kKeys; ++k) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
+    e.key = static_cast<KeyCode>(k);
+    queue_.push_back(e);
+  }
+}
+
+void Input::Play(InputScript script) { script_ = std::make_unique<InputScript>(std::move(script)); }
+
+void Input::Apply(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::PointerMove:
+      pointer_ = event.position;
+      touch_ = event.touch;
+      break;
+    case InputEvent::Kind::PointerDown: {
+      pointer_ = event.position;
+      touch_ = event.touch;
+      const int b = ButtonIndex(event.button);
+      if (b < 0 || b >= kButtons) break;
+      if (!held_[b]) down_[b] = true;
+      held_[b] = true;
+      break;
+    }
+    case InputEvent::Kind::PointerUp: {
+      pointer_ = event.position;
+      touch_ = event.touch;
+      const int b = ButtonIndex(event.button);
+      if (b < 0 || b >= kButtons) break;
+      if (held_[b]) up_[b] = true;
+      held_[b] = false;
+      break;
+    }
+    case InputEvent::Kind::Wheel:
+      wheel_ += event.wheel;
+      break;
+    case InputEvent::Kind::KeyDown:
+      if (!ValidKey(event.key)) break;
+      if (!keyHeld_[static_cast<int>(event.key)]) keyDown_[static_cast<int>(event.key)] = true;
+      keyHeld_[static_cast<int>(event.key)] = true;
+      break;
+    case InputEvent::Kind::KeyUp:
+      if (!ValidKey(event.key)) break;
+      if (keyHeld_[static_cast<int>(event.key)]) keyUp_[static_cast<int>(event.key)] = true;
+      keyHeld_[static_cast<int>(event.key)] = false;
+      break;
+  }
+}
+
+void Input::BeginFrame(double nowSeconds) {
+  previousPointer_ = pointer_;
+  wheel_ = 0.0f;
+  std::fill(std::begin(down_), std::end(down_), false);
+  std::fill(std::begin(up_), std::end(up_), false);
+  std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+  std::fill(std::begin(keyUp_), std::end(keyUp_), false);
+  if (script_) script_->TakeDue(nowSeconds, queue_);
+  // Events applied here may queue nothing new, but swap first so a re-entrant Queue is safe.
+  std::vector<InputEvent> events;
+  events.swap(queue_);
+  for (const InputEvent& e : events) Apply(e);
+}
+
+void Input::Clear() {
+  pointer_ = {};
+  previousPointer_ = {};
+  wheel_ = 0.0f;
+  touch_ = false;
+  std::fill(std::begin(held_), std::end(held_), false);
+  std::fill(std::begin(down_), std::end(down_), false);
+  std::fill(std::begin(up_), std::end(up_), false);
+  std::fill(std::begin(keyHeld_), std::end(keyHeld_), false);
+  std::fill(std::begin(keyDown_), std::end(keyDown_), false);
+  std::fill(std::begin(keyUp_), std::end(keyUp_), false);
+  queue_.clear();
+  script_.reset();
+}
+
+// ---- InputSystem
+
+void InputSystem::OnInput() { Input::BeginFrame(Time::realtimeAsDouble); }
+
+void InputSystem::OnReset() { Input::Clear(); }

@@ -1,0 +1,11 @@
+#pragma once
+
+union SDL_Event;
+
+// Turns SDL events into queued engine input: the mouse and the first finger drive the one
+// pointer (positions in window pixels), keys map to KeyCode. The window loop passes every
+// event it polls; events of no interest are ignored.
+class SdlInput {
+ public:
+  static void HandleEvent(const SDL_Event& event);
+};
