@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameRunner.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "tests/support/HeadlessGame.h"
@@ -170,5 +172,43 @@ TEST_F(LifecycleTest, FindByNameAndTypeAcrossScenesAndQueries) {
   EXPECT_EQ(GameObject::Find("child")->GetComponentInParent<Recorder>(),
             GameObject::Find("child")->GetComponent<Recorder>());
   EXPECT_NE(FindObjectOfType<Recorder>(), nullptr);
+}
+}  // namespace
+
+namespace {
+std::vector<std::string> frame;
+
+class FrameProbe : public Component {
+ public:
+  Routine Resume() {
+    for (;;) {
+      co_await NextFrame{};
+      frame.push_back("routine");
+    }
+  }
+
+ protected:
+  void OnStart() override { StartRoutine(Resume()); }
+  void FixedUpdate() override { frame.push_back("fixed"); }
+  void Update() override { frame.push_back("update"); }
+  void PostUpdate() override { frame.push_back("post"); }
+};
+
+TEST(FrameOrderTest, FixedStepsThenUpdateThenRoutinesThenPostUpdateThenRunners) {
+  HeadlessGame game;
+  game.LoadScene("S", [] { GameObject::Create("probe")->AddComponent<FrameProbe>(); });
+  game.StepFrames(1);  // starts; the fixed step of this frame ran before OnStart
+  frame.clear();
+  FrameRunner::Register("runner", [] {
+    frame.push_back("runner");
+    return false;
+  });
+  game.frameSeconds = 0.04;  // exactly two fixed steps
+  game.StepFrames(1);
+  EXPECT_EQ(frame, (std::vector<std::string>{"fixed", "fixed", "update", "routine", "post", "runner"}));
+  frame.clear();
+  Time::timeScale = 0.0f;  // paused: no fixed steps, the rest goes on
+  game.StepFrames(1);
+  EXPECT_EQ(frame, (std::vector<std::string>{"update", "routine", "post", "runner"}));
 }
 }  // namespace
