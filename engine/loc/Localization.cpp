@@ -1,0 +1,254 @@
+#include "engine/loc/Localization.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Console.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+std::string DefaultFolder() {
+  if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') {
+    return std::string(env) + "/Localization";
+  }
+#ifdef HOLDVANE_ASSETS_DIR
+  return std::string(HOLDVANE_ASSETS_DIR) + "/Localization";
+#else
+  return "assets/Localization";
+#endif
+}
+
+bool ReadFile(const fs::path& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream out;
+  out << file.rdbuf();
+  text = out.str();
+  return true;
+}
+
+std::string Key(std::string_view locale, std::string_view table) {
+  std::string key(locale);
+  key += '/';
+  key += table;
+  return key;
+}
+
+LocOperation<Locale> gInitOperation;
+}  // namespace
+
+void Localization::SetFolder(std::string folder) { folder_ = std::move(folder); }
+
+const std::string& Localization::Folder() {
+  if (folder_.empty()) folder_ = DefaultFolder();
+  return folder_;
+}
+
+void Localization::ResetState() {
+  initialized_ = false;
+  tables_.clear();
+  locales_.clear();
+  variables_.reset();
+  fallbackWarned_.clear();
+  loadError_.clear();
+  gInitOperation = LocOperation<Locale>();
+}
+
+void Localization::EnsureLoaded() {
+  if (!initialized_) Load();
+}
+
+void Localization::Load() {
+  initialized_ = true;
+  tables_.clear();
+  locales_.clear();
+  loadError_.clear();
+  const fs::path root(Folder());
+
+  // The locale list; without one, every sub-folder is a locale.
+  std::string text;
+  const fs::path listPath = root / "Locales.json";
+  if (ReadFile(listPath, text)) {
+    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (list.is_array()) {
+      for (const auto& item : list) {
+        if (item.is_object() && item.contains("code") && item["code"].is_string()) {
+          Locale locale;
+          locale.code = item["code"].get<std::string>();
+          locale.name = item.value("name", locale.code);
+          if (!locale.code.empty() && !FindLocale(locale.code)) locales_.push_back(std::move(locale));
+        } else {
+          Console::Warning("Localisation: an entry of " + listPath.string() + " has no \"code\"; skipped");
+        }
+      }
+    } else {
+      Console::Error("Localisation: " + listPath.string() + " is not a JSON list of locales");
+    }
+  }
+  if (locales_.empty()) {
+    std::error_code ec;
+    std::vector<std::string> codes;
+    for (const auto& dir : fs::directory_iterator(root, ec)) {
+      if (dir.is_directory()) codes.push_back(dir.path().filename().string());
+    }
+    std::sort(codes.begin(), codes.end());
+    // English first: it is the fallback.
+    auto en = std::find(codes.begin(), codes.end(), "en");
+    if (en != codes.end()) std::rotate(codes.begin(), en, en + 1);
+    for (auto& code : codes) locales_.push_back({code, code});
+    if (!locales_.empty()) {
+      Console::Warning("Localisation: no usable " + listPath.string() + "; using the folders found as locales");
+    }
+  }
+  if (locales_.empty()) {
+    loadError_ = "no locales found in " + root.string();
+    Console::Error("Localisation: " + loadError_ + "; texts will be missing");
+    locales_.push_back({"en", "English"});
+  }
+
+  // The tables of every locale.
+  for (const auto& locale : locales_) {
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& file : fs::directory_iterator(root / locale.code, ec)) {
+      if (file.is_regular_file() && file.path().extension() == ".json") files.push_back(file.path());
+    }
+    if (ec || files.empty()) Console::Warning("Localisation: no string tables for locale '" + locale.code + "'");
+    std::sort(files.begin(), files.end());
+    for (const auto& path : files) {
+      std::string error;
+      const std::string name = path.stem().string();
+      if (auto table = StringTable::LoadFile(path.string(), name, locale.code, error)) {
+        tables_[Key(locale.code, name)] = std::move(*table);
+      } else {
+        Console::Error("Localisation: " + error + "; the table '" + name + "' of '" + locale.code +
+                       "' is left empty");
+        tables_[Key(locale.code, name)] = StringTable(name, locale.code);
+      }
+    }
+  }
+
+  // Variable groups.
+  const fs::path variablesPath = root / "Variables.json";
+  if (ReadFile(variablesPath, text)) {
+    variables_ = VariablesGroup::FromJson(text, variablesPath.string());
+  } else {
+    variables_ = std::make_unique<VariablesGroup>();
+  }
+
+  if (selected_.empty() || !FindLocale(selected_)) selected_ = locales_.front().code;
+  if (loadError_.empty()) {
+    gInitOperation.Complete(LocStatus::Succeeded, *FindLocale(selected_));
+  } else {
+    gInitOperation.Complete(LocStatus::Failed, *FindLocale(selected_), loadError_);
+  }
+}
+
+LocOperation<Locale> Localization::InitializationOperation() {
+  EnsureLoaded();
+  return gInitOperation;
+}
+
+const std::vector<Locale>& Localization::AvailableLocales() {
+  EnsureLoaded();
+  return locales_;
+}
+
+const Locale* Localization::FindLocale(std::string_view code) {
+  for (const auto& locale : locales_) {
+    if (locale.code == code) return &locale;
+  }
+  return nullptr;
+}
+
+const Locale& Localization::SelectedLocale() {
+  EnsureLoaded();
+  return *FindLocale(selected_);
+}
+
+bool Localization::SelectLocale(std::string_view code) {
+  EnsureLoaded();
+  const Locale* locale = FindLocale(code);
+  if (locale == nullptr) {
+    Console::Warning("Localisation: no locale '" + std::string(code) + "'; keeping '" + selected_ + "'");
+    return false;
+  }
+  if (selected_ == code) return true;
+  selected_ = locale->code;
+  const auto listeners = listeners_;  // a listener may remove itself
+  for (const auto& [id, listener] : listeners) listener(*locale);
+  return true;
+}
+
+int Localization::AddLocaleListener(LocaleListener listener) {
+  const int id = nextListener_++;
+  listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Localization::RemoveLocaleListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+const StringTable* Localization::FindTable(std::string_view table, std::string_view localeCode) {
+  EnsureLoaded();
+  auto it = tables_.find(Key(localeCode, table));
+  return it != tables_.end() ? &it->second : nullptr;
+}
+
+const std::string* Localization::FindIn(const std::string& localeCode, std::string_view table,
+                                        std::string_view entry) {
+  const StringTable* t = FindTable(table, localeCode);
+  return t != nullptr ? t->Find(entry) : nullptr;
+}
+
+const std::string* Localization::FindText(std::string_view table, std::string_view entry) {
+  EnsureLoaded();
+  if (const std::string* text = FindIn(selected_, table, entry)) return text;
+  const std::string& fallback = locales_.front().code;
+  if (fallback == selected_) return nullptr;
+  const std::string* text = FindIn(fallback, table, entry);
+  if (text != nullptr) {
+    const std::string key = selected_ + "/" + Key(table, entry);
+    if (!fallbackWarned_[key]) {
+      fallbackWarned_[key] = true;
+      Console::Warning("Localisation: '" + std::string(entry) + "' of table '" + std::string(table) +
+                       "' has no '" + selected_ + "' text; showing the '" + fallback + "' one");
+    }
+  }
+  return text;
+}
+
+LocOperation<std::string> Localization::GetStringAsync(std::string_view table, std::string_view entry,
+                                                       const std::vector<LocArgument>& args) {
+  EnsureLoaded();
+  if (observer_) observer_(std::string(table), std::string(entry));
+  const std::string* pattern = FindText(table, entry);
+  if (pattern == nullptr) {
+    const bool hasTable = FindTable(table, selected_) != nullptr || FindTable(table, locales_.front().code) != nullptr;
+    std::string why = hasTable ? "no entry '" + std::string(entry) + "' in table '" + std::string(table) + "'"
+                               : "no table '" + std::string(table) + "'";
+    return LocOperation<std::string>::Failed({}, why + " for locale '" + selected_ + "'");
+  }
+  std::string formatError;
+  std::string text = TextFormat::Format(*pattern, args, &formatError);
+  if (!formatError.empty()) {
+    Console::Warning("Localisation: '" + std::string(entry) + "' of table '" + std::string(table) +
+                     "' does not fit its arguments (" + formatError + "); shown unformatted");
+  }
+  return LocOperation<std::string>::Succeeded(std::move(text));
+}
+
+VariablesGroup& Localization::Variables() {
+  EnsureLoaded();
+  return *variables_;
+}
+
+VariablesGroup* Localization::FindGroup(std::string_view name) {
+  return dynamic_cast<VariablesGroup*>(Variables().Find(name));
+}
