@@ -1,0 +1,72 @@
+#include "engine/audio/AudioClipLibrary.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipSynthesizer.h"
+#include "engine/core/Console.h"
+
+namespace {
+std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
+  return cache;
+}
+std::string& RootOverride() {
+  static std::string root;
+  return root;
+}
+int builds = 0;
+}  // namespace
+
+std::string AudioClipLibrary::AssetsRoot() {
+  if (!RootOverride().empty()) return RootOverride();
+  if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') return env;
+#ifdef HOLDVANE_ASSETS_DIR
+  return HOLDVANE_ASSETS_DIR;
+#else
+  return "assets";
+#endif
+}
+
+void AudioClipLibrary::SetAssetsRoot(std::string root) {
+  RootOverride() = std::move(root);
+  Clear();
+}
+
+void AudioClipLibrary::Clear() { Cache().clear(); }
+
+int AudioClipLibrary::BuildCount() { return builds; }
+
+std::string AudioClipLibrary::FilePath(std::string_view resourcePath) {
+  return AssetsRoot() + "/" + std::string(resourcePath) + ".json";
+}
+
+bool AudioClipLibrary::Exists(std::string_view resourcePath) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(FilePath(resourcePath), ec);
+}
+
+std::shared_ptr<const AudioClip> AudioClipLibrary::Load(std::string_view resourcePath) {
+  auto& cache = Cache();
+  if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
+  const std::string path = FilePath(resourcePath);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string fullName(resourcePath);
+  const std::string name = fullName.substr(fullName.find_last_of('/') + 1);
+  std::string error;
+  std::shared_ptr<const AudioClip> clip = ClipSynthesizer::Build(text.str(), name, error);
+  if (!clip) {
+    Console::Warning("Sound description " + path + " is damaged (" + error + "): the sound is left out");
+    return nullptr;
+  }
+  ++builds;
+  cache.emplace(fullName, clip);
+  return clip;
+}
