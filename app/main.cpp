@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/WindowLoop.h"
+#include "engine/platform/sdl/SdlDevice.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/GameScenes.h"
 
@@ -23,6 +28,14 @@ int main(int argc, char** argv) {
     std::fputs(UsageText(), stdout);
     return 0;
   }
+
+  // The language and the data folder (--lang and --data-dir win over the system's).
+  if (!SdlDevice::Init(options.lang, options.dataDir, error)) {
+    std::fprintf(stderr, "holdvane: %s\n", error.c_str());
+    return 1;
+  }
+  Prefs::Open(Device::PersistentDataPath());
+  Engine::AddSystem(std::make_unique<InputSystem>());
 
   const std::uint64_t seed = options.seed ? *options.seed : Random::MakeSeed();
   Random::Seed(seed);
@@ -55,5 +68,6 @@ int main(int argc, char** argv) {
     WindowLoop::Close();
   }
   Engine::Shutdown();
+  Prefs::Save();
   return 0;
 }

@@ -1,12 +1,20 @@
 #include "tests/support/HeadlessGame.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 
 HeadlessGame::HeadlessGame(std::uint64_t seed) {
   Engine::Reset();
+  if (Engine::GetSystem<InputSystem>() == nullptr) Engine::AddSystem(std::make_unique<InputSystem>());
+  Device::Reset();
+  Prefs::OpenInMemory();
   Application::isHeadless = true;
   Random::Seed(seed);
 }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+// A rectangle in screen pixels (origin top-left, y down).
+struct PixelRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// What the program knows about the device it runs on: the screen and its safe area, the
+// language, and the persistent data folder. Backends (SDL, or tests) fill it in at start-up.
+class Device {
+ public:
+  // Screen (window) size in pixels; 1280×720 until a backend reports otherwise.
+  static int ScreenWidth() { return width_; }
+  static int ScreenHeight() { return height_; }
+  static void SetScreenSize(int width, int height);
+  // The part of the screen not covered by notches or rounded corners; the whole screen
+  // unless a backend sets one.
+  static PixelRect SafeArea();
+  static void SetSafeArea(const PixelRect& area);
+  static void ClearSafeArea() { hasSafeArea_ = false; }
+
+  // Two-letter lower-case language code ("en", "ru", "de").
+  static const std::string& Language() { return language_; }
+  // Sets the language from any locale form ("ru", "ru_RU.UTF-8", "pt-BR"); an empty or
+  // unreadable one gives "en".
+  static void SetLanguage(const std::string& locale);
+  static std::string LanguageCode(const std::string& locale);
+
+  // The folder for the save file and the preference store ("" until one is opened).
+  static const std::string& PersistentDataPath() { return dataPath_; }
+  // Makes the folder the data folder: creates it when missing and proves it writable.
+  // False with a one-line reason when it cannot be used; the previous folder stays.
+  static bool OpenDataFolder(const std::string& folder, std::string& error);
+
+  // Back to the defaults (tests).
+  static void Reset();
+
+ private:
+  static inline int width_ = 1280;
+  static inline int height_ = 720;
+  static inline bool hasSafeArea_ = false;
+  static inline PixelRect safeArea_;
+  static inline std::string language_ = "en";
+  static inline std::string dataPath_;
+};

@@ -1,0 +1,182 @@
+#include "engine/prefs/Prefs.h"
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "engine/core/Console.h"
+#include "engine/io/FileAccess.h"
+
+namespace {
+
+const char* KindName(const nlohmann::json& value) {
+  if (value.is_number_integer()) return "an integer";
+  if (value.is_number()) return "a float";
+  if (value.is_string()) return "text";
+  return value.type_name();
+}
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+#if defined(_WIN32)
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+  return text;
+}
+
+}  // namespace
+
+void Prefs::Changed(const std::string& key) {
+  warned_.erase(key);
+  dirty_ = true;
+}
+
+void Prefs::WarnKind(const std::string& key, const char* wanted) {
+  if (!warned_.insert(key).second) return;
+  Console::Warning(fmt::format("Prefs: \"{}\" holds {}, not {}; the default is used", key, KindName(values_[key]),
+                               wanted));
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+  if (!std::isfinite(value)) {
+    Console::Warning(fmt::format("Prefs: \"{}\" cannot store {}; the old value is kept", key, value));
+    return;
+  }
+  // Stored as the shortest decimal that reads back as the same float ("0.7", not 0.69999…).
+  values_[key] = std::stod(fmt::format("{}", value));
+  Changed(key);
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (!it->second.is_number()) {
+    WarnKind(key, "a float");
+    return defaultValue;
+  }
+  const double v = it->second.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+    WarnKind(key, "a float");
+    return defaultValue;
+  }
+  return static_cast<float>(v);
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  Changed(key);
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const nlohmann::json& v = it->second;
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+  } else if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
+  }
+  WarnKind(key, "an integer");
+  return defaultValue;
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  Changed(key);
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (!it->second.is_string()) {
+    WarnKind(key, "text");
+    return defaultValue;
+  }
+  return it->second.get<std::string>();
+}
+
+bool Prefs::HasKey(const std::string& key) { return values_.count(key) != 0; }
+
+void Prefs::DeleteKey(const std::string& key) {
+  if (values_.erase(key) != 0) Changed(key);
+}
+
+void Prefs::DeleteAll() {
+  if (!values_.empty()) dirty_ = true;
+  values_.clear();
+  warned_.clear();
+}
+
+bool Prefs::Save() {
+  if (path_.empty()) {
+    dirty_ = false;
+    return true;
+  }
+  if (!dirty_) return true;
+  nlohmann::json root = nlohmann::json::object();
+  for (const auto& [key, value] : values_) root[key] = value;
+  // Text that is not valid UTF-8 is written with replacement characters rather than lost.
+  const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::string error;
+  if (!FileAccess::WriteTextAtomic(path_, text, error)) {
+    Console::Error("Prefs: preferences not saved: " + error);
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+void Prefs::Open(const std::string& folder) {
+  OpenInMemory();
+  path_ = FileAccess::Join(folder, kFileName);
+  if (!FileAccess::Exists(path_)) return;
+  std::string text;
+  std::string error;
+  if (!FileAccess::ReadText(path_, text, error)) {
+    Console::Error("Prefs: " + error + "; starting with no preferences");
+    return;
+  }
+  std::string damage;
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(text);
+    if (!root.is_object()) damage = std::string("the top level is ") + root.type_name() + ", not an object";
+  } catch (const nlohmann::json::exception& e) {
+    damage = e.what();
+  }
+  if (damage.empty()) {
+    for (auto it = root.begin(); it != root.end(); ++it) values_[it.key()] = it.value();
+    return;
+  }
+  // Keep the damaged file for inspection; never overwrite an earlier one.
+  std::string aside = path_ + ".corrupt-" + UtcStamp();
+  for (int n = 2; FileAccess::Exists(aside); ++n) aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+  std::string moveError;
+  if (FileAccess::MoveAside(path_, aside, moveError)) {
+    Console::Error(fmt::format("Prefs: {} is damaged ({}); kept as {}; starting with no preferences", path_, damage,
+                               aside));
+  } else {
+    // Saving now would overwrite the only copy: run without a file instead.
+    Console::Error(fmt::format("Prefs: {} is damaged ({}) and could not be kept aside ({}); preferences will not "
+                               "be saved in this run",
+                               path_, damage, moveError));
+    path_.clear();
+  }
+}
+
+void Prefs::OpenInMemory() {
+  values_.clear();
+  warned_.clear();
+  path_.clear();
+  dirty_ = false;
+}

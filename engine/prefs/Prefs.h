@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+// The preference store: named float, integer and text values kept in one JSON file in the
+// data folder. Changes live in memory until Save, which replaces the file atomically; a
+// store that was never opened on a folder keeps its values in memory only.
+// Reading a key that holds another kind of value gives the default (with one warning).
+class Prefs {
+ public:
+  static constexpr const char* kFileName = "prefs.json";
+
+  static void SetFloat(const std::string& key, float value);
+  static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+  static void SetInt(const std::string& key, int value);
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetString(const std::string& key, const std::string& value);
+  static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  static void DeleteAll();
+
+  // Writes the store to its file when it changed since the last write. False (with an
+  // error line; the values stay in memory) when the file cannot be written.
+  static bool Save();
+  static bool HasUnsavedChanges() { return dirty_; }
+
+  // Loads the store from prefs.json in the folder. A missing file gives an empty store; a
+  // damaged one is renamed aside with a ".corrupt-<UTC time>" suffix, reported, and the
+  // store starts empty.
+  static void Open(const std::string& folder);
+  // An empty store with no file (tests, runs without a data folder).
+  static void OpenInMemory();
+  // The file the store is saved to ("" when in memory only).
+  static const std::string& FilePath() { return path_; }
+
+ private:
+  static void Changed(const std::string& key);
+  static void WarnKind(const std::string& key, const char* wanted);
+
+  static inline std::map<std::string, nlohmann::json> values_;
+  static inline std::set<std::string> warned_;
+  static inline std::string path_;
+  static inline bool dirty_ = false;
+};

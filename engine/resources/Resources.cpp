@@ -1,0 +1,210 @@
+#include "engine/resources/Resources.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/core/Console.h"
+#include "engine/io/FileAccess.h"
+
+#ifndef HOLDVANE_ASSETS_DIR
+#define HOLDVANE_ASSETS_DIR "assets"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// "Items/Pistol" from "/Items\\Pistol/"; empty (with ok false) for paths that try to leave
+// the assets folder.
+std::string Normalise(const std::string& path, bool& ok) {
+  ok = true;
+  std::string result;
+  std::string part;
+  auto flush = [&] {
+    if (part.empty() || part == ".") {
+      part.clear();
+      return;
+    }
+    if (part == "..") ok = false;
+    if (!result.empty()) result += '/';
+    result += part;
+    part.clear();
+  };
+  for (char c : path) {
+    if (c == '/' || c == '\\') flush();
+    else part += c;
+  }
+  flush();
+  if (!ok) return {};
+  return result;
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+const nlohmann::json& NullJson() {
+  static const nlohmann::json null;
+  return null;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+void Resources::RegisterBuilder(const std::string& name, TemplateBuilder builder) {
+  bool ok = true;
+  const std::string key = name.find('/') != std::string::npos ? Normalise(name, ok) : name;
+  builders_[key] = std::move(builder);
+}
+
+bool Resources::HasBuilder(const std::string& name) { return static_cast<bool>(FindBuilder(name)); }
+
+TemplateBuilder Resources::FindBuilder(const std::string& name) {
+  const auto it = builders_.find(name);
+  return it == builders_.end() ? TemplateBuilder() : it->second;
+}
+
+std::string Resources::AssetsFolder() {
+  if (!assetsOverride_.empty()) return assetsOverride_;
+  if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') return env;
+  return HOLDVANE_ASSETS_DIR;
+}
+
+std::string Resources::AssetPath(const std::string& relative) { return FileAccess::Join(AssetsFolder(), relative); }
+
+void Resources::SetAssetsFolder(const std::string& folder) {
+  assetsOverride_ = folder;
+  templates_.clear();
+  data_.clear();
+}
+
+void Resources::Clear() {
+  builders_.clear();
+  templates_.clear();
+  data_.clear();
+  fileReads_ = 0;
+}
+
+std::string Resources::DataFileOf(const std::string& path) { return AssetPath(path + ".json"); }
+
+bool Resources::ReadJsonFile(const std::string& file, nlohmann::json& out, bool reportMissing) {
+  out = nullptr;
+  if (!FileAccess::Exists(file)) {
+    if (reportMissing) Console::Error("Resources: missing data file " + file);
+    return false;
+  }
+  std::string text, error;
+  ++fileReads_;
+  if (!FileAccess::ReadText(file, text, error)) {
+    Console::Error("Resources: " + error);
+    return false;
+  }
+  try {
+    out = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    Console::Error(fmt::format("Resources: {} is not valid JSON: {}", file, e.what()));
+    out = nullptr;
+    return false;
+  }
+  return true;
+}
+
+Template Resources::Load(const std::string& rawPath) {
+  bool ok = true;
+  const std::string path = Normalise(rawPath, ok);
+  if (!ok || path.empty()) {
+    Console::Error("Resources: \"" + rawPath + "\" is not a resource path");
+    return {};
+  }
+  if (const auto it = templates_.find(path); it != templates_.end()) return it->second;
+
+  auto entry = std::make_shared<Template::Entry>();
+  entry->path = path;
+  entry->name = BaseName(path);
+  const std::string file = DataFileOf(path);
+  const bool hasPathBuilder = builders_.count(path) != 0;
+  if (FileAccess::Exists(file)) {
+    nlohmann::json data;
+    if (!ReadJsonFile(file, data, true)) {
+      templates_[path] = Template();  // reported once; later loads answer from the cache
+      return {};
+    }
+    if (!data.is_object()) {
+      Console::Error(fmt::format("Resources: {}: the top level must be an object, not {}", file, data.type_name()));
+      templates_[path] = Template();
+      return {};
+    }
+    entry->file = file;
+    DataReader reader(data, file);
+    entry->builder = reader.String("builder", hasPathBuilder ? path : std::string());
+    entry->data = std::move(data);
+  } else if (hasPathBuilder) {
+    entry->builder = path;
+  } else {
+    return {};  // no such resource; not cached, a builder may still be registered later
+  }
+  Template result(std::move(entry));
+  templates_[path] = result;
+  return result;
+}
+
+std::vector<Template> Resources::LoadAll(const std::string& rawFolder) {
+  bool ok = true;
+  const std::string folder = Normalise(rawFolder, ok);
+  std::vector<Template> result;
+  if (!ok) {
+    Console::Error("Resources: \"" + rawFolder + "\" is not a resource folder");
+    return result;
+  }
+  std::set<std::string> paths;
+  const std::string prefix = folder.empty() ? std::string() : folder + "/";
+  const fs::path root = fs::path(AssetsFolder()) / folder;
+  std::error_code ec;
+  if (fs::is_directory(root, ec)) {
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+      if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+      std::string relative = fs::relative(it->path(), root, ec).generic_string();
+      if (ec) continue;
+      relative.resize(relative.size() - 5);  // drop ".json"
+      paths.insert(prefix + relative);
+    }
+  }
+  for (const auto& [name, builder] : builders_) {
+    if (name.find('/') != std::string::npos && name.rfind(prefix, 0) == 0) paths.insert(name);
+  }
+  for (const std::string& path : paths) {
+    if (Template t = Load(path)) result.push_back(t);
+  }
+  return result;
+}
+
+const nlohmann::json& Resources::LoadJson(const std::string& rawPath) {
+  bool ok = true;
+  std::string path = Normalise(rawPath, ok);
+  if (!ok || path.empty()) {
+    Console::Error("Resources: \"" + rawPath + "\" is not a resource path");
+    return NullJson();
+  }
+  if (!EndsWith(path, ".json")) path += ".json";
+  if (const auto it = data_.find(path); it != data_.end()) return it->second;
+  nlohmann::json data;
+  ReadJsonFile(AssetPath(path), data, true);
+  return data_[path] = std::move(data);
+}
+
+bool Resources::Exists(const std::string& rawPath) {
+  bool ok = true;
+  const std::string path = Normalise(rawPath, ok);
+  if (!ok || path.empty()) return false;
+  if (templates_.count(path) != 0) return static_cast<bool>(templates_[path]);
+  return builders_.count(path) != 0 || FileAccess::Exists(DataFileOf(path)) ||
+         FileAccess::Exists(AssetPath(EndsWith(path, ".json") ? path : path + ".json"));
+}

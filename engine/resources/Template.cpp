@@ -1,0 +1,70 @@
+#include "engine/resources/Template.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Console.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+
+namespace {
+
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+const nlohmann::json& EmptyObject() {
+  static const nlohmann::json empty = nlohmann::json::object();
+  return empty;
+}
+
+}  // namespace
+
+const std::string& Template::Path() const { return entry_ ? entry_->path : EmptyText(); }
+const std::string& Template::Name() const { return entry_ ? entry_->name : EmptyText(); }
+const std::string& Template::File() const { return entry_ ? entry_->file : EmptyText(); }
+const std::string& Template::BuilderName() const { return entry_ ? entry_->builder : EmptyText(); }
+const nlohmann::json& Template::Data() const { return entry_ ? entry_->data : EmptyObject(); }
+
+DataReader Template::Reader() const { return DataReader(Data(), File().empty() ? Path() : File()); }
+
+GameObject* Template::Instantiate(Transform* parent) const { return Build(parent, nullptr, 0.0f); }
+
+GameObject* Template::Instantiate(Vector3 position, float rotationDegrees, Transform* parent) const {
+  return Build(parent, &position, rotationDegrees);
+}
+
+GameObject* Template::Build(Transform* parent, const Vector3* position, float rotationDegrees) const {
+  if (!entry_) {
+    Console::Error("Resources: cannot instantiate an empty template");
+    return nullptr;
+  }
+  if (entry_->builder.empty()) {
+    Console::Error(fmt::format("Resources: {} is data only and has no builder to instantiate", entry_->path));
+    return nullptr;
+  }
+  const TemplateBuilder builder = Resources::FindBuilder(entry_->builder);
+  if (!builder) {
+    Console::Error(fmt::format("Resources: {} needs the builder \"{}\", which is not registered", entry_->path,
+                               entry_->builder));
+    return nullptr;
+  }
+  const Entry& e = *entry_;
+  GameObject* made = ::Instantiate([&]() -> GameObject* {
+    const TemplateContext context{e.path, e.name, e.file, e.data, parent};
+    GameObject* root = nullptr;
+    try {
+      root = builder(context);
+    } catch (const nlohmann::json::exception& error) {
+      Console::Error(fmt::format("Resources: building {} failed: {}", e.path, error.what()));
+      return nullptr;
+    }
+    if (root != nullptr && position != nullptr) {
+      root->transform()->SetPosition(*position);
+      root->transform()->SetRotation(rotationDegrees);
+    }
+    return root;
+  });
+  if (made == nullptr) Console::Error(fmt::format("Resources: the builder of {} made nothing", e.path));
+  return made;
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Input.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+
+// Records, every Update, what game code sees of the pointer and one key.
+struct FrameView {
+  bool held, down, up, keyDown, keyHeld;
+  Vector2 position;
+};
+
+class InputRecorder : public Component {
+ public:
+  std::vector<FrameView> frames;
+  void Update() override {
+    frames.push_back({Input::GetPointer(), Input::GetPointerDown(), Input::GetPointerUp(),
+                      Input::GetKeyDown(KeyCode::Space), Input::GetKey(KeyCode::Space), Input::PointerPosition()});
+  }
+};
+
+}  // namespace
+
+TEST(Input, ScriptedPointerAndKeysAppearOnTheirFramesOnly) {
+  HeadlessGame game;  // frames of 1/30 s: frame n starts at (n - 1) / 30 s
+  InputRecorder* recorder = nullptr;
+  game.LoadScene("InputTest", [&] { recorder = GameObject::Create("Recorder")->AddComponent<InputRecorder>(); });
+  const double f = 1.0 / 30.0;
+  InputScript script;
+  script.Press(1 * f, {10, 20})
+      .Move(2 * f, {30, 40})
+      .Release(3 * f, {50, 60})
+      .Tap(5 * f, {7, 8})  // press and release inside one frame
+      .KeyDown(1 * f, KeyCode::Space)
+      .KeyDown(2 * f, KeyCode::Space)  // a second down while held is no new press
+      .KeyUp(4 * f, KeyCode::Space);
+  Input::Play(script);
+  game.StepFrames(7);
+
+  ASSERT_EQ(recorder->frames.size(), 7u);
+  const auto& fr = recorder->frames;
+  // frame:             1      2      3      4      5      6      7
+  const bool held[] = {false, true, true, false, false, false, false};
+  const bool down[] = {false, true, false, false, false, true, false};
+  const bool up[] = {false, false, false, true, false, true, false};
+  const bool kDown[] = {false, true, false, false, false, false, false};
+  const bool kHeld[] = {false, true, true, true, false, false, false};
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    EXPECT_EQ(fr[i].held, held[i]);
+    EXPECT_EQ(fr[i].down, down[i]);
+    EXPECT_EQ(fr[i].up, up[i]);
+    EXPECT_EQ(fr[i].keyDown, kDown[i]);
+    EXPECT_EQ(fr[i].keyHeld, kHeld[i]);
+  }
+  EXPECT_EQ(fr[1].position, Vector2(10, 20));
+  EXPECT_EQ(fr[2].position, Vector2(30, 40));
+  EXPECT_EQ(fr[3].position, Vector2(50, 60));
+  EXPECT_EQ(fr[5].position, Vector2(7, 8));
+  EXPECT_TRUE(Input::Script()->Finished());
+}
+
+TEST(Input, ScriptEventsAddedOutOfOrderPlayInTimeOrderAndResetClearsHeldState) {
+  HeadlessGame game;
+  InputScript script;
+  script.Release(0.2, {2, 2}).Press(0.0, {1, 1}).Wheel(0.0, 1.5f).Wheel(0.0, -0.5f);
+  Input::Play(script);
+  game.StepFrames(1);
+  EXPECT_TRUE(Input::GetPointerDown());
+  EXPECT_FLOAT_EQ(Input::WheelDelta(), 1.0f);
+  game.StepFrames(1);
+  EXPECT_TRUE(Input::GetPointer());
+  EXPECT_FLOAT_EQ(Input::WheelDelta(), 0.0f);
+
+  Input::ReleaseAll();
+  game.StepFrames(1);
+  EXPECT_FALSE(Input::GetPointer());
+  EXPECT_TRUE(Input::GetPointerUp());
+
+  Input::Queue({InputEvent::Kind::KeyDown, {}, PointerButton::Primary, false, 0.0f, KeyCode::F11});
+  game.StepFrames(1);
+  EXPECT_TRUE(Input::GetKey(KeyCode::F11));
+  HeadlessGame fresh;  // a new game starts with nothing held
+  EXPECT_FALSE(Input::GetKey(KeyCode::F11));
+  EXPECT_EQ(Input::Script(), nullptr);
+}
+
+TEST(Input, KeyNamesRoundTrip) {
+  for (int k = 1; k < static_cast<int>(KeyCode::Count); ++k) {
+    const auto key = static_cast<KeyCode>(k);
+    EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
+  }
+  EXPECT_EQ(KeyFromName("NoSuchKey"), KeyCode::None);
+}
