@@ -40,6 +40,7 @@ class RenderDevice {
   virtual int Height() const = 0;
 
   // Pixels are straight (not premultiplied) RGBA, 8 bits each, row by row from the top.
+  // Null pixels give a transparent texture. A handle of 0 means the texture could not be made.
   virtual TextureHandle CreateTexture(int width, int height, const std::uint8_t* rgba) = 0;
   virtual void DestroyTexture(TextureHandle texture) = 0;
 
@@ -55,4 +56,14 @@ class RenderDevice {
   virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
   // Draw calls since BeginFrame, for benchmarks and tests.
   virtual int DrawCallCount() const = 0;
+
+  // False for a device that keeps no pixels (the null device): callers may then skip
+  // preparing pixel data (rasterising art) and pass null pixels to CreateTexture.
+  virtual bool DrawsPixels() const { return true; }
+  // Asks the device to keep the pixels of the frame now being drawn, so ReadPixels can
+  // return them after EndFrame (a window's back buffer is gone once presented). Devices
+  // that always keep their pixels ignore it.
+  virtual void KeepNextFrame() {}
+  // A short name for logs and benchmarks ("null", "software", "opengl").
+  virtual std::string Name() const { return "device"; }
 };

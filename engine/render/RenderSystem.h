@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/render/SpriteCache.h"
+
+class Renderer;
+
+// Draws each frame (step 7): clears with the main camera's background, draws the world
+// renderers by sorting order through the main camera, then the overlays by their order,
+// then presents. It owns the device and the device's sprite textures.
+class RenderSystem : public EngineSystem {
+ public:
+  explicit RenderSystem(std::unique_ptr<RenderDevice> device);
+  ~RenderSystem() override;
+
+  RenderDevice& device() { return *device_; }
+  SpriteCache& sprites() { return sprites_; }
+
+  void OnRender() override { RenderFrame(); }
+  void RenderFrame();
+
+  // Overlays are process-wide, so UI can register whether or not a render system exists.
+  static void AddOverlay(RenderOverlay* overlay);
+  static void RemoveOverlay(RenderOverlay* overlay);
+  static int OverlayCount();
+
+  // Writes the frame numbered `frame` (1 = the first frame this system draws) as a PNG.
+  enum class ScreenshotState { None, Pending, Written, Failed };
+  void ScheduleScreenshot(std::string path, std::int64_t frame);
+  ScreenshotState screenshotState() const { return shotState_; }
+  const std::string& screenshotError() const { return shotError_; }
+
+  std::int64_t framesRendered() const { return frames_; }
+  struct FrameStats {
+    int renderers = 0;  // world renderers drawn
+    int overlays = 0;
+    int drawCalls = 0;
+  };
+  const FrameStats& lastFrame() const { return stats_; }
+
+ private:
+  void TakeScreenshot();
+
+  std::unique_ptr<RenderDevice> device_;
+  SpriteCache sprites_;
+  RenderContext context_;
+  std::vector<Renderer*> visible_;
+  std::int64_t frames_ = 0;
+  FrameStats stats_;
+  std::string shotPath_;
+  std::int64_t shotFrame_ = -1;
+  ScreenshotState shotState_ = ScreenshotState::None;
+  std::string shotError_;
+};

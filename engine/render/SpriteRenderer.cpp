@@ -1,0 +1,116 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/RenderContext.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+constexpr int kMaxTilesPerSide = 256;
+
+int Pixels(float v) { return std::max(1, static_cast<int>(std::ceil(v - 1e-3f))); }
+}  // namespace
+
+Vector2 SpriteRenderer::DrawnSize() const {
+  if (!sprite) return {};
+  const Vector2 natural = sprite->size();
+  if (drawMode == SpriteDrawMode::Simple) return natural;
+  return {size.x > 0.0f ? size.x : natural.x, size.y > 0.0f ? size.y : natural.y};
+}
+
+void SpriteRenderer::Draw(RenderContext& context) {
+  if (!sprite || color.a <= 0.0f) return;
+  const Transform* t = transform();
+  // The object's frame in world units: origin and the local x and y axes (scaled).
+  const Vector3 o3 = t->TransformPoint({0.0f, 0.0f, 0.0f});
+  const Vector2 origin{o3.x, o3.y};
+  const Vector3 x3 = t->TransformPoint({1.0f, 0.0f, 0.0f});
+  const Vector3 y3 = t->TransformPoint({0.0f, 1.0f, 0.0f});
+  Vector2 ax{x3.x - o3.x, x3.y - o3.y};
+  Vector2 ay{y3.x - o3.x, y3.y - o3.y};
+  if (flipX) ax = -ax;
+  if (flipY) ay = -ay;
+  const float ppu = context.PixelsPerUnit();
+  if (drawMode == SpriteDrawMode::Tiled) {
+    DrawTiled(context, origin, ax, ay, ppu);
+    return;
+  }
+  if (drawMode == SpriteDrawMode::Sliced) {
+    DrawSliced(context, origin, ax, ay, ppu);
+    return;
+  }
+  const Vector2 s = sprite->size();
+  const float x0 = -sprite->pivot.x * s.x;
+  const float y0 = -sprite->pivot.y * s.y;
+  const float x1 = x0 + s.x;
+  const float y1 = y0 + s.y;
+  const TextureHandle texture =
+      context.sprites().Get(*sprite, Pixels(ax.Magnitude() * s.x * ppu), Pixels(ay.Magnitude() * s.y * ppu));
+  if (!texture) return;
+  auto at = [&](float lx, float ly) { return context.WorldToScreen(origin + ax * lx + ay * ly); };
+  const Vector2 corners[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+  const Vector2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
+  context.DrawQuad(texture, corners, uv, color);
+}
+
+void SpriteRenderer::DrawTiled(RenderContext& context, Vector2 origin, Vector2 ax, Vector2 ay, float ppu) {
+  const Vector2 tile = sprite->size();
+  const Vector2 area = DrawnSize();
+  if (area.x <= 0.0f || area.y <= 0.0f) return;
+  const TextureHandle texture =
+      context.sprites().Get(*sprite, Pixels(ax.Magnitude() * tile.x * ppu), Pixels(ay.Magnitude() * tile.y * ppu));
+  if (!texture) return;
+  const float x0 = -sprite->pivot.x * area.x;
+  const float y0 = -sprite->pivot.y * area.y;
+  const int nx = std::min(kMaxTilesPerSide, std::max(1, static_cast<int>(std::ceil(area.x / tile.x - 1e-4f))));
+  const int ny = std::min(kMaxTilesPerSide, std::max(1, static_cast<int>(std::ceil(area.y / tile.y - 1e-4f))));
+  auto at = [&](float lx, float ly) { return context.WorldToScreen(origin + ax * lx + ay * ly); };
+  for (int j = 0; j < ny; ++j) {
+    const float ty0 = y0 + static_cast<float>(j) * tile.y;
+    const float ty1 = std::min(ty0 + tile.y, y0 + area.y);
+    const float fv = (ty1 - ty0) / tile.y;  // part of the tile shown, from its bottom
+    for (int i = 0; i < nx; ++i) {
+      const float tx0 = x0 + static_cast<float>(i) * tile.x;
+      const float tx1 = std::min(tx0 + tile.x, x0 + area.x);
+      const float fu = (tx1 - tx0) / tile.x;
+      const Vector2 corners[4] = {at(tx0, ty0), at(tx1, ty0), at(tx1, ty1), at(tx0, ty1)};
+      const Vector2 uv[4] = {{0.0f, 1.0f}, {fu, 1.0f}, {fu, 1.0f - fv}, {0.0f, 1.0f - fv}};
+      context.DrawQuad(texture, corners, uv, color);
+    }
+  }
+}
+
+void SpriteRenderer::DrawSliced(RenderContext& context, Vector2 origin, Vector2 ax, Vector2 ay, float ppu) {
+  const Vector2 natural = sprite->size();
+  const Vector2 area = DrawnSize();
+  if (area.x <= 0.0f || area.y <= 0.0f) return;
+  const TextureHandle texture = context.sprites().Get(*sprite, Pixels(ax.Magnitude() * natural.x * ppu),
+                                                      Pixels(ay.Magnitude() * natural.y * ppu));
+  if (!texture) return;
+  const SpriteBorder& b = sprite->border;
+  float left = std::clamp(b.left, 0.0f, natural.x);
+  float right = std::clamp(b.right, 0.0f, natural.x - left);
+  float bottom = std::clamp(b.bottom, 0.0f, natural.y);
+  float top = std::clamp(b.top, 0.0f, natural.y - bottom);
+  // Borders wider than the drawn size shrink in proportion.
+  const float kx = left + right > area.x ? area.x / (left + right) : 1.0f;
+  const float ky = bottom + top > area.y ? area.y / (bottom + top) : 1.0f;
+  const float x0 = -sprite->pivot.x * area.x;
+  const float y0 = -sprite->pivot.y * area.y;
+  const float xs[4] = {x0, x0 + left * kx, x0 + area.x - right * kx, x0 + area.x};
+  const float ys[4] = {y0, y0 + bottom * ky, y0 + area.y - top * ky, y0 + area.y};
+  const float us[4] = {0.0f, left / natural.x, 1.0f - right / natural.x, 1.0f};
+  const float vs[4] = {1.0f, 1.0f - bottom / natural.y, top / natural.y, 0.0f};
+  auto at = [&](float lx, float ly) { return context.WorldToScreen(origin + ax * lx + ay * ly); };
+  for (int j = 0; j < 3; ++j) {
+    if (ys[j + 1] - ys[j] <= 0.0f) continue;
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] - xs[i] <= 0.0f) continue;
+      const Vector2 corners[4] = {at(xs[i], ys[j]), at(xs[i + 1], ys[j]), at(xs[i + 1], ys[j + 1]),
+                                  at(xs[i], ys[j + 1])};
+      const Vector2 uv[4] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
+      context.DrawQuad(texture, corners, uv, color);
+    }
+  }
+}

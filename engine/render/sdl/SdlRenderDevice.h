@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+// The SDL renderer as a render device: a window's renderer (accelerated when there is one,
+// software otherwise) or an off-screen software target that needs no display.
+class SdlRenderDevice : public RenderDevice {
+ public:
+  // A renderer for the window. With allowAccelerated false, or when no accelerated
+  // renderer can be made, SDL's software renderer is used. Null with the reason in error.
+  static std::unique_ptr<SdlRenderDevice> ForWindow(SDL_Window* window, bool allowAccelerated, std::string& error);
+  // A software renderer drawing into an RGBA surface of the given size.
+  static std::unique_ptr<SdlRenderDevice> Offscreen(int width, int height, std::string& error);
+
+  ~SdlRenderDevice() override;
+  SdlRenderDevice(const SdlRenderDevice&) = delete;
+  SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  TextureHandle CreateTexture(int width, int height, const std::uint8_t* rgba) override;
+  void DestroyTexture(TextureHandle texture) override;
+  void BeginFrame(Color clear) override;
+  void DrawGeometry(TextureHandle texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                    int indexCount) override;
+  void SetClip(const PixelRect* rect) override;
+  void EndFrame() override;
+  bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+  int DrawCallCount() const override { return drawCalls_; }
+  void KeepNextFrame() override { keepNext_ = true; }
+  std::string Name() const override { return name_; }
+
+  bool IsSoftware() const { return software_; }
+  bool IsOffscreen() const { return surface_ != nullptr; }
+  // Re-reads the output size (after a window resize).
+  void RefreshSize();
+
+ private:
+  SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
+  bool ReadTarget(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+  SDL_Renderer* renderer_;
+  SDL_Surface* surface_;  // the off-screen target, or null for a window
+  std::string name_;
+  bool software_ = false;
+  int width_ = 0;
+  int height_ = 0;
+  int drawCalls_ = 0;
+  bool keepNext_ = false;
+  std::vector<SDL_Texture*> textures_;  // handle id - 1; null where freed
+  std::vector<std::uint32_t> freeIds_;
+  std::vector<std::uint8_t> kept_;
+  int keptWidth_ = 0;
+  int keptHeight_ = 0;
+  std::vector<std::uint8_t> scratchPixels_;
+  std::vector<float> scratchXy_;
+  std::vector<int> scratchColor_;
+  std::vector<float> scratchUv_;
+};
