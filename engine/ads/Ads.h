@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/ads/AdProvider.h"
+#include "engine/ads/AdSettings.h"
+
+class LocalAdProvider;
+
+// What the user allowed: settings the service must respect when it serves advertisements.
+struct AdPrivacy {
+  bool ageRestrictedUser = false;
+  bool locationConsent = false;
+  bool userConsent = false;
+};
+
+// The advertising service's front: the provider that serves the ad objects, the
+// deployment settings, privacy settings and pixel conversions. Without an installed
+// provider the local one is made on first use from the settings file. Main thread only.
+class Ads {
+ public:
+  static AdProvider& Provider();
+  static bool HasProvider() { return provider_ != nullptr; }
+  // Replaces the provider (tests install a local one with their own settings).
+  static void SetProvider(std::unique_ptr<AdProvider> provider);
+  // The provider when it is the local one, else null.
+  static LocalAdProvider* Local();
+
+  // Settings/Ads.json of the assets, read once.
+  static const AdSettings& Settings();
+  static void SetSettings(AdSettings settings);
+
+  static AdPrivacy& Privacy() { return privacy_; }
+  static void SetAgeRestrictedUser(bool value) { privacy_.ageRestrictedUser = value; }
+  static void SetLocationConsent(bool value) { privacy_.locationConsent = value; }
+  static void SetUserConsent(bool value) { privacy_.userConsent = value; }
+
+  // Density-independent pixels for physical ones (truncated), and back.
+  static int ConvertPixelsToDp(float pixels);
+  static float ConvertDpToPixels(float dp);
+
+ private:
+  static inline std::unique_ptr<AdProvider> provider_;
+  static inline std::unique_ptr<AdSettings> settings_;
+  static inline AdPrivacy privacy_;
+};
