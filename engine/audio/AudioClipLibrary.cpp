@@ -1,6 +1,5 @@
 #include "engine/audio/AudioClipLibrary.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -9,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynthesizer.h"
 #include "engine/core/Console.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Cache() {
@@ -24,12 +24,7 @@ int builds = 0;
 
 std::string AudioClipLibrary::AssetsRoot() {
   if (!RootOverride().empty()) return RootOverride();
-  if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') return env;
-#ifdef HOLDVANE_ASSETS_DIR
-  return HOLDVANE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
+  return Resources::AssetsFolder();
 }
 
 void AudioClipLibrary::SetAssetsRoot(std::string root) {

@@ -8,7 +8,7 @@ class AudioClip;
 
 // Loads clips by resource path ("Audio/Sounds/RifleShot" is the description file
 // <assets>/Audio/Sounds/RifleShot.json) and keeps each for the life of the process. The
-// assets folder is HOLDVANE_ASSETS when set, else the one the build was made from.
+// assets folder is the resource store's unless overridden here.
 class AudioClipLibrary {
  public:
   // Null when there is no such file. A damaged file also gives null, with a warning that

@@ -16,12 +16,13 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, int maxVoices)
     device_ = std::make_unique<NullAudioDevice>();
     device_->Open(&mixer_, error);
   }
+  previous_ = current_;
   current_ = this;
 }
 
 AudioSystem::~AudioSystem() {
   device_->Close();
-  if (current_ == this) current_ = nullptr;
+  if (current_ == this) current_ = previous_;
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::CreateForPlatform(bool headless) {

@@ -22,7 +22,8 @@ class AudioSystem : public EngineSystem {
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
 
-  // The system added to the engine most recently, or null when there is none.
+  // The system made most recently that is still alive (a system made and dropped inside
+  // another's lifetime hands the role back), or null.
   static AudioSystem* Current() { return current_; }
   // The sound card, or the null device when headless or when no card opens (then it says
   // so in one information line).
@@ -47,6 +48,7 @@ class AudioSystem : public EngineSystem {
 
  private:
   static inline AudioSystem* current_ = nullptr;
+  AudioSystem* previous_ = nullptr;
   std::unique_ptr<AudioDevice> device_;
   VoiceMixer mixer_;
   std::vector<std::pair<Ref<AudioSource>, VoiceId>> tracked_;

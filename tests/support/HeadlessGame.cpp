@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -13,6 +14,7 @@
 HeadlessGame::HeadlessGame(std::uint64_t seed) {
   Engine::Reset();
   if (Engine::GetSystem<InputSystem>() == nullptr) Engine::AddSystem(std::make_unique<InputSystem>());
+  if (Engine::GetSystem<AudioSystem>() == nullptr) Engine::AddSystem(AudioSystem::CreateForPlatform(true));
   Device::Reset();
   Prefs::OpenInMemory();
   Application::isHeadless = true;

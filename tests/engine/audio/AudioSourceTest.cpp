@@ -53,10 +53,14 @@ TEST(AudioSource, RendersThroughTheNullDeviceAndEndsWithItsClip) {
 }
 
 TEST(AudioSource, MissingSoundDeviceFallsBackToSilenceWithOneLine) {
+  AudioSystem* shared = NullAudio();
   ConsoleCapture capture;
-  AudioSystem system(std::make_unique<SdlAudioDevice>());
-  if (system.nullDevice() == nullptr) GTEST_SKIP() << "this machine has a sound device";
+  auto system = std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>());
+  EXPECT_EQ(AudioSystem::Current(), system.get());
+  const bool fellBack = system->nullDevice() != nullptr;
+  system.reset();
+  EXPECT_EQ(AudioSystem::Current(), shared);
+  if (!fellBack) GTEST_SKIP() << "this machine has a sound device";
   EXPECT_EQ(capture.Lines().size(), 1u);
   EXPECT_TRUE(capture.Contains(LogLevel::Info, "sound is silent"));
-  NullAudio();  // the tests that follow get the shared system back
 }
