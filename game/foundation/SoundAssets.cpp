@@ -1,0 +1,107 @@
+#include "game/foundation/SoundAssets.h"
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Console.h"
+#include "game/foundation/SoundManager.h"
+
+float SoundAssets::VolumeToDecibels(float volume) {
+  if (!(volume > 0.0f)) return -std::numeric_limits<float>::infinity();
+  return 20.0f * std::log(volume);
+}
+
+void SoundAssets::ApplyVolume(float volume) {
+  Volume = volume;
+  if (Mixer) Mixer->SetFloat("Volume", VolumeToDecibels(volume));
+}
+
+void SoundAssets::AwakeSingleton() {
+  if (!Mixer || SoundDatas.empty()) LoadSettings(kSettingsFile);
+  SoundManager::Init();
+}
+
+void SoundAssets::OnStart() { ApplyVolume(SoundManager::Volume); }
+
+void SoundAssets::SetSource(AudioSource* source, ::Sound sound) {
+  if (source == nullptr) return;
+  const auto index = static_cast<std::size_t>(static_cast<std::int32_t>(sound));
+  if (static_cast<std::int32_t>(sound) < 0 || index >= SoundDatas.size()) {
+    Console::Warning("No sound settings for " + EnumName(sound) + ": played at full volume on the master group");
+    source->outputAudioMixerGroup = Mixer ? Mixer->master() : nullptr;
+    source->volume = 1.0f;
+    return;
+  }
+  const SoundData& data = SoundDatas[index];
+  source->outputAudioMixerGroup = data.MixerGroup;
+  source->volume = data.Volume;
+}
+
+void SoundAssets::LoadSettings(const std::string& file) {
+  const std::string path = AudioClipLibrary::AssetsRoot() + "/" + file;
+  nlohmann::json doc = nlohmann::json::object();
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!in || doc.is_discarded() || !doc.is_object()) {
+      Console::Error("Sound settings " + path + (in ? " are damaged" : " are missing") +
+                     ": every sound plays at full volume");
+      doc = nlohmann::json::object();
+    }
+  }
+  std::string error;
+  if (doc.contains("mixer") && doc["mixer"].is_string()) {
+    Mixer = AudioMixer::Load(AudioClipLibrary::AssetsRoot() + "/" + doc["mixer"].get<std::string>(), error);
+    if (!Mixer) Console::Error("Sound mixer " + error + ": using a plain mixer");
+  }
+  if (!Mixer) {
+    Mixer = AudioMixer::Create("GameMixer");
+    Mixer->ExposeParameter("Volume", Mixer->master().get());
+  }
+  std::vector<SoundData> datas;
+  for (const ::Sound sound : EnumValues<::Sound>()) {
+    SoundData data;
+    data.Sound = sound;
+    data.MixerGroup = Mixer->master();
+    datas.push_back(data);
+  }
+  const nlohmann::json& sounds = doc.contains("sounds") ? doc["sounds"] : nlohmann::json::array();
+  if (!sounds.is_array()) Console::Error("Sound settings " + path + ": \"sounds\" must be a list");
+  for (const auto& entry : sounds.is_array() ? sounds : nlohmann::json::array()) {
+    const std::string name = entry.is_object() ? entry.value("Sound", std::string()) : std::string();
+    std::size_t index = datas.size();
+    for (std::size_t i = 0; i < datas.size(); ++i) {
+      if (EnumName(datas[i].Sound) == name) index = i;
+    }
+    if (index == datas.size()) {
+      Console::Error("Sound settings " + path + ": unknown sound \"" + name + "\"");
+      continue;
+    }
+    SoundData& data = datas[index];
+    if (entry.contains("Volume")) {
+      const auto& v = entry["Volume"];
+      if (v.is_number() && v.get<float>() >= 0.0f && v.get<float>() <= 1.0f) {
+        data.Volume = v.get<float>();
+      } else {
+        Console::Error("Sound settings " + path + ": the Volume of " + name + " must be 0-1; using 1");
+      }
+    }
+    if (entry.contains("MixerGroup")) {
+      auto group = entry["MixerGroup"].is_string() ? Mixer->FindGroup(entry["MixerGroup"].get<std::string>()) : nullptr;
+      if (group) {
+        data.MixerGroup = group;
+      } else {
+        Console::Error("Sound settings " + path + ": " + name + " names an unknown mixer group; using Master");
+      }
+    }
+  }
+  SoundDatas = std::move(datas);
+}
