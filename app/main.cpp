@@ -11,13 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/platform/sdl/SdlDevice.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/null/NullRenderDevice.h"
-#include "engine/render/sdl/SdlRenderDevice.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/GameScenes.h"
 
@@ -46,14 +42,8 @@ int main(int argc, char** argv) {
   Random::Seed(seed);
 
   bool headless = options.headless;
-  // A screenshot is taken at frame N (--frames), the first frame when none is given.
-  const bool screenshot = !options.screenshot.empty();
-  const std::int64_t frames = screenshot && options.frames < 1 ? 1 : options.frames;
-  Screen::SetSize(options.windowWidth, options.windowHeight);
   WindowSettings window;
-  window.width = options.windowWidth;
-  window.height = options.windowHeight;
-  window.maxFrames = frames;
+  window.maxFrames = options.frames;
   if (!headless) {
     if (!WindowLoop::Open(window, error)) {
       Console::Info("No display available (" + error + "): running headless");
@@ -72,41 +62,15 @@ int main(int argc, char** argv) {
     if (WindowLoop::IsOpen()) WindowLoop::Close();
     return 2;
   }
-
-  // Drawing: the window's renderer; headless, the off-screen software target when a
-  // picture is asked for, else the null device (fast, draws nothing).
-  std::unique_ptr<RenderDevice> device;
-  if (!headless) {
-    device = WindowLoop::CreateRenderDevice(error);
-    if (!device) Console::Warning("No renderer for the window (" + error + "): nothing will be drawn");
-  } else if (screenshot) {
-    device = SdlRenderDevice::Offscreen(options.windowWidth, options.windowHeight, error);
-    if (!device) {
-      std::fprintf(stderr, "holdvane: cannot make the off-screen picture: %s\n", error.c_str());
-      return 1;
-    }
-  }
-  if (!device) device = std::make_unique<NullRenderDevice>(options.windowWidth, options.windowHeight);
-  auto* render = static_cast<RenderSystem*>(Engine::AddSystem(std::make_unique<RenderSystem>(std::move(device))));
-  if (screenshot) render->ScheduleScreenshot(options.screenshot, frames);
-
   SceneManager::LoadSceneNow(first);
 
   if (headless) {
-    Engine::RunHeadless(frames < 0 ? -1 : frames);
+    Engine::RunHeadless(options.frames < 0 ? -1 : options.frames);
   } else {
     WindowLoop::Run(window);
+    WindowLoop::Close();
   }
-  int exitCode = 0;
-  if (screenshot && render->screenshotState() != RenderSystem::ScreenshotState::Written) {
-    if (render->screenshotState() == RenderSystem::ScreenshotState::Pending) {
-      std::fprintf(stderr, "holdvane: the run ended before frame %lld: no screenshot written\n",
-                   static_cast<long long>(frames));
-    }
-    exitCode = 1;
-  }
-  Engine::Shutdown();  // the render device goes before its window
-  if (WindowLoop::IsOpen()) WindowLoop::Close();
+  Engine::Shutdown();
   Prefs::Save();
-  return exitCode;
+  return 0;
 }
