@@ -21,6 +21,8 @@ const char* UsageText() {
          "  --data-dir DIR      folder for the save file and preferences\n"
          "  --lang en|ru        language of the interface (the device language otherwise)\n"
          "  --scene NAME        start in the named scene instead of the first\n"
+         "  --window WxH        window size in pixels (default 1280x720); F11 toggles full screen\n"
+         "  --screenshot PATH   write the last frame (--frames N, else the first) as PNG and exit\n"
          "  --help              show this text\n";
 }
 
@@ -70,6 +72,24 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       }
     } else if (arg == "--scene") {
       if (!value(options.scene)) return false;
+    } else if (arg == "--window") {
+      if (!value(text)) return false;
+      const std::size_t x = text.find_first_of("xX");
+      int w = 0;
+      int h = 0;
+      if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) ||
+          w < 320 || h < 200 || w > 7680 || h > 4320) {
+        error = "--window needs a size WxH between 320x200 and 7680x4320, not '" + text + "'";
+        return false;
+      }
+      options.windowWidth = w;
+      options.windowHeight = h;
+    } else if (arg == "--screenshot") {
+      if (!value(options.screenshot)) return false;
+      if (options.screenshot.empty()) {
+        error = "--screenshot needs a file path";
+        return false;
+      }
     } else {
       error = "unknown option '" + arg + "'";
       return false;

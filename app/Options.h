@@ -14,6 +14,9 @@ struct Options {
   std::string dataDir;
   std::string lang;  // "en", "ru" or empty for the device language
   std::string scene;
+  int windowWidth = 1280;  // --window WxH: the window, or the off-screen picture when headless
+  int windowHeight = 720;
+  std::string screenshot;  // --screenshot PATH: write frame N (--frames, else 1) as PNG and exit
 };
 
 // Parses argv; on a bad or unknown option returns false with a one-line reason in error.

@@ -11,9 +11,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/platform/sdl/SdlDevice.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderStartup.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/GameScenes.h"
 
@@ -42,8 +44,14 @@ int main(int argc, char** argv) {
   Random::Seed(seed);
 
   bool headless = options.headless;
+  // A screenshot is taken at frame N (--frames), the first frame when none is given.
+  const bool screenshot = !options.screenshot.empty();
+  const std::int64_t frames = screenshot && options.frames < 1 ? 1 : options.frames;
+  Screen::SetSize(options.windowWidth, options.windowHeight);
   WindowSettings window;
-  window.maxFrames = options.frames;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
+  window.maxFrames = frames;
   if (!headless) {
     if (!WindowLoop::Open(window, error)) {
       Console::Info("No display available (" + error + "): running headless");
@@ -62,15 +70,28 @@ int main(int argc, char** argv) {
     if (WindowLoop::IsOpen()) WindowLoop::Close();
     return 2;
   }
+  if (!RenderStartup::Install(!headless, screenshot, options.windowWidth, options.windowHeight, error)) {
+    std::fprintf(stderr, "holdvane: %s\n", error.c_str());
+    return 1;
+  }
+  if (screenshot) RenderStartup::ScheduleScreenshot(options.screenshot, frames);
   SceneManager::LoadSceneNow(first);
 
   if (headless) {
-    Engine::RunHeadless(options.frames < 0 ? -1 : options.frames);
+    Engine::RunHeadless(frames < 0 ? -1 : frames);
   } else {
     WindowLoop::Run(window);
-    WindowLoop::Close();
   }
-  Engine::Shutdown();
+  int exitCode = 0;
+  if (screenshot && !RenderStartup::ScreenshotWritten()) {
+    if (RenderStartup::ScreenshotPending()) {
+      std::fprintf(stderr, "holdvane: the run ended before frame %lld: no screenshot written\n",
+                   static_cast<long long>(frames));
+    }
+    exitCode = 1;
+  }
+  Engine::Shutdown();  // the render device goes before its window
+  if (WindowLoop::IsOpen()) WindowLoop::Close();
   Prefs::Save();
-  return 0;
+  return exitCode;
 }

@@ -1,22 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-// The interactive loop: a landscape window, SDL input, frames held at the target frame rate.
+class RenderDevice;
+
+// The interactive loop: a resizable landscape window, SDL events fed to the input backend,
+// F11 toggling full screen, frames held at Application::targetFrameRate.
 struct WindowSettings {
   int width = 1280;
   int height = 720;
   std::string title = "Holdvane";
+  bool fullScreen = false;
+  // False forces SDL's software renderer even where an accelerated one exists.
+  bool allowAccelerated = true;
   std::int64_t maxFrames = -1;  // negative: until the window is closed
 };
 
 class WindowLoop {
  public:
-  // Opens the window. False (with the reason in error) when no display is available.
+  // Opens the window and sets Screen to its drawable size. False (with the reason in
+  // error) when no display is available.
   static bool Open(const WindowSettings& settings, std::string& error);
+  // A render device drawing into the open window: the accelerated renderer when there is
+  // one (and allowed), the software renderer otherwise. Null with a reason.
+  static std::unique_ptr<RenderDevice> CreateRenderDevice(std::string& error);
   // Runs frames until the window closes, Application::Quit or maxFrames. Returns frames run.
   static std::int64_t Run(const WindowSettings& settings);
+  static void ToggleFullScreen();
+  // Closes the window. Destroy the window's render device first (Engine::Shutdown).
   static void Close();
   static bool IsOpen();
 };

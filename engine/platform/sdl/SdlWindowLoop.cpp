@@ -1,67 +1,138 @@
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/render/sdl/SdlRenderDevice.h"
 
 namespace {
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
+bool allowAccelerated = true;
+
+void RefreshScreenSize() {
+  if (window == nullptr) return;
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSizeInPixels(window, &w, &h);
+  Screen::SetSize(w, h);
+  Screen::SetFullScreenFlag((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
+// Handles what the window itself answers to; everything also goes to the input backend.
+void HandleWindowEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      Application::Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) Application::Quit();
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED) {
+        RefreshScreenSize();
+      }
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.scancode == SDL_SCANCODE_F11 && event.key.repeat == 0) WindowLoop::ToggleFullScreen();
+      break;
+    default:
+      break;
+  }
+}
 }  // namespace
 
 bool WindowLoop::Open(const WindowSettings& settings, std::string& error) {
+  if (window != nullptr) return true;
+#if defined(__linux__) && !defined(__ANDROID__)
+  // With neither X11 nor Wayland there is nothing to open; asking SDL anyway costs time
+  // and leaks what its failed video back-ends allocated.
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0') &&
+      (driver == nullptr || *driver == '\0')) {
+    error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
     return false;
   }
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                            settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                            settings.height, flags);
   if (window == nullptr) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return false;
   }
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_SetWindowMinimumSize(window, 320, 200);
+  allowAccelerated = settings.allowAccelerated;
+  RefreshScreenSize();
   return true;
+}
+
+std::unique_ptr<RenderDevice> WindowLoop::CreateRenderDevice(std::string& error) {
+  if (window == nullptr) {
+    error = "the window is not open";
+    return nullptr;
+  }
+  return SdlRenderDevice::ForWindow(window, allowAccelerated, error);
 }
 
 bool WindowLoop::IsOpen() { return window != nullptr; }
 
+void WindowLoop::ToggleFullScreen() {
+  if (window == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  RefreshScreenSize();
+}
+
 std::int64_t WindowLoop::Run(const WindowSettings& settings) {
   std::int64_t frames = 0;
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  std::uint64_t last = SDL_GetPerformanceCounter();
+  auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
+  double last = now();
+  double deadline = last;
   while (!Application::quitRequested && (settings.maxFrames < 0 || frames < settings.maxFrames)) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-      if (event.type == SDL_QUIT) Application::Quit();
+      HandleWindowEvent(event);
+      SdlInput::HandleEvent(event);
     }
     if (Application::quitRequested) break;
-    const std::uint64_t now = SDL_GetPerformanceCounter();
-    double seconds = static_cast<double>(now - last) / frequency;
-    last = now;
+    const double start = now();
+    double seconds = start - last;
+    last = start;
     if (seconds > 0.25) seconds = 0.25;  // a stall (window drag, debugger) is not game time
     Engine::Tick(seconds);
-    if (renderer != nullptr) {
-      SDL_SetRenderDrawColor(renderer, 0x18, 0x20, 0x2e, 0xff);
-      SDL_RenderClear(renderer);
-      SDL_RenderPresent(renderer);
-    }
     ++frames;
-    // Hold the target frame rate.
+
+    // Hold the target frame rate: sleep to the next frame's deadline, then wait out the
+    // last millisecond; a frame that ran late starts the schedule afresh.
     const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    const double budget = 1.0 / fps;
-    const double used = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-    if (used < budget) SDL_Delay(static_cast<Uint32>((budget - used) * 1000.0));
+    const double period = 1.0 / std::clamp(fps, 1, 1000);
+    deadline += period;
+    double t = now();
+    if (t > deadline + period) {
+      deadline = t;
+      continue;
+    }
+    if (deadline - t > 0.002) SDL_Delay(static_cast<Uint32>((deadline - t - 0.001) * 1000.0));
+    while (now() < deadline) {
+    }
   }
   return frames;
 }
 
 void WindowLoop::Close() {
-  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
-  renderer = nullptr;
   window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

@@ -1,0 +1,41 @@
+#include "engine/render/RenderStartup.h"
+
+#include <memory>
+
+#include "engine/core/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/WindowLoop.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/sdl/SdlRenderDevice.h"
+
+bool RenderStartup::Install(bool windowOpen, bool offscreen, int width, int height, std::string& error) {
+  std::unique_ptr<RenderDevice> device;
+  if (windowOpen) {
+    device = WindowLoop::CreateRenderDevice(error);
+    if (!device) Console::Warning("No renderer for the window (" + error + "): nothing will be drawn");
+  } else if (offscreen) {
+    device = SdlRenderDevice::Offscreen(width, height, error);
+    if (!device) {
+      error = "cannot make the off-screen picture: " + error;
+      return false;
+    }
+  }
+  if (!device) device = std::make_unique<NullRenderDevice>(width, height);
+  Engine::AddSystem(std::make_unique<RenderSystem>(std::move(device)));
+  return true;
+}
+
+void RenderStartup::ScheduleScreenshot(const std::string& path, std::int64_t frame) {
+  if (RenderSystem* system = Engine::GetSystem<RenderSystem>()) system->ScheduleScreenshot(path, frame);
+}
+
+bool RenderStartup::ScreenshotWritten() {
+  const RenderSystem* system = Engine::GetSystem<RenderSystem>();
+  return system != nullptr && system->screenshotState() == RenderSystem::ScreenshotState::Written;
+}
+
+bool RenderStartup::ScreenshotPending() {
+  const RenderSystem* system = Engine::GetSystem<RenderSystem>();
+  return system != nullptr && system->screenshotState() == RenderSystem::ScreenshotState::Pending;
+}
