@@ -3,15 +3,10 @@
 #include <cctype>
 
 #include "engine/io/FileAccess.h"
-
-void Device::SetScreenSize(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  width_ = width;
-  height_ = height;
-}
+#include "engine/platform/Screen.h"
 
 PixelRect Device::SafeArea() {
-  const PixelRect full{0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_)};
+  const PixelRect full{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   if (!hasSafeArea_) return full;
   // Keep a stored area inside the current screen (the window may have shrunk since).
   PixelRect a = safeArea_;
@@ -48,8 +43,6 @@ bool Device::OpenDataFolder(const std::string& folder, std::string& error) {
 }
 
 void Device::Reset() {
-  width_ = 1280;
-  height_ = 720;
   hasSafeArea_ = false;
   safeArea_ = {};
   language_ = "en";

@@ -11,16 +11,13 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
-// What the program knows about the device it runs on: the screen and its safe area, the
-// language, and the persistent data folder. Backends (SDL, or tests) fill it in at start-up.
+// What the program knows about the device it runs on: the screen's safe area, the language,
+// and the persistent data folder. Backends (SDL, or tests) fill it in at start-up; the
+// screen's size itself is Screen's.
 class Device {
  public:
-  // Screen (window) size in pixels; 1280×720 until a backend reports otherwise.
-  static int ScreenWidth() { return width_; }
-  static int ScreenHeight() { return height_; }
-  static void SetScreenSize(int width, int height);
-  // The part of the screen not covered by notches or rounded corners; the whole screen
-  // unless a backend sets one.
+  // The part of the screen not covered by notches or rounded corners, in screen pixels;
+  // the whole screen unless a backend sets one.
   static PixelRect SafeArea();
   static void SetSafeArea(const PixelRect& area);
   static void ClearSafeArea() { hasSafeArea_ = false; }
@@ -42,8 +39,6 @@ class Device {
   static void Reset();
 
  private:
-  static inline int width_ = 1280;
-  static inline int height_ = 720;
   static inline bool hasSafeArea_ = false;
   static inline PixelRect safeArea_;
   static inline std::string language_ = "en";

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 
 namespace {
@@ -157,13 +156,6 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       if (e.key == KeyCode::None) return;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
-          int pw = 0, ph = 0;
-          SDL_GetWindowSizeInPixels(window, &pw, &ph);
-          Device::SetScreenSize(pw, ph);
-        }
-      }
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         // Keys and buttons released while another window has focus never arrive here:
         // release everything so nothing stays stuck down.

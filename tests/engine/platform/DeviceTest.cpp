@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Device.h"
+#include "engine/platform/Screen.h"
 #include "tests/engine/resources/TempFolder.h"
 
 TEST(Device, LanguageCodesFromLocaleForms) {
@@ -12,14 +13,13 @@ TEST(Device, LanguageCodesFromLocaleForms) {
 
 TEST(Device, SafeAreaIsTheScreenUnlessSetAndStaysOnIt) {
   Device::Reset();
-  Device::SetScreenSize(1920, 1080);
+  Screen::SetSize(1920, 1080);
   EXPECT_EQ(Device::SafeArea(), (PixelRect{0, 0, 1920, 1080}));
   Device::SetSafeArea({100, 0, 1720, 1080});
   EXPECT_EQ(Device::SafeArea(), (PixelRect{100, 0, 1720, 1080}));
-  Device::SetScreenSize(1280, 720);  // the window shrank: the area is cut to the screen
+  Screen::SetSize(1280, 720);  // the window shrank: the area is cut to the screen
   EXPECT_EQ(Device::SafeArea(), (PixelRect{100, 0, 1180, 720}));
-  Device::SetScreenSize(0, 720);  // nonsense sizes are ignored
-  EXPECT_EQ(Device::ScreenWidth(), 1280);
+  Screen::Reset();
   Device::Reset();
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/HeadlessGame.h"
@@ -94,4 +96,24 @@ TEST(Input, KeyNamesRoundTrip) {
     EXPECT_EQ(KeyFromName(KeyName(key)), key) << KeyName(key);
   }
   EXPECT_EQ(KeyFromName("NoSuchKey"), KeyCode::None);
+}
+
+TEST(Input, WorldPositionGoesThroughTheMainCamera) {
+  HeadlessGame game;
+  Screen::SetSize(1280, 720);
+  InputScript script;
+  script.Move(0.0, {640, 0});
+  Input::Play(script);
+  game.StepFrames(1);
+  EXPECT_EQ(Input::PointerWorldPosition(), Vector2(640, 0));  // no camera: the screen point
+
+  game.LoadScene("WithCamera", [] {
+    GameObject* o = GameObject::Create("Main Camera");
+    o->SetTag("MainCamera");
+    o->transform()->SetPosition({2, 1, -10});
+    o->AddComponent<Camera>()->orthographicSize = 5.0f;
+  });
+  const Vector2 top = Input::PointerWorldPosition();  // top centre of the screen
+  EXPECT_NEAR(top.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(top.y, 6.0f, 1e-4f);
 }
