@@ -1,0 +1,188 @@
+#include "engine/physics/PhysicsLayers.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Console.h"
+
+#ifndef HOLDVANE_ASSETS_DIR
+#define HOLDVANE_ASSETS_DIR "assets"
+#endif
+
+namespace {
+bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::kLayerCount; }
+}  // namespace
+
+PhysicsLayers::Table PhysicsLayers::DefaultTable() {
+  Table t;
+  t.names[0] = "Default";
+  t.masks.fill(0xFFFFFFFFu);
+  return t;
+}
+
+std::string PhysicsLayers::DefaultPath() {
+  const char* env = std::getenv("HOLDVANE_ASSETS");
+  const std::string root = env != nullptr && *env != '\0' ? env : HOLDVANE_ASSETS_DIR;
+  return root + "/Physics/Layers.json";
+}
+
+void PhysicsLayers::EnsureLoaded() {
+  if (loaded_) return;
+  loaded_ = true;
+  LoadFromFile(DefaultPath());
+}
+
+bool PhysicsLayers::LoadFromFile(const std::string& path) {
+  loaded_ = true;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Console::Warning(fmt::format("Physics layers: cannot read {}; every layer collides with every other", path));
+    fromData_ = current_ = DefaultTable();
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return LoadFromText(text.str(), path);
+}
+
+bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view sourceName) {
+  loaded_ = true;
+  Table table = DefaultTable();
+  bool sound = true;
+  auto report = [&](const std::string& field, const std::string& what) {
+    Console::Warning(fmt::format("Physics layers: {}: field \"{}\": {}", sourceName, field, what));
+    sound = false;
+  };
+  nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    Console::Warning(fmt::format(
+        "Physics layers: {} is not a JSON object; every layer collides with every other", sourceName));
+    fromData_ = current_ = table;
+    return false;
+  }
+
+  if (auto it = root.find("layers"); it != root.end()) {
+    if (!it->is_object()) {
+      report("layers", "expected an object of layer number to name");
+    } else {
+      for (const auto& [key, value] : it->items()) {
+        char* end = nullptr;
+        const long index = std::strtol(key.c_str(), &end, 10);
+        if (key.empty() || *end != '\0' || index < 0 || index >= kLayerCount) {
+          report("layers." + key, "layer numbers run from 0 to 31");
+          continue;
+        }
+        if (!value.is_string() || value.get<std::string>().empty()) {
+          report("layers." + key, "expected a non-empty name");
+          continue;
+        }
+        const std::string name = value.get<std::string>();
+        bool taken = false;
+        for (int i = 0; i < kLayerCount; ++i) {
+          if (i != index && table.names[static_cast<std::size_t>(i)] == name) taken = true;
+        }
+        if (taken) {
+          report("layers." + key, "the name \"" + name + "\" is used by another layer");
+          continue;
+        }
+        table.names[static_cast<std::size_t>(index)] = name;
+      }
+    }
+  } else {
+    report("layers", "missing");
+  }
+
+  auto indexIn = [&](const std::string& name) {
+    for (int i = 0; i < kLayerCount; ++i) {
+      if (table.names[static_cast<std::size_t>(i)] == name) return i;
+    }
+    return -1;
+  };
+  if (auto it = root.find("collidesOnlyWith"); it != root.end()) {
+    if (!it->is_object()) {
+      report("collidesOnlyWith", "expected an object of layer name to a list of layer names");
+    } else {
+      // Each restricted layer keeps only the listed partners; the matrix stays symmetric.
+      std::array<std::uint32_t, kLayerCount> allowed;
+      allowed.fill(0xFFFFFFFFu);
+      for (const auto& [key, value] : it->items()) {
+        const int layer = indexIn(key);
+        if (layer < 0) {
+          report("collidesOnlyWith." + key, "no layer has this name");
+          continue;
+        }
+        if (!value.is_array()) {
+          report("collidesOnlyWith." + key, "expected a list of layer names");
+          continue;
+        }
+        std::uint32_t mask = 0;
+        for (const auto& entry : value) {
+          const int other = entry.is_string() ? indexIn(entry.get<std::string>()) : -1;
+          if (other < 0) {
+            report("collidesOnlyWith." + key, "unknown layer " + entry.dump());
+            continue;
+          }
+          mask |= 1u << other;
+        }
+        allowed[static_cast<std::size_t>(layer)] = mask;
+      }
+      for (int a = 0; a < kLayerCount; ++a) {
+        std::uint32_t mask = 0;
+        for (int b = 0; b < kLayerCount; ++b) {
+          const bool ab = (allowed[static_cast<std::size_t>(a)] >> b) & 1u;
+          const bool ba = (allowed[static_cast<std::size_t>(b)] >> a) & 1u;
+          if (ab && ba) mask |= 1u << b;
+        }
+        table.masks[static_cast<std::size_t>(a)] = mask;
+      }
+    }
+  }
+  fromData_ = current_ = table;
+  return sound;
+}
+
+void PhysicsLayers::RestoreLoaded() { current_ = fromData_; }
+
+const std::string& PhysicsLayers::Name(int layer) {
+  EnsureLoaded();
+  static const std::string empty;
+  return ValidLayer(layer) ? current_.names[static_cast<std::size_t>(layer)] : empty;
+}
+
+int PhysicsLayers::Index(std::string_view name) {
+  EnsureLoaded();
+  if (name.empty()) return -1;
+  for (int i = 0; i < kLayerCount; ++i) {
+    if (current_.names[static_cast<std::size_t>(i)] == name) return i;
+  }
+  return -1;
+}
+
+bool PhysicsLayers::Collides(int a, int b) {
+  if (!ValidLayer(a) || !ValidLayer(b)) return false;
+  return (current_.masks[static_cast<std::size_t>(a)] >> b) & 1u;
+}
+
+void PhysicsLayers::SetCollides(int a, int b, bool collide) {
+  EnsureLoaded();
+  if (!ValidLayer(a) || !ValidLayer(b)) return;
+  auto& ma = current_.masks[static_cast<std::size_t>(a)];
+  auto& mb = current_.masks[static_cast<std::size_t>(b)];
+  if (collide) {
+    ma |= 1u << b;
+    mb |= 1u << a;
+  } else {
+    ma &= ~(1u << b);
+    mb &= ~(1u << a);
+  }
+}
+
+std::uint32_t PhysicsLayers::CollisionMask(int layer) {
+  EnsureLoaded();
+  return ValidLayer(layer) ? current_.masks[static_cast<std::size_t>(layer)] : 0u;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Ref.h"
+
+class b2Body;
+class b2World;
+class Collider2D;
+class Joint2D;
+class RigidBody2D;
+
+// Owns the one 2D physics world (gravity -9.81, 1 unit = 1 metre, continuous collision off)
+// and runs it once per fixed step, after the FixedUpdate hooks: Transforms of following
+// bodies are synced in, the world steps, dynamic bodies write their poses out, then the
+// contacts that began are delivered to both sides. The system adds itself to the engine the
+// first time physics is used; an engine reset drops the world.
+class PhysicsSystem : public EngineSystem {
+ public:
+  PhysicsSystem();
+  ~PhysicsSystem() override;
+
+  // The system, added to the engine on first use.
+  static PhysicsSystem& Instance();
+  // The system if it exists, without creating it.
+  static PhysicsSystem* Current() { return current_; }
+
+  void OnFixedStep(float seconds) override;
+  void OnReset() override;
+
+  b2World& World();
+  bool HasWorld() const { return world_ != nullptr; }
+  // The static body that joints without a connected body hold on to.
+  b2Body* GroundBody();
+
+  // Brings pending colliders and joints into the world and syncs following bodies with
+  // their Transforms; queries call it first.
+  void SyncTransforms();
+  void Step(float seconds);
+
+  // Collider pairs that ignore each other (by instance id).
+  void SetIgnore(Collider2D* a, Collider2D* b, bool ignore);
+  bool IsIgnored(const Collider2D* a, const Collider2D* b) const;
+
+  std::size_t BodyCount() const { return bodies_.size(); }
+  std::size_t ContactCount() const;
+
+  // Engine-internal registration by the components.
+  void AddBody(RigidBody2D* body);
+  void RemoveBody(RigidBody2D* body);
+  void QueueCollider(Collider2D* collider);
+  void AddCollider(Collider2D* collider);
+  void RemoveCollider(Collider2D* collider);
+  void QueueJoint(Joint2D* joint);
+  void QueueBodyColliders(RigidBody2D* body);
+  void ForgetJoint(Joint2D* joint);
+
+  struct Impl;
+
+ private:
+  void FlushPending();
+  void AttachCollider(Collider2D* collider);
+  void SyncIn();
+  void WriteOut(float seconds);
+  void Deliver();
+  void DropWorld();
+
+  static inline PhysicsSystem* current_ = nullptr;
+
+  std::unique_ptr<Impl> impl_;
+  std::unique_ptr<b2World> world_;
+  b2Body* ground_ = nullptr;
+  std::vector<RigidBody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;  // attached colliders that need a per-step check
+  std::vector<Ref<Collider2D>> pendingColliders_;
+  std::vector<Ref<Joint2D>> pendingJoints_;
+  std::vector<Joint2D*> joints_;
+  std::vector<RigidBody2D*> order_;  // bodies_, parents before children
+  bool orderDirty_ = true;
+  bool stepping_ = false;
+
+  struct PairHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {
+      return std::hash<std::uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+    }
+  };
+  std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, PairHash> ignored_;
+
+  friend class Collider2D;
+  friend class RigidBody2D;
+  friend class Joint2D;
+};
