@@ -1,0 +1,19 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+RectTransform* Graphic::rectTransform() {
+  if (RectTransform* r = rect_.Get()) return r;
+  RectTransform* r = gameObject()->GetComponent<RectTransform>();
+  if (r == nullptr) r = gameObject()->AddComponent<RectTransform>();
+  rect_ = r;
+  return r;
+}
+
+Vector2 Graphic::PreferredSize() {
+  const UiRect r = rectTransform()->rect();
+  return {r.width, r.height};
+}
+
+bool Graphic::HitTest(Vector2 world) { return rectTransform()->ContainsWorldPoint(world); }

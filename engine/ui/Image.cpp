@@ -1,0 +1,46 @@
+#include "engine/ui/Image.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
+
+void Image::SetNativeSize() {
+  if (!sprite_) return;
+  RectTransform* rt = rectTransform();
+  rt->SetAnchors(rt->anchorMin(), rt->anchorMin());
+  rt->SetSizeDelta(sprite_.size);
+}
+
+Vector2 Image::PreferredSize() {
+  if (sprite_) return sprite_.size;
+  return Graphic::PreferredSize();
+}
+
+void Image::Draw(UiRenderer& renderer) {
+  RectTransform* rt = rectTransform();
+  UiRect r = rt->rect();
+  const Transform& t = *gameObject()->transform();
+  const Color c = drawColor();
+  if (sprite_) {
+    if (preserveAspect_ && sprite_.size.x > 0.0f && sprite_.size.y > 0.0f && r.width > 0.0f && r.height > 0.0f) {
+      const float spriteAspect = sprite_.size.x / sprite_.size.y;
+      const float rectAspect = r.width / r.height;
+      if (spriteAspect > rectAspect) {
+        const float h = r.width / spriteAspect;
+        r = {r.x, r.y + (r.height - h) * 0.5f, r.width, h};
+      } else {
+        const float w = r.height * spriteAspect;
+        r = {r.x + (r.width - w) * 0.5f, r.y, w, r.height};
+      }
+    }
+    renderer.DrawQuad(t, r, c, sprite_.texture, sprite_.uvMin, sprite_.uvMax);
+    return;
+  }
+  if (cornerRadius_ > 0.0f || borderWidth_ > 0.0f) {
+    const Color k = tint();
+    const Color border{borderColor_.r * k.r, borderColor_.g * k.g, borderColor_.b * k.b, borderColor_.a * k.a};
+    renderer.DrawRoundedRect(t, r, cornerRadius_, c, borderWidth_, border);
+    return;
+  }
+  renderer.DrawQuad(t, r, c);
+}

@@ -1,0 +1,172 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+RectTransform* RectTransform::parentRect() const {
+  if (isRoot_) return nullptr;
+  const GameObject* parent = gameObject()->parent();
+  return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+UiRect RectTransform::ParentRect() const {
+  if (const RectTransform* p = parentRect()) return p->rect();
+  // No parent rectangle: the element is its own reference (a root canvas sets rootSize_).
+  return {-rootSize_.x * 0.5f, -rootSize_.y * 0.5f, rootSize_.x, rootSize_.y};
+}
+
+void RectTransform::SyncFromTransform() const {
+  if (!written_) return;
+  const Vector3 local = gameObject()->transform()->localPosition();
+  if (local.x != writtenLocal_.x || local.y != writtenLocal_.y) {
+    anchoredPosition_ += Vector2{local.x - writtenLocal_.x, local.y - writtenLocal_.y};
+    writtenLocal_ = {local.x, local.y};
+  }
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  SyncFromTransform();
+  return anchoredPosition_;
+}
+
+UiRect RectTransform::rect() const {
+  if (isRoot_) return {-rootSize_.x * 0.5f, -rootSize_.y * 0.5f, rootSize_.x, rootSize_.y};
+  const UiRect parent = ParentRect();
+  const float minX = parent.width * anchorMin_.x;
+  const float maxX = parent.width * anchorMax_.x;
+  const float minY = parent.height * anchorMin_.y;
+  const float maxY = parent.height * anchorMax_.y;
+  const float w = (maxX - minX) + sizeDelta_.x;
+  const float h = (maxY - minY) + sizeDelta_.y;
+  return {-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+void RectTransform::ApplyLayout() {
+  if (isRoot_) return;  // a root canvas places itself on the screen
+  SyncFromTransform();
+  const UiRect parent = ParentRect();
+  const Vector2 aMin{parent.x + parent.width * anchorMin_.x, parent.y + parent.height * anchorMin_.y};
+  const Vector2 aMax{parent.x + parent.width * anchorMax_.x, parent.y + parent.height * anchorMax_.y};
+  const Vector2 reference{aMin.x + (aMax.x - aMin.x) * pivot_.x, aMin.y + (aMax.y - aMin.y) * pivot_.y};
+  const Vector2 local = reference + anchoredPosition_;
+  Transform* t = gameObject()->transform();
+  const Vector3 current = t->localPosition();
+  if (current.x != local.x || current.y != local.y) t->SetLocalPosition({local.x, local.y, current.z});
+  writtenLocal_ = local;
+  written_ = true;
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+  SyncFromTransform();
+  if (anchorMin_ == v && written_) return;
+  anchorMin_ = v;
+  ApplyLayout();
+}
+
+void RectTransform::SetAnchorMax(Vector2 v) {
+  SyncFromTransform();
+  if (anchorMax_ == v && written_) return;
+  anchorMax_ = v;
+  ApplyLayout();
+}
+
+void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  SyncFromTransform();
+  if (anchorMin_ == min && anchorMax_ == max && written_) return;
+  anchorMin_ = min;
+  anchorMax_ = max;
+  ApplyLayout();
+}
+
+void RectTransform::SetPivot(Vector2 v) {
+  SyncFromTransform();
+  if (pivot_ == v && written_) return;
+  pivot_ = v;
+  ApplyLayout();
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+  SyncFromTransform();
+  if (anchoredPosition_ == v && written_) return;
+  anchoredPosition_ = v;
+  ApplyLayout();
+}
+
+void RectTransform::SetSizeDelta(Vector2 v) {
+  SyncFromTransform();
+  if (sizeDelta_ == v && written_) return;
+  sizeDelta_ = v;
+  ApplyLayout();
+}
+
+Vector2 RectTransform::offsetMin() const {
+  const Vector2 ap = anchoredPosition();
+  return {ap.x - sizeDelta_.x * pivot_.x, ap.y - sizeDelta_.y * pivot_.y};
+}
+
+Vector2 RectTransform::offsetMax() const {
+  const Vector2 ap = anchoredPosition();
+  return {ap.x + sizeDelta_.x * (1.0f - pivot_.x), ap.y + sizeDelta_.y * (1.0f - pivot_.y)};
+}
+
+void RectTransform::SetOffsetMin(Vector2 v) {
+  const Vector2 offset = v - offsetMin();
+  sizeDelta_ -= offset;
+  anchoredPosition_ += Vector2{offset.x * (1.0f - pivot_.x), offset.y * (1.0f - pivot_.y)};
+  ApplyLayout();
+}
+
+void RectTransform::SetOffsetMax(Vector2 v) {
+  const Vector2 offset = v - offsetMax();
+  sizeDelta_ += offset;
+  anchoredPosition_ += Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
+  ApplyLayout();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const UiRect parent = ParentRect();
+  if (axis == Axis::Horizontal) {
+    sizeDelta_.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
+  } else {
+    sizeDelta_.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
+  }
+  ApplyLayout();
+}
+
+void RectTransform::Stretch(float inset) {
+  SyncFromTransform();
+  anchorMin_ = {0.0f, 0.0f};
+  anchorMax_ = {1.0f, 1.0f};
+  pivot_ = {0.5f, 0.5f};
+  anchoredPosition_ = {0.0f, 0.0f};
+  sizeDelta_ = {-2.0f * inset, -2.0f * inset};
+  ApplyLayout();
+}
+
+void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
+  SyncFromTransform();
+  anchorMin_ = anchor;
+  anchorMax_ = anchor;
+  pivot_ = anchor;
+  anchoredPosition_ = position;
+  sizeDelta_ = size;
+  ApplyLayout();
+}
+
+void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
+  const UiRect r = rect();
+  const Transform* t = gameObject()->transform();
+  corners[0] = t->TransformPoint({r.x, r.y, 0.0f});
+  corners[1] = t->TransformPoint({r.x, r.yMax(), 0.0f});
+  corners[2] = t->TransformPoint({r.xMax(), r.yMax(), 0.0f});
+  corners[3] = t->TransformPoint({r.xMax(), r.y, 0.0f});
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 world) const {
+  const Transform* t = gameObject()->transform();
+  const Vector3 scale = t->lossyScale();
+  if (scale.x == 0.0f || scale.y == 0.0f) return false;
+  const Vector3 local = t->InverseTransformPoint({world.x, world.y, 0.0f});
+  return rect().Contains({local.x, local.y});
+}

@@ -1,0 +1,157 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/FontBackend.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+
+Text::~Text() = default;
+
+void Text::SetText(std::string text) { text_ = std::move(text); }
+
+namespace {
+std::vector<TextRun> RunsOf(const std::string& text, bool rich, bool bold) {
+  std::vector<TextRun> runs;
+  if (rich) {
+    runs = RichText::Parse(text);
+  } else {
+    runs.push_back({text, false, {}, false});
+  }
+  if (bold) {
+    for (auto& r : runs) r.bold = true;
+  }
+  return runs;
+}
+}  // namespace
+
+Vector2 Text::PreferredSize() {
+  if (text_.empty()) return {0.0f, 0.0f};
+  FontBackend& fonts = FontBackend::Get();
+  const int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
+  int wrap = 0;
+  if (wrap_ == Wrap::Wrap) wrap = std::max(1, static_cast<int>(std::floor(rectTransform()->rect().width)));
+  const TextLayoutResult layout = TextLayout::Build(RunsOf(text_, richText_, bold_), size, lineSpacing_, wrap, fonts);
+  const float outline = 2.0f * outlineWidth_;
+  return {static_cast<float>(layout.width) + outline, static_cast<float>(layout.height) + outline};
+}
+
+void Text::ReleaseTextures() {
+  if (device_ != nullptr && device_ == UiSystem::device() && deviceGeneration_ == UiSystem::deviceGeneration()) {
+    if (outlineTexture_) device_->DestroyTexture(outlineTexture_);
+    if (plainTexture_) device_->DestroyTexture(plainTexture_);
+    if (coloredTexture_) device_->DestroyTexture(coloredTexture_);
+  }
+  outlineTexture_ = {};
+  plainTexture_ = {};
+  coloredTexture_ = {};
+  hasBuilt_ = false;
+}
+
+void Text::OnDestroy() { ReleaseTextures(); }
+
+void Text::Rebuild(const Key& key, RenderDevice& device) {
+  ReleaseTextures();
+  device_ = &device;
+  deviceGeneration_ = UiSystem::deviceGeneration();
+  built_ = key;
+  hasBuilt_ = true;
+  ++renderCount_;
+  bitmapWidth_ = 0;
+  bitmapHeight_ = 0;
+  if (key.text.empty()) return;
+  FontBackend& fonts = FontBackend::Get();
+  const auto runs = RunsOf(key.text, key.rich, key.bold);
+  const TextLayoutResult layout = TextLayout::Build(runs, key.pixelSize, key.lineSpacing, key.wrapPixels, fonts);
+  margin_ = key.outlinePixels;
+  const int w = layout.width + 2 * margin_;
+  const int h = layout.height + 2 * margin_;
+  if (layout.width <= 0 || w <= 0 || h <= 0) return;
+  bitmapWidth_ = w;
+  bitmapHeight_ = h;
+  const float alignX = AnchorX(static_cast<TextAnchor>(key.align));
+  bool anyPlain = false;
+  bool anyColored = false;
+  for (const auto& r : runs) (r.hasColor ? anyColored : anyPlain) = true;
+  TextBitmap outline;
+  TextBitmap plain;
+  TextBitmap colored;
+  if (margin_ > 0) outline.Resize(w, h);
+  if (anyPlain) plain.Resize(w, h);
+  if (anyColored) colored.Resize(w, h);
+  // A device that keeps no pixels gets blank textures of the right size.
+  const bool pixels = device.DrawsPixels();
+  for (std::size_t i = 0; pixels && i < layout.lines.size(); ++i) {
+    const TextLine& line = layout.lines[i];
+    const int lineX = margin_ + static_cast<int>(std::lround((layout.width - line.width) * alignX));
+    const int lineY = margin_ + static_cast<int>(i) * layout.lineHeight;
+    for (const auto& piece : line.pieces) {
+      const TextRun& run = runs[static_cast<std::size_t>(piece.run)];
+      const int x = lineX + piece.x;
+      if (margin_ > 0) fonts.Draw(piece.text, key.pixelSize, run.bold, margin_, Color::White(), outline, x, lineY);
+      if (run.hasColor) {
+        fonts.Draw(piece.text, key.pixelSize, run.bold, 0, run.color, colored, x, lineY);
+      } else {
+        fonts.Draw(piece.text, key.pixelSize, run.bold, 0, Color::White(), plain, x, lineY);
+      }
+    }
+  }
+  auto upload = [&](const TextBitmap& b) { return device.CreateTexture(w, h, pixels ? b.rgba.data() : nullptr); };
+  if (!outline.empty()) outlineTexture_ = upload(outline);
+  if (!plain.empty()) plainTexture_ = upload(plain);
+  if (!colored.empty()) coloredTexture_ = upload(colored);
+}
+
+void Text::Draw(UiRenderer& renderer) {
+  RenderDevice* device = renderer.device();
+  if (device == nullptr) return;
+  const float scale = renderer.canvasScale() > 0.0f ? renderer.canvasScale() : 1.0f;
+  RectTransform* rt = rectTransform();
+  const UiRect r = rt->rect();
+  Key key;
+  key.text = text_;
+  key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
+  key.outlinePixels = outlineWidth_ > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth_ * scale))) : 0;
+  key.wrapPixels = wrap_ == Wrap::Wrap ? std::max(1, static_cast<int>(std::floor(r.width * scale))) : 0;
+  key.align = static_cast<int>(alignment_);
+  key.lineSpacing = lineSpacing_;
+  key.bold = bold_;
+  key.rich = richText_;
+  const bool stale = !hasBuilt_ || device != device_ || deviceGeneration_ != UiSystem::deviceGeneration();
+  if (stale || !(key == built_)) {
+    if (device != device_ || deviceGeneration_ != UiSystem::deviceGeneration()) {
+      // Textures of another device are not ours to release any more.
+      outlineTexture_ = plainTexture_ = coloredTexture_ = {};
+      hasBuilt_ = false;
+      device_ = nullptr;
+    }
+    Rebuild(key, *device);
+  }
+  if (bitmapWidth_ <= 0) return;
+  // Place the block in the rectangle by the alignment; the outline margin hangs outside.
+  const float w = static_cast<float>(bitmapWidth_) / scale;
+  const float h = static_cast<float>(bitmapHeight_) / scale;
+  const float m = static_cast<float>(margin_) / scale;
+  const float innerW = w - 2 * m;
+  const float innerH = h - 2 * m;
+  const float x = r.x + (r.width - innerW) * AnchorX(alignment_) - m;
+  const float y = r.y + (r.height - innerH) * AnchorY(alignment_) - m;
+  // Snap to whole device pixels so glyphs stay crisp.
+  const UiRect quad{std::round(x * scale) / scale, std::round(y * scale) / scale, w, h};
+  const Transform& t = *gameObject()->transform();
+  const Color c = drawColor();
+  if (outlineTexture_) {
+    renderer.DrawQuad(t, quad, {outlineColor_.r, outlineColor_.g, outlineColor_.b, outlineColor_.a * c.a},
+                      outlineTexture_);
+  }
+  if (plainTexture_) renderer.DrawQuad(t, quad, c, plainTexture_);
+  if (coloredTexture_) {
+    const Color tint = this->tint();
+    renderer.DrawQuad(t, quad, {tint.r, tint.g, tint.b, c.a}, coloredTexture_);
+  }
+}

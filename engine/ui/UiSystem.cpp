@@ -1,0 +1,358 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderOverlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace {
+// Movement (device pixels) before a held pointer starts dragging.
+constexpr float kDragThresholdPixels = 10.0f;
+
+struct UiState {
+  int width = 1920;
+  int height = 1080;
+  std::vector<Ref<Canvas>> canvases;
+  std::function<UiPointer()> source;
+  UiRenderer renderer;
+  RenderDevice* device = nullptr;
+  std::uint64_t deviceGeneration = 1;
+  // Pointer routing.
+  Vector2 lastWorld;
+  bool lastPresent = false;
+  bool overUi = false;
+  Ref<Component> hovered;
+  Ref<Component> pressTarget;
+  Ref<Component> dragTarget;
+  Ref<Component> captured;  // the press began on the interface
+  bool pressActive = false;
+  bool dragging = false;
+  bool eligibleForClick = false;
+  Vector2 pressWorld;
+};
+
+UiState& State() {
+  static UiState state;
+  return state;
+}
+
+bool CanvasBlocks(const GameObject* object) {
+  for (const auto& c : object->components()) {
+    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas != nullptr && !canvas->enabled()) return true;
+  }
+  return false;
+}
+
+PointerHandler* AsHandler(Component* c, unsigned events) {
+  if (c == nullptr || !c->isActiveAndEnabled()) return nullptr;
+  auto* h = dynamic_cast<PointerHandler*>(c);
+  return h != nullptr && (h->HandledPointerEvents() & events) != 0 ? h : nullptr;
+}
+
+// The first component on the object or its ancestors (up to its root canvas) handling one of the events.
+Component* FindHandler(GameObject* object, unsigned events) {
+  for (GameObject* o = object; o != nullptr; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      if (AsHandler(c.get(), events) != nullptr) return c.get();
+    }
+    if (const auto* canvas = o->GetComponent<Canvas>(); canvas != nullptr && canvas->isRootCanvas()) break;
+  }
+  return nullptr;
+}
+
+Graphic* RaycastNode(GameObject* object, Vector2 world) {
+  if (object->IsDestroyed() || !object->activeInHierarchy() || CanvasBlocks(object)) return nullptr;
+  bool insideMask = true;
+  if (auto* mask = object->GetComponent<RectMask2D>(); mask != nullptr && mask->enabled()) {
+    auto* rt = object->GetComponent<RectTransform>();
+    insideMask = rt == nullptr || rt->ContainsWorldPoint(world);
+  }
+  if (insideMask) {
+    const auto& children = object->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+      if (Graphic* g = RaycastNode(it->get(), world)) return g;
+    }
+  }
+  const auto& components = object->components();
+  for (auto it = components.rbegin(); it != components.rend(); ++it) {
+    auto* g = dynamic_cast<Graphic*>(it->get());
+    if (g != nullptr && g->enabled() && g->raycastTarget() && g->HitTest(world)) return g;
+  }
+  return nullptr;
+}
+
+void LayoutNode(GameObject* object) {
+  if (object->IsDestroyed() || !object->activeInHierarchy()) return;
+  ContentSizeFitter* fitter = nullptr;
+  LayoutGroup* group = nullptr;
+  RectTransform* rt = nullptr;
+  for (const auto& c : object->components()) {
+    Component* comp = c.get();
+    if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) fitter = f;
+    if (auto* g = dynamic_cast<LayoutGroup*>(comp)) group = g;
+    if (auto* r = dynamic_cast<RectTransform*>(comp)) rt = r;
+  }
+  if (rt == nullptr) return;  // not an interface element: nothing below is laid out
+  if (fitter != nullptr && fitter->enabled()) fitter->Fit();
+  if (group != nullptr && group->enabled()) group->ArrangeChildren();
+  rt->ApplyLayout();
+  for (const auto& child : object->children()) LayoutNode(child.get());
+}
+
+void DrawNode(GameObject* object, UiRenderer& renderer) {
+  if (object->IsDestroyed() || !object->activeInHierarchy()) return;
+  bool masked = false;
+  RectTransform* rt = nullptr;
+  for (const auto& c : object->components()) {
+    Component* comp = c.get();
+    if (auto* canvas = dynamic_cast<Canvas*>(comp); canvas != nullptr && !canvas->enabled()) return;
+    if (auto* r = dynamic_cast<RectTransform*>(comp)) rt = r;
+  }
+  for (const auto& c : object->components()) {
+    Component* comp = c.get();
+    if (auto* g = dynamic_cast<Graphic*>(comp); g != nullptr && g->enabled()) {
+      RectTransform* grt = g->rectTransform();
+      if (renderer.IsVisible(*object->transform(), grt->rect())) g->Draw(renderer);
+    } else if (auto* m = dynamic_cast<RectMask2D*>(comp); m != nullptr && m->enabled() && rt != nullptr) {
+      masked = true;
+    }
+  }
+  if (masked) renderer.PushClip(*object->transform(), rt->rect());
+  for (const auto& child : object->children()) DrawNode(child.get(), renderer);
+  if (masked) renderer.PopClip();
+}
+
+PointerEventData MakeEvent(Vector2 world, Vector2 delta, float wheel) {
+  PointerEventData e;
+  e.position = world;
+  e.delta = delta;
+  e.pressPosition = State().pressWorld;
+  e.scrollDelta = wheel;
+  return e;
+}
+
+PointerHandler* Live(const Ref<Component>& ref, unsigned events) { return AsHandler(ref.Get(), events); }
+
+// Draws the canvases after the world.
+class CanvasOverlay : public RenderOverlay {
+ public:
+  int OverlayOrder() const override { return 1000; }
+  void DrawOverlay(RenderContext& context) override {
+    context.Flush();
+    UiSystem::Draw(context.device());
+  }
+};
+CanvasOverlay overlay;
+
+// The platform pointer: a mouse is always on the screen, a finger only while touching.
+UiPointer PlatformPointer() {
+  UiPointer p;
+  p.position = Input::PointerPosition();
+  p.held = Input::GetPointer();
+  p.pressed = Input::GetPointerDown();
+  p.released = Input::GetPointerUp();
+  p.present = !Input::PointerIsTouch() || p.held || p.pressed || p.released;
+  p.wheel = Input::WheelDelta();
+  return p;
+}
+}  // namespace
+
+UiSystem* UiSystem::Install() {
+  RenderSystem::AddOverlay(&overlay);
+  if (auto* existing = Engine::GetSystem<UiSystem>()) return existing;
+  return static_cast<UiSystem*>(Engine::AddSystem(std::make_unique<UiSystem>()));
+}
+
+UiSystem::~UiSystem() { RenderSystem::RemoveOverlay(&overlay); }
+
+void UiSystem::OnInput() {
+  UiState& s = State();
+  SetScreenSize(Screen::width(), Screen::height());
+  ProcessPointer(s.source ? s.source() : PlatformPointer());
+}
+
+void UiSystem::OnReset() {
+  UiState& s = State();
+  s.canvases.clear();
+  s.hovered.Reset();
+  s.pressTarget.Reset();
+  s.dragTarget.Reset();
+  s.captured.Reset();
+  s.pressActive = false;
+  s.dragging = false;
+  s.overUi = false;
+  s.lastPresent = false;
+}
+
+void UiSystem::SetScreenSize(int width, int height) {
+  State().width = std::max(width, 1);
+  State().height = std::max(height, 1);
+}
+int UiSystem::screenWidth() { return State().width; }
+int UiSystem::screenHeight() { return State().height; }
+
+void UiSystem::SetPointerSource(std::function<UiPointer()> source) { State().source = std::move(source); }
+
+Vector2 UiSystem::ScreenToCanvasWorld(Vector2 p) { return {p.x, static_cast<float>(State().height) - p.y}; }
+Vector2 UiSystem::CanvasWorldToScreen(Vector2 w) { return {w.x, static_cast<float>(State().height) - w.y}; }
+
+void UiSystem::RegisterCanvas(Canvas* canvas) { State().canvases.emplace_back(canvas); }
+
+void UiSystem::UnregisterCanvas(Canvas* canvas) {
+  auto& list = State().canvases;
+  std::erase_if(list, [canvas](const Ref<Canvas>& r) { return !r || r.Get() == canvas; });
+}
+
+void UiSystem::FitCanvas(Canvas* canvas) { canvas->FitToScreen(State().width, State().height); }
+
+std::vector<Canvas*> UiSystem::RootCanvases() {
+  std::vector<Canvas*> result;
+  for (const auto& ref : State().canvases) {
+    Canvas* c = ref.Get();
+    if (c == nullptr || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    result.push_back(c);
+  }
+  std::stable_sort(result.begin(), result.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->creationIndex() < b->creationIndex();
+  });
+  return result;
+}
+
+void UiSystem::UpdateLayout() {
+  for (Canvas* canvas : RootCanvases()) {
+    canvas->FitToScreen(State().width, State().height);
+    LayoutNode(canvas->gameObject());
+  }
+}
+
+Graphic* UiSystem::RaycastScreen(Vector2 screenPixels) {
+  const Vector2 world = ScreenToCanvasWorld(screenPixels);
+  auto canvases = RootCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    if (Graphic* g = RaycastNode((*it)->gameObject(), world)) return g;
+  }
+  return nullptr;
+}
+
+bool UiSystem::IsScreenPointOverUi(Vector2 screenPixels) { return RaycastScreen(screenPixels) != nullptr; }
+bool UiSystem::IsPointerOverUi() { return State().overUi; }
+bool UiSystem::IsPointerCaptured() { return State().pressActive && static_cast<bool>(State().captured); }
+
+void UiSystem::ProcessPointer(const UiPointer& pointer) {
+  UiState& s = State();
+  UpdateLayout();
+  const Vector2 world = ScreenToCanvasWorld(pointer.position);
+  const Vector2 delta = s.lastPresent && pointer.present ? world - s.lastWorld : Vector2{};
+  Graphic* hit = pointer.present ? RaycastScreen(pointer.position) : nullptr;
+  GameObject* hitObject = hit != nullptr ? hit->gameObject() : nullptr;
+  s.overUi = hit != nullptr;
+  const PointerEventData event = MakeEvent(world, delta, pointer.wheel);
+
+  // Hover.
+  Component* enter = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kEnter) : nullptr;
+  if (enter != s.hovered.Get()) {
+    if (PointerHandler* old = Live(s.hovered, PointerHandler::kExit)) old->OnPointerExit(event);
+    s.hovered = enter;
+    if (PointerHandler* h = AsHandler(enter, PointerHandler::kEnter)) h->OnPointerEnter(event);
+  }
+
+  if (pointer.pressed) {
+    s.pressActive = true;
+    s.dragging = false;
+    s.eligibleForClick = true;
+    s.pressWorld = world;
+    s.captured = hit;
+    Component* down = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kDown) : nullptr;
+    if (down == nullptr && hitObject != nullptr) down = FindHandler(hitObject, PointerHandler::kClick);
+    s.pressTarget = down;
+    s.dragTarget = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kDrag) : nullptr;
+    const PointerEventData downEvent = MakeEvent(world, delta, 0.0f);
+    if (PointerHandler* h = AsHandler(down, PointerHandler::kDown)) h->OnPointerDown(downEvent);
+  } else if (s.pressActive && pointer.held) {
+    if (!s.dragging && s.dragTarget) {
+      const PointerHandler* d0 = Live(s.dragTarget, PointerHandler::kDrag);
+      const float threshold = d0 != nullptr && !d0->UseDragThreshold() ? 0.0f : kDragThresholdPixels;
+      if ((world - s.pressWorld).Magnitude() >= threshold && (world - s.pressWorld).SqrMagnitude() > 0.0f) {
+        s.dragging = true;
+        if (PointerHandler* d = Live(s.dragTarget, PointerHandler::kBeginDrag)) d->OnBeginDrag(event);
+        if (s.pressTarget.Get() != s.dragTarget.Get()) {
+          // Dragging a scroll view cancels the press of the button under the pointer.
+          if (PointerHandler* p = Live(s.pressTarget, PointerHandler::kUp)) p->OnPointerUp(event);
+          s.eligibleForClick = false;
+          s.pressTarget.Reset();
+        }
+      }
+    }
+    if (s.dragging && delta.SqrMagnitude() > 0.0f) {
+      if (PointerHandler* d = Live(s.dragTarget, PointerHandler::kDrag)) d->OnDrag(event);
+    }
+  }
+
+  if (pointer.released && s.pressActive) {
+    Component* press = s.pressTarget.Get();
+    if (PointerHandler* p = AsHandler(press, PointerHandler::kUp)) p->OnPointerUp(event);
+    Component* click = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kClick) : nullptr;
+    if (s.eligibleForClick && click != nullptr && click == press) {
+      if (PointerHandler* c = AsHandler(click, PointerHandler::kClick)) c->OnPointerClick(event);
+    }
+    if (s.dragging) {
+      if (PointerHandler* d = Live(s.dragTarget, PointerHandler::kEndDrag)) d->OnEndDrag(event);
+    }
+    s.pressActive = false;
+    s.dragging = false;
+    s.pressTarget.Reset();
+    s.dragTarget.Reset();
+    s.captured.Reset();
+  }
+
+  if (pointer.wheel != 0.0f && hitObject != nullptr) {
+    if (PointerHandler* h = AsHandler(FindHandler(hitObject, PointerHandler::kScroll), PointerHandler::kScroll)) {
+      h->OnScroll(event);
+    }
+  }
+  s.lastWorld = world;
+  s.lastPresent = pointer.present;
+}
+
+void UiSystem::Draw(RenderDevice& device) {
+  UiState& s = State();
+  if (s.device != &device) {
+    s.device = &device;
+    ++s.deviceGeneration;
+  }
+  SetScreenSize(device.Width(), device.Height());
+  UpdateLayout();
+  s.renderer.Begin(&device);
+  for (Canvas* canvas : RootCanvases()) {
+    s.renderer.SetCanvasScale(canvas->scaleFactor());
+    DrawNode(canvas->gameObject(), s.renderer);
+  }
+  s.renderer.End();
+}
+
+int UiSystem::LastDrawnQuads() { return State().renderer.drawnQuads(); }
+
+RenderDevice* UiSystem::device() { return State().device; }
+std::uint64_t UiSystem::deviceGeneration() { return State().deviceGeneration; }
+
+void UiSystem::ForgetDevice() {
+  UiState& s = State();
+  if (s.device != nullptr) s.renderer.ReleaseTextures();
+  s.renderer.Begin(nullptr);
+  s.device = nullptr;
+  ++s.deviceGeneration;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/math/Vector2.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/UiPointer.h"
+
+class Canvas;
+class Component;
+class GameObject;
+class Graphic;
+class RenderDevice;
+
+// The interface's frame work. At input time it lays out every canvas for the screen size
+// and routes the pointer: the topmost raycast-target graphic under it (highest sorting
+// order first, later siblings over earlier ones) picks the element; down, up, click,
+// drag and wheel go to the first component of that element or its ancestors that handles
+// them. Objects that are inactive, disabled canvases and clipped-away parts never react.
+// At render time it lays out again and draws the canvases above the world.
+class UiSystem : public EngineSystem {
+ public:
+  // Adds the system to the engine once and returns it.
+  // Must come after the input system, so the pointer it reads is this frame's.
+  static UiSystem* Install();
+  UiSystem() = default;
+  ~UiSystem() override;
+
+  void OnInput() override;
+  void OnReset() override;
+
+  // Screen size in pixels; taken from the screen every frame and from the device when
+  // drawing, tests set it.
+  static void SetScreenSize(int width, int height);
+  static int screenWidth();
+  static int screenHeight();
+
+  // Where the pointer comes from each frame: the platform's pointer (Input) unless a
+  // source is set (tests); an empty function restores the platform's.
+  static void SetPointerSource(std::function<UiPointer()> source);
+  // Lays out and routes one frame of pointer state (OnInput calls it with the source's state).
+  static void ProcessPointer(const UiPointer& pointer);
+  // Whether the pointer, as last processed, is over an interface element that takes hits.
+  static bool IsPointerOverUi();
+  // Whether a press that began on the interface is still held.
+  static bool IsPointerCaptured();
+  static bool IsScreenPointOverUi(Vector2 screenPixels);
+  // The topmost graphic that takes hits at a screen point (pixels from the top-left), or null.
+  static Graphic* RaycastScreen(Vector2 screenPixels);
+
+  static Vector2 ScreenToCanvasWorld(Vector2 screenPixels);
+  static Vector2 CanvasWorldToScreen(Vector2 world);
+
+  // Fits root canvases to the screen and runs fitters and layout groups.
+  static void UpdateLayout();
+  // Lays out, then draws every enabled root canvas in sorting order onto the device.
+  static void Draw(RenderDevice& device);
+  // Quads drawn by the last Draw (for tests and benchmarks).
+  static int LastDrawnQuads();
+  // The device the interface last drew on. Its owner calls ForgetDevice before destroying
+  // it: the interface's textures on it are released and never touched again.
+  static RenderDevice* device();
+  static std::uint64_t deviceGeneration();
+  static void ForgetDevice();
+
+  // Canvas book-keeping (called by Canvas).
+  static void RegisterCanvas(Canvas* canvas);
+  static void UnregisterCanvas(Canvas* canvas);
+  static void FitCanvas(Canvas* canvas);
+  // Enabled root canvases on active objects, lowest sorting order first.
+  static std::vector<Canvas*> RootCanvases();
+};

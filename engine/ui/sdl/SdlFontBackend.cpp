@@ -1,0 +1,164 @@
+#include "engine/ui/sdl/SdlFontBackend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "engine/core/Console.h"
+
+namespace {
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// Folders searched for the typeface, in order; HOLDVANE_FONT_DIR comes first when set.
+std::string FindFont(const char* file) {
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("HOLDVANE_FONT_DIR")) dirs.emplace_back(env);
+  dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
+  dirs.emplace_back("/usr/share/fonts/TTF");
+  dirs.emplace_back("/usr/local/share/fonts");
+  for (const auto& d : dirs) {
+    const std::string path = d + "/" + file;
+    if (Exists(path)) return path;
+  }
+  return {};
+}
+
+int ApproxWidth(std::string_view s, int size) {
+  int codepoints = 0;
+  for (char c : s) codepoints += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return static_cast<int>(std::lround(codepoints * size * 0.55f));
+}
+}  // namespace
+
+std::unique_ptr<FontBackend> CreateDefaultFontBackend() { return std::make_unique<SdlFontBackend>(); }
+
+SdlFontBackend::SdlFontBackend() {
+  if (TTF_WasInit() == 0) {
+    if (TTF_Init() != 0) {
+      Console::Error(std::string("Text: the font library did not start (") + TTF_GetError() +
+                     "); labels are not drawn");
+      return;
+    }
+    initialised_ = true;
+  }
+  regularPath_ = FindFont("DejaVuSans.ttf");
+  boldPath_ = FindFont("DejaVuSans-Bold.ttf");
+  if (regularPath_.empty()) {
+    Console::Error("Text: DejaVuSans.ttf was not found (install fonts-dejavu-core or set HOLDVANE_FONT_DIR); "
+                   "labels are not drawn");
+    return;
+  }
+  if (boldPath_.empty()) {
+    Console::Warning("Text: DejaVuSans-Bold.ttf was not found; bold labels use the regular face");
+    boldPath_ = regularPath_;
+  }
+  available_ = Font(32, false, 0) != nullptr;
+}
+
+SdlFontBackend::~SdlFontBackend() {
+  for (auto& [key, font] : fonts_) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
+  fonts_.clear();
+  if (initialised_) TTF_Quit();
+}
+
+_TTF_Font* SdlFontBackend::Font(int pixelSize, bool bold, int outline) {
+  pixelSize = std::clamp(pixelSize, 1, 512);
+  outline = std::clamp(outline, 0, 64);
+  const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 16) | (static_cast<std::uint64_t>(outline) << 1) |
+                            (bold ? 1u : 0u);
+  auto found = fonts_.find(key);
+  if (found != fonts_.end()) return found->second;
+  const std::string& path = bold ? boldPath_ : regularPath_;
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+  if (font == nullptr && !path.empty()) {
+    Console::Error("Text: cannot open " + path + " (" + TTF_GetError() + ")");
+  }
+  if (font != nullptr) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(font, outline);
+  }
+  fonts_.emplace(key, font);
+  return font;
+}
+
+FontMetrics SdlFontBackend::Metrics(int pixelSize, bool bold) {
+  FontMetrics m;
+  TTF_Font* font = available_ ? Font(pixelSize, bold, 0) : nullptr;
+  if (font == nullptr) {
+    m.ascent = static_cast<int>(std::lround(pixelSize * 0.93f));
+    m.descent = -static_cast<int>(std::lround(pixelSize * 0.24f));
+    m.lineSkip = static_cast<int>(std::lround(pixelSize * 1.17f));
+    return m;
+  }
+  m.ascent = TTF_FontAscent(font);
+  m.descent = TTF_FontDescent(font);
+  m.lineSkip = TTF_FontLineSkip(font);
+  return m;
+}
+
+int SdlFontBackend::MeasureWidth(std::string_view utf8, int pixelSize, bool bold) {
+  if (utf8.empty()) return 0;
+  TTF_Font* font = available_ ? Font(pixelSize, bold, 0) : nullptr;
+  if (font == nullptr) return ApproxWidth(utf8, pixelSize);
+  scratch_.assign(utf8.data(), utf8.size());
+  int w = 0;
+  int h = 0;
+  if (TTF_SizeUTF8(font, scratch_.c_str(), &w, &h) != 0) return ApproxWidth(utf8, pixelSize);
+  return w;
+}
+
+void SdlFontBackend::Draw(std::string_view utf8, int pixelSize, bool bold, int outlinePixels, Color color,
+                          TextBitmap& target, int x, int y) {
+  if (utf8.empty() || target.empty()) return;
+  TTF_Font* font = available_ ? Font(pixelSize, bold, outlinePixels) : nullptr;
+  if (font == nullptr) return;
+  scratch_.assign(utf8.data(), utf8.size());
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, scratch_.c_str(), white);
+  if (surface == nullptr) return;
+  SDL_Surface* argb = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (argb == nullptr) return;
+  }
+  // An outlined glyph grows by the outline on every side.
+  const int ox = x - outlinePixels;
+  const int oy = y - outlinePixels;
+  const float cr = std::clamp(color.r, 0.0f, 1.0f);
+  const float cg = std::clamp(color.g, 0.0f, 1.0f);
+  const float cb = std::clamp(color.b, 0.0f, 1.0f);
+  const float ca = std::clamp(color.a, 0.0f, 1.0f);
+  SDL_LockSurface(argb);
+  for (int row = 0; row < argb->h; ++row) {
+    const int ty = oy + row;
+    if (ty < 0 || ty >= target.height) continue;
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
+    for (int col = 0; col < argb->w; ++col) {
+      const int tx = ox + col;
+      if (tx < 0 || tx >= target.width) continue;
+      const float sa = static_cast<float>((src[col] >> 24) & 0xFF) / 255.0f * ca;
+      if (sa <= 0.0f) continue;
+      std::uint8_t* d = &target.rgba[(static_cast<std::size_t>(ty) * target.width + tx) * 4];
+      const float da = d[3] / 255.0f;
+      const float oa = sa + da * (1.0f - sa);
+      auto blend = [&](std::uint8_t dc, float sc) {
+        const float v = (sc * sa + (dc / 255.0f) * da * (1.0f - sa)) / oa;
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+      };
+      d[0] = blend(d[0], cr);
+      d[1] = blend(d[1], cg);
+      d[2] = blend(d[2], cb);
+      d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+    }
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+}

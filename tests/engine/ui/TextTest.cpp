@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/FontBackend.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+TEST(RichTextTest, ParsesColourRuns) {
+  const Color red{1, 0, 0, 1};
+  const Color green = Color::FromHex(0x00ff00);
+  struct Case {
+    const char* text;
+    std::vector<TextRun> runs;
+  };
+  const Case cases[] = {
+      {"plain", {{"plain", false, {}, false}}},
+      {"Damage <color=#FF0000>12</color>!", {{"Damage ", false, {}, false}, {"12", true, red, false}, {"!", false, {}, false}}},
+      {"<color=#00FF00>a<color=#FF0000>b</color>c</color>",
+       {{"a", true, green, false}, {"b", true, red, false}, {"c", true, green, false}}},
+      {"<b>x</b>y", {{"x", false, {}, true}, {"y", false, {}, false}}},
+      {"<color=#FF000080>h</color>", {{"h", true, {1, 0, 0, 128.0f / 255.0f}, false}}},
+      // Not tags: kept as they are.
+      {"a < b > c", {{"a < b > c", false, {}, false}}},
+      {"</color><color=#12>x", {{"</color><color=#12>x", false, {}, false}}},
+      {"Привет ∞ <color=red>!</color>", {{"Привет ∞ ", false, {}, false}, {"!", true, red, false}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RichText::Parse(c.text), c.runs) << c.text;
+  EXPECT_EQ(RichText::Strip("10(<color=#00FF00>+2</color>)"), "10(+2)");
+}
+
+TEST(TextLayoutTest, WrapsAtSpacesAndBreaksLongWords) {
+  FontBackend& fonts = FontBackend::Get();
+  const auto runs = RichText::Parse("one two three four five six seven");
+  const TextLayoutResult wide = TextLayout::Build(runs, 36, 1.0f, 0, fonts);
+  ASSERT_EQ(wide.lines.size(), 1u);
+  const int wrap = wide.width / 2;
+  const TextLayoutResult narrow = TextLayout::Build(runs, 36, 1.0f, wrap, fonts);
+  EXPECT_GE(narrow.lines.size(), 2u);
+  for (const auto& line : narrow.lines) {
+    EXPECT_LE(line.width, wrap);
+    ASSERT_FALSE(line.pieces.empty());
+    EXPECT_NE(line.pieces.front().text.front(), ' ') << "wrapped lines do not start with a blank";
+  }
+  EXPECT_GT(narrow.height, wide.height);
+  const TextLayoutResult broken = TextLayout::Build(RichText::Parse("Неуязвимость"), 36, 1.0f, 60, fonts);
+  EXPECT_GE(broken.lines.size(), 3u);
+  const TextLayoutResult lines = TextLayout::Build(RichText::Parse("a\nb\n\nc"), 36, 1.0f, 0, fonts);
+  EXPECT_EQ(lines.lines.size(), 4u);
+  if (fonts.available()) {
+    EXPECT_GT(fonts.MeasureWidth("∞", 36, false), 10);
+    EXPECT_GT(fonts.MeasureWidth("Ж", 36, true), fonts.MeasureWidth("Ж", 36, false) - 1);
+  }
+}
+
+TEST(TextTest, UnchangedLabelIsRenderedOnce) {
+  HeadlessGame game;
+  NullRenderDevice device(1920, 1080);
+  Text* label = nullptr;
+  game.LoadScene("Text", [&] {
+    RectTransform* canvas = Ui::CreateCanvas("Canvas");
+    label = Ui::CreateText("Label", canvas, "Gold <color=#F4C542>120</color>", 36.0f, Color::White());
+  });
+  for (int i = 0; i < 5; ++i) UiSystem::Draw(device);
+  EXPECT_EQ(label->renderCount(), 1);
+  label->SetAlpha(0.5f);
+  label->SetColor(Color::Red());
+  UiSystem::Draw(device);
+  EXPECT_EQ(label->renderCount(), 1) << "colour and alpha are vertex tints";
+  label->SetText("Gold 121");
+  UiSystem::Draw(device);
+  EXPECT_EQ(label->renderCount(), 2);
+  const int live = device.LiveTextureCount();
+  label->SetText("Gold 122");
+  UiSystem::Draw(device);
+  EXPECT_EQ(device.LiveTextureCount(), live) << "the old textures are released";
+  DestroyImmediate(label->gameObject());
+  EXPECT_LT(device.LiveTextureCount(), live);
+  UiSystem::ForgetDevice();
+}
+}  // namespace

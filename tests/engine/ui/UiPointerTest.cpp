@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/HeadlessGame.h"
+
+using uitest::Click;
+using uitest::ScreenPointOf;
+
+namespace {
+class UiPointerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UiSystem::SetScreenSize(1920, 1080);
+    game.LoadScene("Pointer", [this] {
+      canvas = Ui::CreateCanvas("Canvas", 0);
+      lower = Ui::CreateButton("Lower", canvas, "Lower");
+      lower->onClick.AddListener([this] { ++lowerClicks; });
+      upper = Ui::CreateButton("Upper", canvas, "Upper");
+      upper->onClick.AddListener([this] { ++upperClicks; });
+      // Upper overlaps Lower's right half.
+      lower->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, 0.0f});
+      upper->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({180.0f, 0.0f});
+    });
+    UiSystem::UpdateLayout();
+  }
+  Vector2 Overlap() { return UiSystem::CanvasWorldToScreen({960.0f + 100.0f, 540.0f}); }
+  Vector2 LowerOnly() { return UiSystem::CanvasWorldToScreen({960.0f - 120.0f, 540.0f}); }
+
+  HeadlessGame game;
+  RectTransform* canvas = nullptr;
+  Button* lower = nullptr;
+  Button* upper = nullptr;
+  int lowerClicks = 0;
+  int upperClicks = 0;
+};
+
+TEST_F(UiPointerTest, TopmostElementGetsTheClick) {
+  Click(Overlap());
+  EXPECT_EQ(upperClicks, 1);
+  EXPECT_EQ(lowerClicks, 0);
+  Click(LowerOnly());
+  EXPECT_EQ(lowerClicks, 1);
+  EXPECT_TRUE(UiSystem::IsPointerOverUi());
+  Click({10.0f, 10.0f});
+  EXPECT_FALSE(UiSystem::IsPointerOverUi()) << "empty canvas space is not interface";
+  // Moving the lower one last puts it on top.
+  lower->transform()->SetAsLastSibling();
+  Click(Overlap());
+  EXPECT_EQ(lowerClicks, 2);
+  EXPECT_EQ(upperClicks, 1);
+}
+
+TEST_F(UiPointerTest, InactiveNonInteractableAndDisabledCanvases) {
+  upper->SetInteractable(false);
+  Click(Overlap());
+  EXPECT_EQ(upperClicks, 0) << "a disabled button does nothing";
+  EXPECT_EQ(lowerClicks, 0) << "and still covers what is behind it";
+  EXPECT_TRUE(UiSystem::IsScreenPointOverUi(Overlap()));
+
+  upper->gameObject()->SetActive(false);
+  Click(Overlap());
+  EXPECT_EQ(lowerClicks, 1) << "an inactive object takes no hits";
+
+  // A press released elsewhere is no click.
+  uitest::Frame(LowerOnly(), true, true, false);
+  uitest::Frame({5.0f, 5.0f}, false, false, true);
+  EXPECT_EQ(lowerClicks, 1);
+
+  canvas->gameObject()->GetComponent<Canvas>()->SetEnabled(false);
+  Click(LowerOnly());
+  EXPECT_EQ(lowerClicks, 1);
+  EXPECT_FALSE(UiSystem::IsScreenPointOverUi(LowerOnly()));
+
+  // A higher sorting order draws and hits on top.
+  canvas->gameObject()->GetComponent<Canvas>()->SetEnabled(true);
+  RectTransform* overlay = Ui::CreateCanvas("Overlay", 5);
+  Image* blocker = Ui::CreateImage("Blocker", overlay, Color::Black());
+  blocker->rectTransform()->Stretch();
+  Click(LowerOnly());
+  EXPECT_EQ(lowerClicks, 1);
+  EXPECT_EQ(UiSystem::RaycastScreen(LowerOnly()), blocker);
+
+  // Listeners: remove one, remove all.
+  overlay->gameObject()->SetActive(false);
+  int extra = 0;
+  const auto id = lower->onClick.AddListener([&] { ++extra; });
+  Click(LowerOnly());
+  EXPECT_EQ(extra, 1);
+  lower->onClick.RemoveListener(id);
+  Click(LowerOnly());
+  EXPECT_EQ(extra, 1);
+  EXPECT_EQ(lowerClicks, 3);
+  lower->onClick.RemoveAllListeners();
+  Click(LowerOnly());
+  EXPECT_EQ(lowerClicks, 3);
+}
+
+TEST(UiWidgetTest, ToggleGroupKeepsAtMostOneOn) {
+  HeadlessGame game;
+  UiSystem::SetScreenSize(1920, 1080);
+  ToggleGroup* group = nullptr;
+  Toggle* t[3] = {};
+  std::vector<std::pair<int, bool>> changes;
+  game.LoadScene("Toggles", [&] {
+    RectTransform* canvas = Ui::CreateCanvas("Canvas");
+    RectTransform* row = Ui::CreateElement("Row", canvas);
+    group = row->gameObject()->AddComponent<ToggleGroup>();
+    for (int i = 0; i < 3; ++i) {
+      t[i] = Ui::CreateToggle("T" + std::to_string(i), row, "Option", group);
+      t[i]->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -120.0f * static_cast<float>(i)});
+      t[i]->onValueChanged.AddListener([&changes, i](bool on) { changes.emplace_back(i, on); });
+    }
+  });
+  game.StepFrames(1);
+  UiSystem::UpdateLayout();
+  auto pointOf = [&](int i) { return ScreenPointOf(t[i]->gameObject()->GetComponent<RectTransform>()); };
+  Click(pointOf(0));
+  EXPECT_TRUE(t[0]->isOn());
+  Click(pointOf(2));
+  EXPECT_FALSE(t[0]->isOn());
+  EXPECT_TRUE(t[2]->isOn());
+  EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{0, true}, {0, false}, {2, true}}));
+  Click(pointOf(2));
+  EXPECT_TRUE(t[2]->isOn()) << "the one that is on stays on without allowSwitchOff";
+  EXPECT_EQ(group->ActiveToggles().size(), 1u);
+  t[1]->SetIsOn(true);  // from code, as the game does
+  EXPECT_EQ(group->FirstActiveToggle(), t[1]);
+  EXPECT_FALSE(t[2]->isOn());
+  EXPECT_FALSE(t[2]->graphic()->enabled()) << "the check mark follows the state";
+
+  group->allowSwitchOff = true;
+  Click(pointOf(1));
+  EXPECT_FALSE(group->AnyTogglesOn());
+
+  t[0]->SetInteractable(false);
+  Click(pointOf(0));
+  EXPECT_FALSE(t[0]->isOn());
+}
+
+TEST(UiWidgetTest, SliderFollowsThePointer) {
+  HeadlessGame game;
+  UiSystem::SetScreenSize(1280, 720);
+  Slider* slider = nullptr;
+  std::vector<float> values;
+  game.LoadScene("Slider", [&] {
+    RectTransform* canvas = Ui::CreateCanvas("Canvas");
+    slider = Ui::CreateSlider("Volume", canvas);
+    slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+  });
+  UiSystem::UpdateLayout();
+  // The handle's slide area maps onto 0..1.
+  RectTransform* area = slider->gameObject()->transform()->Find("Background")->Find("Handle Slide Area")
+                            ->gameObject()->GetComponent<RectTransform>();
+  Click(ScreenPointOf(area, {0.25f, 0.5f}));
+  EXPECT_NEAR(slider->value(), 0.25f, 1e-3f);
+  uitest::Drag(ScreenPointOf(area, {0.5f, 0.5f}), ScreenPointOf(area, {1.3f, 0.5f}));
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f) << "clamped at the end";
+  ASSERT_FALSE(values.empty());
+  EXPECT_FLOAT_EQ(values.back(), 1.0f);
+  // The fill ends at the value.
+  RectTransform* fill = area->parentRect()->transform()->Find("Fill Area")->Find("Fill")->gameObject()
+                            ->GetComponent<RectTransform>();
+  EXPECT_FLOAT_EQ(fill->anchorMax().x, 1.0f);
+
+  const std::size_t count = values.size();
+  slider->SetValueWithoutNotify(0.5f);
+  EXPECT_EQ(values.size(), count);
+  slider->SetValue(7.0f);
+  EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+  slider->SetRange(0.0f, 10.0f);
+  slider->wholeNumbers = true;
+  slider->SetValue(3.4f);
+  EXPECT_FLOAT_EQ(slider->value(), 3.0f);
+  EXPECT_NEAR(slider->normalizedValue(), 0.3f, 1e-6f);
+  slider->SetInteractable(false);
+  Click(ScreenPointOf(area, {0.9f, 0.5f}));
+  EXPECT_FLOAT_EQ(slider->value(), 3.0f);
+}
+
+TEST(UiWidgetTest, ScrollViewScrollsClipsAndCancelsPresses) {
+  HeadlessGame game;
+  UiSystem::SetScreenSize(1920, 1080);
+  ScrollRect* scroll = nullptr;
+  std::vector<Button*> buttons;
+  int clicks = 0;
+  game.LoadScene("Scroll", [&] {
+    RectTransform* canvas = Ui::CreateCanvas("Canvas");
+    scroll = Ui::CreateScrollView("List", canvas);
+    scroll->gameObject()->GetComponent<RectTransform>()->SetSizeDelta({400.0f, 300.0f});
+    RectTransform* content = scroll->content();
+    content->SetSizeDelta({0.0f, 1000.0f});
+    for (int i = 0; i < 10; ++i) {
+      Button* b = Ui::CreateButton("Item", content, std::to_string(i));
+      b->gameObject()->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -100.0f * i}, {380.0f, 100.0f});
+      b->onClick.AddListener([&] { ++clicks; });
+      buttons.push_back(b);
+    }
+  });
+  game.StepFrames(1);
+  RectTransform* view = scroll->viewport();
+  // Item 5 lies below the viewport: clipped away, it takes no hits.
+  const Vector2 belowView = ScreenPointOf(view, {0.5f, -0.5f});
+  EXPECT_FALSE(UiSystem::IsScreenPointOverUi(belowView));
+  // Two wheel notches down the list.
+  uitest::Frame(ScreenPointOf(view), false, false, false, -2.0f);
+  EXPECT_NEAR(scroll->content()->anchoredPosition().y, 2.0f * scroll->scrollSensitivity, 1e-3f);
+  // Far down: clamped at the end of the content.
+  uitest::Frame(ScreenPointOf(view), false, false, false, -50.0f);
+  EXPECT_NEAR(scroll->content()->anchoredPosition().y, 700.0f, 1e-3f);
+  EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
+  scroll->SetVerticalNormalizedPosition(1.0f);
+  EXPECT_NEAR(scroll->content()->anchoredPosition().y, 0.0f, 1e-3f);
+
+  // Dragging over a button scrolls instead of clicking it.
+  uitest::Drag(ScreenPointOf(view, {0.5f, 0.2f}), ScreenPointOf(view, {0.5f, 0.8f}));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_GT(scroll->content()->anchoredPosition().y, 100.0f);
+  // Let it settle; then a plain tap still clicks.
+  game.StepFrames(60);
+  Click(ScreenPointOf(view, {0.5f, 0.5f}));
+  EXPECT_EQ(clicks, 1);
+}
+}  // namespace
