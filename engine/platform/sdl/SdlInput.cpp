@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ Vector2 FingerToPixels(Uint32 windowId, float nx, float ny) {
   if (window == nullptr) window = SDL_GetMouseFocus();
   int pw = 0, ph = 0;
   if (window != nullptr) SDL_GetWindowSizeInPixels(window, &pw, &ph);
+  if (pw <= 0 || ph <= 0) {
+    pw = Screen::width();
+    ph = Screen::height();
+  }
   return {nx * static_cast<float>(pw), ny * static_cast<float>(ph)};
 }
 
