@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "game/items/Features.h"
+
+class Enemy;
+class GameObject;
+
+// A live feature built from one slot of an item when a battle starts; it acts on every
+// bullet of the weapon or ammunition it came from. Its strength is fixed when built.
+class Feature {
+ public:
+  Features Type = Features::StandartShoot;
+  int Lvl = 0;              // the item's quality value + lvl / 5
+  float BaseValue = 1.0f;   // Lvl x 0.1 + 1
+  bool IsPassive = false;
+
+  // Applies the feature to one bullet that ended at targetposition, with the enemy and the
+  // object it hit (either may be absent).
+  void UseFeature(Vector3 targetposition, Enemy* enemy, GameObject* gameObject) const;
+
+  // The numbers of the battle effects.
+  float ExplosionRadius() const { return BaseValue; }
+  float ExplosionDamage(int maxDamage) const { return BaseValue * static_cast<float>(maxDamage) * 0.2f; }
+  // Who a blast hits among the enemies within its radius: all of them when fewer than 3,
+  // otherwise only the first.
+  static std::vector<Enemy*> ExplosionTargets(const std::vector<Enemy*>& inRadius);
+  float IncendiaryTime() const { return BaseValue * 3.0f; }  // seconds
+  int IncendiaryTickDamage(int maxDamage) const;
+  float RicochetDamage(int maxDamage) const { return BaseValue * static_cast<float>(maxDamage); }
+
+  // The battle carries out the effects (effects, enemies, sounds); until a battle scene
+  // installs them the features only log.
+  struct BattleEffects {
+    std::function<void(const Feature&, Vector3)> Explosion;
+    std::function<void(const Feature&, Vector3, Enemy*, GameObject*)> Incendiary;
+    std::function<void(const Feature&, Vector3, Enemy*)> Ricochet;
+  };
+  static inline BattleEffects Battle;
+};

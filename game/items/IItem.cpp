@@ -1,0 +1,118 @@
+#include "game/items/IItem.h"
+
+#include <algorithm>
+#include <climits>
+#include <fmt/format.h>
+
+#include "game/foundation/Log.h"
+#include "game/items/FeatureExtentions.h"
+#include "game/items/ItemTemplates.h"
+#include "game/items/ScriptableItem.h"
+
+namespace {
+const char* Flag(bool b) { return b ? "True" : "False"; }
+
+void SortByQuality(std::vector<FeaturesData>& slots) {
+  std::stable_sort(slots.begin(), slots.end(), [](const FeaturesData& a, const FeaturesData& b) {
+    return QualityValue(a.ReqiredQuality) < QualityValue(b.ReqiredQuality);
+  });
+}
+}  // namespace
+
+Color IItem::GetColor() const {
+  // The quality colours of the art direction; legendary is always cyan.
+  switch (IQuality) {
+    case ItemQuality::uncommon:
+      return Color::FromHex(0x4caf50);
+    case ItemQuality::rare:
+      return Color::FromHex(0x2f80ed);
+    case ItemQuality::mythical:
+      return Color::FromHex(0x9b51e0);
+    case ItemQuality::legendary:
+      return {0.0f, 1.0f, 1.0f, 1.0f};
+    default:
+      return Color::FromHex(0x9aa0a6);
+  }
+}
+
+bool IItem::Compare(const IItem* item) const { return item != nullptr && item->ID == ID; }
+
+const ScriptableItem* IItem::GetData() const { return ItemTemplates::Load(IType); }
+
+void IItem::SetEquiped(bool eq) {
+  Log::Warning(fmt::format("SetEquiped {0}/Hash {1}/{2}/{3} {4}=>{5}", EnumName(IType), IdentityHash(),
+                           EnumName(IQuality), Flag(HaveStack()), Flag(isEquiped), Flag(eq)));
+  isEquiped = eq;
+}
+
+void IItem::SetMaxLvl() { MaxLvl = 5 * QualityValue(IQuality) + 5; }
+
+void IItem::CreateFeatures() {
+  if (IType == ItemType::StandartAmmo) {
+    AvailableFeatures = {FeaturesData{Features::StandartShoot, ItemQuality::common}};
+    NextFeatures = {FeaturesData{Features::StandartShoot, ItemQuality::common}};
+    return;
+  }
+  const ScriptableItem* data = GetData();
+  std::vector<FeaturesData> working;
+  const bool allowRandom = data == nullptr || data->AlloweRandomActiveFeatures;
+  bool activeTaken = false;
+  if (data != nullptr && !data->FeaturesData.empty()) {
+    working = data->FeaturesData;
+    SortByQuality(working);
+    if (allowRandom) {
+      activeTaken = std::any_of(working.begin(), working.end(), [](const FeaturesData& s) { return !s.isPassive(); });
+    } else {
+      activeTaken = true;
+    }
+  } else {
+    activeTaken = !allowRandom;
+  }
+
+  const bool weapon = IsWeaponKind(IType);
+  for (int i = 0; i <= QualityValue(ItemQuality::mythical); ++i) {
+    const auto quality = static_cast<ItemQuality>(i);
+    const bool covered = std::any_of(working.begin(), working.end(), [&](const FeaturesData& s) {
+      return s.ReqiredQuality == quality && static_cast<int>(s.Type) > 0;
+    });
+    if (covered) continue;
+    std::function<bool(Features)> condition;
+    if (!activeTaken) {
+      condition = [](Features f) { return static_cast<int>(f) > 0 && static_cast<int>(f) < 100; };
+    } else if (weapon) {
+      condition = [](Features f) { return static_cast<int>(f) >= 100 && static_cast<int>(f) < 200; };
+    } else {
+      condition = [](Features f) { return static_cast<int>(f) >= 200; };
+    }
+    working.push_back(ScriptableItem::RandomiseFeature(quality, condition));
+    activeTaken = true;
+  }
+
+  AvailableFeatures.clear();
+  NextFeatures.clear();
+  for (const FeaturesData& s : working) {
+    (QualityValue(s.ReqiredQuality) <= QualityValue(IQuality) ? AvailableFeatures : NextFeatures).push_back(s);
+  }
+  SortByQuality(AvailableFeatures);
+  SortByQuality(NextFeatures);
+}
+
+void IItem::UpgradeFeatures(const IItem& item) {
+  AvailableFeatures = item.AvailableFeatures;
+  NextFeatures.clear();
+  for (const FeaturesData& s : item.NextFeatures) {
+    (s.ReqiredQuality == IQuality ? AvailableFeatures : NextFeatures).push_back(s);
+  }
+}
+
+int IItem::IdentityHash() const {
+  if (identityHash_ == 0) {
+    identityHash_ = nextIdentity_;
+    nextIdentity_ = nextIdentity_ == INT_MAX ? 1 : nextIdentity_ + 1;
+  }
+  return identityHash_;
+}
+
+void IItem::ReserveIdentity(int id) {
+  if (id >= nextIdentity_ && id < INT_MAX) nextIdentity_ = id + 1;
+}

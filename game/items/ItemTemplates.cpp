@@ -1,0 +1,161 @@
+#include "game/items/ItemTemplates.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Console.h"
+#include "engine/resources/Resources.h"
+#include "game/items/AmmoData.h"
+#include "game/items/WeaponData.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Enumeration values in templates may be written by name or by number.
+template <NamedEnum T>
+T ReadEnum(const json& value, const char* what) {
+  if (value.is_string()) {
+    const auto name = value.get<std::string>();
+    for (const auto& [v, n] : EnumTraits<T>::entries) {
+      if (name == n) return v;
+    }
+    throw std::runtime_error(std::string("unknown ") + what + " '" + name + "'");
+  }
+  if (value.is_number_integer()) {
+    const T v = static_cast<T>(value.get<int>());
+    if (EnumIsDefined(v)) return v;
+  }
+  throw std::runtime_error(std::string("bad ") + what + " " + value.dump());
+}
+
+template <class T>
+void Read(const json& object, const char* name, T& out) {
+  auto found = object.find(name);
+  if (found == object.end()) return;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!found->is_boolean()) throw std::runtime_error(std::string(name) + " must be true or false");
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    if (!found->is_string()) throw std::runtime_error(std::string(name) + " must be a text");
+  } else if constexpr (std::is_integral_v<T>) {
+    if (!found->is_number_integer()) throw std::runtime_error(std::string(name) + " must be a whole number");
+  } else {
+    if (!found->is_number()) throw std::runtime_error(std::string(name) + " must be a number");
+  }
+  out = found->get<T>();
+}
+
+void ReadPoint(const json& object, const char* name, std::array<float, 2>& out) {
+  auto found = object.find(name);
+  if (found == object.end()) return;
+  if (!found->is_array() || found->size() != 2 || !(*found)[0].is_number() || !(*found)[1].is_number()) {
+    throw std::runtime_error(std::string(name) + " must be [x, y]");
+  }
+  out = {(*found)[0].get<float>(), (*found)[1].get<float>()};
+}
+
+void ReadBase(const json& j, ScriptableItem& item) {
+  Read(j, "titleName", item.titleName);
+  Read(j, "iconItem", item.iconItem);
+  Read(j, "AlloweRandomActiveFeatures", item.AlloweRandomActiveFeatures);
+  Read(j, "LevelModifer", item.LevelModifer);
+  if (auto slots = j.find("FeaturesData"); slots != j.end()) {
+    if (!slots->is_array()) throw std::runtime_error("FeaturesData must be a list");
+    for (const json& s : *slots) {
+      if (!s.is_object() || !s.contains("Type")) throw std::runtime_error("a feature slot needs a Type");
+      FeaturesData slot;
+      slot.Type = ReadEnum<Features>(s["Type"], "feature");
+      if (s.contains("ReqiredQuality")) slot.ReqiredQuality = ReadEnum<ItemQuality>(s["ReqiredQuality"], "quality");
+      item.FeaturesData.push_back(slot);
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptableItem> ItemTemplates::Parse(const std::string& text, std::string& error) {
+  try {
+    return FromJson(json::parse(text), error);
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j, std::string& error) {
+  try {
+    if (!j.is_object()) throw std::runtime_error("a template is a JSON object");
+    const std::string kind = j.value("class", "");
+    if (kind == "WeaponData") {
+      auto w = std::make_unique<WeaponData>();
+      ReadBase(j, *w);
+      Read(j, "SemiAutomatic", w->SemiAutomatic);
+      Read(j, "CritChance", w->CritChance);
+      Read(j, "CritDamage", w->CritDamage);
+      Read(j, "DamageMax", w->DamageMax);
+      Read(j, "DamageMin", w->DamageMin);
+      Read(j, "WeaponReload", w->WeaponReload);
+      Read(j, "BolletCount", w->BolletCount);
+      Read(j, "shotReload", w->shotReload);
+      Read(j, "pose", w->pose);
+      Read(j, "Tooltip", w->Tooltip);
+      Read(j, "Sound", w->Sound);
+      Read(j, "Magasine", w->Magasine);
+      if (auto gun = j.find("Gun"); gun != j.end()) {
+        if (!gun->is_object()) throw std::runtime_error("Gun must be an object");
+        Read(*gun, "art", w->Gun.art);
+        Read(*gun, "length", w->Gun.length);
+        Read(*gun, "rifle", w->Gun.rifle);
+        ReadPoint(*gun, "grip", w->Gun.grip);
+        ReadPoint(*gun, "gunPoint", w->Gun.gunPoint);
+        ReadPoint(*gun, "shellPoint", w->Gun.shellPoint);
+      }
+      if (w->DamageMin > w->DamageMax) throw std::runtime_error("DamageMin is above DamageMax");
+      if (w->BolletCount < 1 || !(w->shotReload > 0.0f) || w->WeaponReload < 0.0f) {
+        throw std::runtime_error("a weapon needs a magazine of 1 or more and a positive shotReload");
+      }
+      w->CalcDpsMax();
+      w->CalcDpsMin();
+      w->CalcDpsOneMagazMax();
+      w->CalcDpsOneMagazMin();
+      w->CalcDpsOneMagazAverage();
+      return w;
+    }
+    if (kind == "AmmoData") {
+      auto a = std::make_unique<AmmoData>();
+      ReadBase(j, *a);
+      Read(j, "Count", a->Count);
+      Read(j, "DamageBonus", a->DamageBonus);
+      Read(j, "CritDamageBonus", a->CritDamageBonus);
+      Read(j, "CritChanceBonus", a->CritChanceBonus);
+      Read(j, "Infinite", a->Infinite);
+      Read(j, "VisualEffect", a->VisualEffect);
+      return a;
+    }
+    throw std::runtime_error("\"class\" must be WeaponData or AmmoData");
+  } catch (const std::exception& e) {
+    error = e.what();
+    return nullptr;
+  }
+}
+
+const ScriptableItem* ItemTemplates::Load(ItemType type) {
+  if (auto found = cache_.find(type); found != cache_.end()) return found->second.get();
+  const std::string name = EnumName(type);
+  const std::string path = "Items/" + name;
+  std::unique_ptr<ScriptableItem> item;
+  const nlohmann::json& data = Resources::LoadJson(path);
+  if (data.is_null()) {
+    Console::Error("LoadPrefab => GameAssets/" + name + "  is Null");
+  } else {
+    std::string error;
+    item = FromJson(data, error);
+    if (!item) Console::Error("Item template " + Resources::AssetPath(path + ".json") + " is unreadable: " + error);
+  }
+  const ScriptableItem* result = item.get();
+  cache_[type] = std::move(item);
+  return result;
+}
+
+void ItemTemplates::Install(ItemType type, std::unique_ptr<ScriptableItem> item) { cache_[type] = std::move(item); }
+
+void ItemTemplates::Clear() { cache_.clear(); }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "game/items/IItem.h"
+
+// The save file's record: the player's items, coins, best stage, the identities of the
+// equipped weapon and ammunition, the first-entry flag and the data version.
+struct SaveObject {
+  std::shared_ptr<ItemList> Persistent_weapons;  // null: absent from the file
+  int PersistentGoldAmount = 0;
+  int MaxStage = 0;
+  int EquippedWeaponID = 0;
+  int EquippedAmmoID = 0;
+  bool IsNotFirstEntry = false;
+  int Version = 0;
+};

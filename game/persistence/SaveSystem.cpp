@@ -1,0 +1,243 @@
+#include "game/persistence/SaveSystem.h"
+
+#include <algorithm>
+#include <ctime>
+#include <fmt/format.h>
+
+#include "engine/core/Console.h"
+#include "engine/io/FileAccess.h"
+#include "engine/platform/Device.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryEquipment.h"
+#include "game/items/ItemFabrica.h"
+
+namespace {
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+  return text;
+}
+
+// Long texts are cut for the log line.
+std::string Excerpt(const std::string& text) {
+  constexpr std::size_t kMax = 300;
+  if (text.size() <= kMax) return text;
+  return text.substr(0, kMax) + fmt::format("... ({} bytes)", text.size());
+}
+
+}  // namespace
+
+std::string SaveSystem::SAVE_FOLDER() { return Device::PersistentDataPath(); }
+
+std::string SaveSystem::FilePath() { return SAVE_FOLDER() + "/saveFile.json"; }
+
+template <>
+std::optional<SaveObject> SaveSystem::Load<SaveObject>(const std::string& path) {
+  std::string text;
+  std::string error;
+  if (!FileAccess::Exists(path) || !FileAccess::ReadText(path, text, error)) {
+    Console::Error("SaveManager No Save File");
+    return DeserializeObject<SaveObject>("");
+  }
+  return DeserializeObject<SaveObject>(text);
+}
+
+void SaveSystem::ReportUnreadable(const std::string& json, const std::string& error) {
+  Console::Error(fmt::format("DeserializeObject {0} / {1}", Excerpt(json), error));
+}
+
+bool SaveSystem::Inspect(const std::string& path, std::optional<SaveObject>& record, std::string& error) {
+  record.reset();
+  if (!FileAccess::Exists(path)) return true;
+  std::string text;
+  if (!FileAccess::ReadText(path, text, error)) return false;
+  SaveObject read;
+  switch (Read(text, read, error)) {
+    case SaveJson::ReadResult::Record:
+      record = std::move(read);
+      return true;
+    case SaveJson::ReadResult::Null:
+      return true;
+    case SaveJson::ReadResult::Error:
+      break;
+  }
+  if (text.empty()) error = "the file is empty";
+  return false;
+}
+
+void SaveSystem::KeepAside(const std::string& path, const std::string& reason) {
+  std::string aside = path + ".corrupt-" + UtcStamp();
+  for (int n = 2; FileAccess::Exists(aside); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+  std::string moveError;
+  if (FileAccess::MoveAside(path, aside, moveError)) {
+    Console::Error(fmt::format("SaveSystem: {} cannot be read ({}); it was kept as {} and the game starts from a new "
+                               "save",
+                               path, reason, aside));
+  } else {
+    writeBlocked_ = true;
+    Console::Error(fmt::format("SaveSystem: {} cannot be read ({}) and could not be kept aside ({}); progress will "
+                               "not be saved in this run so that the file is not lost",
+                               path, reason, moveError));
+  }
+}
+
+bool SaveSystem::ProtectUnreadFile() {
+  if (writeBlocked_) return false;
+  if (fileChecked_ || IsLoaded) return true;
+  fileChecked_ = true;
+  const std::string path = FilePath();
+  std::optional<SaveObject> record;
+  std::string error;
+  if (!Inspect(path, record, error)) KeepAside(path, error);
+  return !writeBlocked_;
+}
+
+void SaveSystem::Save() {
+  try {
+    if (SAVE_FOLDER().empty()) {
+      Console::Error("SaveSystem Save: no data folder is open; progress is not saved");
+      return;
+    }
+    if (!ProtectUnreadFile()) {
+      Console::Error("SaveSystem Save: skipped, the unreadable save file is kept in place");
+      return;
+    }
+    SaveObject record;
+    record.PersistentGoldAmount = Inventory::GetAllCoins();
+    record.Persistent_weapons = Inventory::GetItemList();
+    const auto equipment = Inventory::GetEquipment();
+    record.EquippedAmmoID = equipment->Ammo()->ID;
+    record.EquippedWeaponID = equipment->Weapon ? equipment->Weapon->ID : 0;
+    record.MaxStage = maxStage;
+    record.IsNotFirstEntry = IsNotFirstEntry;
+    record.Version = Version;
+    if (record.Persistent_weapons) {
+      std::erase(*record.Persistent_weapons, std::static_pointer_cast<IItem>(InventoryEquipment::StandartAmmo()));
+    }
+    const std::string text = SerializeObject(record);
+    std::string error;
+    if (!FileAccess::WriteTextAtomic(FilePath(), text, error)) Console::Error("SaveSystem Save: " + error);
+  } catch (const std::exception& e) {
+    Console::Error(std::string("SaveSystem Save: ") + e.what());
+  }
+}
+
+void SaveSystem::Load(bool regenerate) {
+  if (IsLoaded) return;
+  std::optional<SaveObject> record;
+  try {
+    const std::string path = FilePath();
+    std::string text;
+    std::string error;
+    if (!FileAccess::Exists(path)) {
+      Console::Error("SaveManager No Save File");
+    } else if (!FileAccess::ReadText(path, text, error)) {
+      Console::Error("SaveManager No Save File");
+      KeepAside(path, error);
+    } else {
+      SaveObject read;
+      switch (Read(text, read, error)) {
+        case SaveJson::ReadResult::Record:
+          record = std::move(read);
+          break;
+        case SaveJson::ReadResult::Null:
+          break;
+        case SaveJson::ReadResult::Error:
+          ReportUnreadable(text, error);
+          KeepAside(path, text.empty() ? "the file is empty" : error);
+          break;
+      }
+    }
+    fileChecked_ = true;
+  } catch (const std::exception& e) {
+    Console::Error(std::string("SaveSystem Load: ") + e.what());
+    record.reset();
+  }
+  if (!record) {
+    Console::Error("SaveSystem Load saveObject   ");
+    return;
+  }
+
+  SaveObject& r = *record;
+  if (r.Persistent_weapons) {
+    for (const auto& item : *r.Persistent_weapons) IItem::ReserveIdentity(item->ID);
+    for (const auto& item : *r.Persistent_weapons) {
+      if (item->ID == 0) item->ID = item->IdentityHash();
+    }
+    Inventory::SetItemList(r.Persistent_weapons, regenerate);
+  } else {
+    Console::Error("SaveSystem Load Persistent_weapons Is NULL " + SerializeObject(r) + "  ");
+  }
+  Inventory::LoadCoins(r.PersistentGoldAmount);
+
+  const auto list = Inventory::GetItemList();
+  std::shared_ptr<WeaponItem> weapon;
+  if (r.EquippedWeaponID != 0) {
+    for (const auto& item : *list) {
+      if (item->ID != r.EquippedWeaponID) continue;
+      weapon = std::dynamic_pointer_cast<WeaponItem>(item);
+      break;
+    }
+  } else {
+    for (const auto& item : *list) {
+      if ((weapon = std::dynamic_pointer_cast<WeaponItem>(item))) break;
+    }
+    // A list without any weapon (or none at all) gets the starting pistol.
+    if (!weapon) weapon = ItemFabrica::Create<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1);
+    if (weapon && std::find(list->begin(), list->end(), weapon) == list->end()) Inventory::AddItem(weapon);
+  }
+  std::shared_ptr<AmmoItem> ammo;
+  if (r.EquippedAmmoID != 0) {
+    for (const auto& item : *Inventory::GetItemList()) {
+      if (item->ID != r.EquippedAmmoID) continue;
+      ammo = std::dynamic_pointer_cast<AmmoItem>(item);
+      break;
+    }
+  }
+  auto equipment = std::make_shared<InventoryEquipment>();
+  equipment->Weapon = weapon;
+  equipment->_specAmmo = ammo;
+  Inventory::SetEquipment(equipment);
+
+  IsNotFirstEntry = r.IsNotFirstEntry;
+  Version = r.Version;
+  SetMaxStage(r.MaxStage);
+  IsLoaded = true;
+}
+
+void SaveSystem::Clear() {
+  if (SAVE_FOLDER().empty()) return;
+  std::string error;
+  if (!FileAccess::WriteTextAtomic(FilePath(), "null", error)) Console::Error("SaveSystem Clear: " + error);
+  fileChecked_ = true;
+  writeBlocked_ = false;
+}
+
+bool SaveSystem::FirstEntry() {
+  if (IsNotFirstEntry) {
+    _firstStart = false;
+    return false;
+  }
+  Inventory::StartUp();
+  IsNotFirstEntry = true;
+  Save();
+  return _firstStart;
+}
+
+void SaveSystem::SetMaxStage(int stage) {
+  if (stage > maxStage) maxStage = stage;
+}
+
+void SaveSystem::ResetState() {
+  _firstStart = true;
+  IsLoaded = false;
+  maxStage = 0;
+  IsNotFirstEntry = false;
+  Version = 0;
+  writeBlocked_ = false;
+  fileChecked_ = false;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/persistence/SaveJson.h"
+#include "game/persistence/SaveObject.h"
+#include "game/persistence/TempSaveObject.h"
+
+// The player's progress in "saveFile.json" in the data folder: items, coins, equipped
+// weapon and ammunition, the best stage, the first-entry flag and the data version. Read
+// once per process, written whole at the save points. A file that cannot be read is kept
+// aside before anything writes a new one.
+class SaveSystem {
+ public:
+  using SaveObject = ::SaveObject;
+
+  static inline const std::string TempSaveKey = "TempSaveLocationData";
+  static inline bool _firstStart = true;
+  static inline bool IsLoaded = false;
+  static inline int maxStage = 0;
+  static inline bool IsNotFirstEntry = false;
+  static inline int Version = 0;
+  // How texts are written and the bounds a text must keep to be read.
+  static inline SaveJson::Limits SerializerSettingsFull;
+
+  // The data folder (the device's persistent data path).
+  static std::string SAVE_FOLDER();
+  static std::string FilePath();
+
+  // The first-start test: on a fresh install it sets up the starting inventory, writes
+  // the file and answers true (once per process); otherwise false.
+  static bool FirstStart() { return FirstEntry(); }
+  static bool FirstEntry();
+
+  // Writes the file (atomically). Failures are logged; the game goes on.
+  static void Save();
+  // Reads the file once per process into the inventory and this class.
+  static void Load(bool regenerate);
+  // Writes null over the file: the next process starts as a fresh install.
+  static void Clear();
+
+  static int GetMaxStage() { return maxStage; }
+  static void SetMaxStage(int stage);
+
+  static std::string SerializeObject(const SaveObject& record) { return SaveJson::Write(record); }
+  static std::string SerializeObject(const TempSaveObject& record) { return SaveJson::Write(record); }
+  // Nothing for an empty text, the text null or an unreadable one (the last is logged).
+  template <class T>
+  static std::optional<T> DeserializeObject(const std::string& json);
+  // The record in the file at the path; nothing (logged) when there is no readable file.
+  template <class T>
+  static std::optional<T> Load(const std::string& path);
+
+  // Reads a save file without changing anything: the record, nothing for a missing file or
+  // one holding null, or false with the reason when it cannot be read.
+  static bool Inspect(const std::string& path, std::optional<SaveObject>& record, std::string& error);
+
+  // Back to the state of a fresh process (tests).
+  static void ResetState();
+
+ private:
+  template <class T>
+  static SaveJson::ReadResult Read(const std::string& json, T& out, std::string& error);
+  static void ReportUnreadable(const std::string& json, const std::string& error);
+  // Renames an unreadable file aside; when that fails, stops every write of this process.
+  static void KeepAside(const std::string& path, const std::string& reason);
+  // Before the first write of a process that has not read the file: keep an unreadable
+  // file aside instead of replacing it.
+  static bool ProtectUnreadFile();
+
+  static inline bool writeBlocked_ = false;
+  static inline bool fileChecked_ = false;
+};
+
+template <class T>
+SaveJson::ReadResult SaveSystem::Read(const std::string& json, T& out, std::string& error) {
+  return SaveJson::Read(json, out, error, SerializerSettingsFull);
+}
+
+template <class T>
+std::optional<T> SaveSystem::DeserializeObject(const std::string& json) {
+  if (json.empty()) return std::nullopt;
+  T record;
+  std::string error;
+  switch (Read(json, record, error)) {
+    case SaveJson::ReadResult::Record:
+      return record;
+    case SaveJson::ReadResult::Null:
+      return std::nullopt;
+    case SaveJson::ReadResult::Error:
+      break;
+  }
+  ReportUnreadable(json, error);
+  return std::nullopt;
+}

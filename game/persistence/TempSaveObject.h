@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/battle/Perk.h"
+#include "game/items/IItem.h"
+
+// The run snapshot: what passes from one stage of a run to the next and survives a restart
+// in the middle of a run. Absent lists read as std::nullopt / null.
+struct TempSaveObject {
+  std::shared_ptr<ItemList> Temp_items;
+  int Temp_GoldAmount = 0;
+  int Temp_stage = 0;
+  int Temp_BarrikadeHP = 0;
+  bool FirstDeath = false;
+  int Temp_BarrikadeMaxHP = 0;
+  std::optional<std::vector<bool>> Temp_compleated;
+  std::optional<std::vector<Perk>> Perks;
+};
