@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HoldvaneGameManager.h"
@@ -159,6 +161,12 @@ void Extensions::SetLocalZ(Transform* t, float z) {
   p.z = z;
   t->SetLocalPosition(p);
 }
+
+void Extensions::SetStartColorAlpha(LineRenderer* line, float alpha) { line->startColor.a = alpha; }
+void Extensions::SetEndColorAlpha(LineRenderer* line, float alpha) { line->endColor.a = alpha; }
+void Extensions::SetSizeX(SpriteRenderer* sprite, float x) { sprite->size.x = x; }
+void Extensions::SetSizeY(SpriteRenderer* sprite, float y) { sprite->size.y = y; }
+void Extensions::SetSize(SpriteRenderer* sprite, Vector2 size) { sprite->size = size; }
 
 void Extensions::SetActive(Component* component, bool value) {
   if (component == nullptr || !Ref<Component>(component).IsAlive()) return;

@@ -20,6 +20,8 @@
 #include "game/foundation/EnumTraits.h"
 
 class Enemy;
+class LineRenderer;
+class SpriteRenderer;
 
 // General helpers the whole game calls: rich-text colour, lenient parsing with the
 // invariant number format, geometry, delayed and conditional actions, enemy queries and
@@ -50,6 +52,13 @@ struct Extensions {
   static void SetLocalX(Transform* t, float x);
   static void SetLocalY(Transform* t, float y);
   static void SetLocalZ(Transform* t, float z);
+  // Only the alpha of a line's start or end colour.
+  static void SetStartColorAlpha(LineRenderer* line, float alpha);
+  static void SetEndColorAlpha(LineRenderer* line, float alpha);
+  // One or both components of the drawn size of a tiled or sliced sprite.
+  static void SetSizeX(SpriteRenderer* sprite, float x);
+  static void SetSizeY(SpriteRenderer* sprite, float y);
+  static void SetSize(SpriteRenderer* sprite, Vector2 size);
   // Shows or hides the component's object; nothing when it is absent or destroyed.
   static void SetActive(Component* component, bool value);
 

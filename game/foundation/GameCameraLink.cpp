@@ -1,7 +1,20 @@
 #include "game/foundation/GameCameraLink.h"
 
-double GameCameraLink::MainCameraAspect() { return 1280.0 / 720.0; }
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
 
-void GameCameraLink::SetLensSize(const Ref<CameraRig>& /*rig*/, float size) { lastLensSize_ = size; }
+double GameCameraLink::MainCameraAspect() {
+  // Width / height in double precision: the lens table compares against 1.4 and 1.78 exactly.
+  if (const Camera* camera = Camera::main(); camera != nullptr && camera->pixelHeight() > 0) {
+    return static_cast<double>(camera->pixelWidth()) / static_cast<double>(camera->pixelHeight());
+  }
+  return Screen::height() > 0 ? static_cast<double>(Screen::width()) / static_cast<double>(Screen::height()) : 16.0 / 9.0;
+}
+
+void GameCameraLink::SetLensSize(const Ref<CameraRig>& rig, float size) {
+  lastLensSize_ = size;
+  if (CameraRig* r = rig.Get()) r->lens.orthographicSize = size;
+}
 
 void GameAssetsInit() {}
