@@ -11,6 +11,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/Refs.h"
@@ -167,6 +169,18 @@ void Extensions::SetEndColorAlpha(LineRenderer* line, float alpha) { line->endCo
 void Extensions::SetSizeX(SpriteRenderer* sprite, float x) { sprite->size.x = x; }
 void Extensions::SetSizeY(SpriteRenderer* sprite, float y) { sprite->size.y = y; }
 void Extensions::SetSize(SpriteRenderer* sprite, Vector2 size) { sprite->size = size; }
+
+void Extensions::SetAncoredX(RectTransform* rect, float x) { rect->SetAnchoredPositionX(x); }
+void Extensions::SetAncoredY(RectTransform* rect, float y) { rect->SetAnchoredPositionY(y); }
+void Extensions::SetSize(Image* image, Vector2 size) { image->rectTransform()->SetSizeDelta(size); }
+void Extensions::SetSizeX(Image* image, float x) {
+  RectTransform* rect = image->rectTransform();
+  rect->SetSizeDelta({x, rect->sizeDelta().y});
+}
+void Extensions::SetSizeY(Image* image, float y) {
+  RectTransform* rect = image->rectTransform();
+  rect->SetSizeDelta({rect->sizeDelta().x, y});
+}
 
 void Extensions::SetActive(Component* component, bool value) {
   if (component == nullptr || !Ref<Component>(component).IsAlive()) return;

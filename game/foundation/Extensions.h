@@ -20,7 +20,9 @@
 #include "game/foundation/EnumTraits.h"
 
 class Enemy;
+class Image;
 class LineRenderer;
+class RectTransform;
 class SpriteRenderer;
 
 // General helpers the whole game calls: rich-text colour, lenient parsing with the
@@ -59,6 +61,13 @@ struct Extensions {
   static void SetSizeX(SpriteRenderer* sprite, float x);
   static void SetSizeY(SpriteRenderer* sprite, float y);
   static void SetSize(SpriteRenderer* sprite, Vector2 size);
+  // One component of an interface element's anchored position.
+  static void SetAncoredX(RectTransform* rect, float x);
+  static void SetAncoredY(RectTransform* rect, float y);
+  // Both or one component of an interface image's rectangle size.
+  static void SetSize(Image* image, Vector2 size);
+  static void SetSizeX(Image* image, float x);
+  static void SetSizeY(Image* image, float y);
   // Shows or hides the component's object; nothing when it is absent or destroyed.
   static void SetActive(Component* component, bool value);
 

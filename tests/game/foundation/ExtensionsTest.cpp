@@ -157,3 +157,34 @@ TEST(TimersTest, IntervalAndCountDownTimers) {
   EXPECT_EQ(UpdateTimerTime::CurrentFps, 64) << "32 frames counted in the period";
 }
 }  // namespace
+
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/MyDebug.h"
+
+namespace {
+TEST(ExtensionsTest, InterfaceSettersAndDebugLine) {
+  HeadlessGame game;
+  Text* label = nullptr;
+  Image* image = nullptr;
+  game.LoadScene("S", [&] {
+    label = GameObject::Create("DebugText")->AddComponent<Text>();
+    image = GameObject::Create("image")->AddComponent<Image>();
+  });
+  label->SetText("old");
+  MyDebug::MyLog("hello");
+  EXPECT_EQ(label->text(), "\nhello") << "the previous text is replaced";
+
+  image->rectTransform()->SetSizeDelta({10, 20});
+  Extensions::SetSizeX(image, 30);
+  EXPECT_EQ(image->rectTransform()->sizeDelta(), (Vector2{30, 20}));
+  Extensions::SetAncoredY(image->rectTransform(), 5);
+  EXPECT_FLOAT_EQ(image->rectTransform()->anchoredPosition().y, 5);
+
+  Extensions::SetActive(image, false);
+  EXPECT_FALSE(image->gameObject()->activeSelf());
+  DestroyImmediate(image->gameObject());
+  Extensions::SetActive(image, true);  // a destroyed component is ignored
+}
+}  // namespace
