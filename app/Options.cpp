@@ -23,6 +23,8 @@ const char* UsageText() {
          "  --scene NAME        start in the named scene instead of the first\n"
          "  --window WxH        window size in pixels (default 1280x720); F11 toggles full screen\n"
          "  --screenshot PATH   write the last frame (--frames N, else the first) as PNG and exit\n"
+         "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
+         "                      and exit (1 when they cannot be read); changes nothing\n"
          "  --help              show this text\n";
 }
 
@@ -84,6 +86,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       }
       options.windowWidth = w;
       options.windowHeight = h;
+    } else if (arg == "--print-save") {
+      options.printSave = true;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot)) return false;
       if (options.screenshot.empty()) {

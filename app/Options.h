@@ -17,6 +17,7 @@ struct Options {
   int windowWidth = 1280;  // --window WxH: the window, or the off-screen picture when headless
   int windowHeight = 720;
   std::string screenshot;  // --screenshot PATH: write frame N (--frames, else 1) as PNG and exit
+  bool printSave = false;  // --print-save: print the save file and the run snapshot, then exit
 };
 
 // Parses argv; on a bad or unknown option returns false with a one-line reason in error.

@@ -17,6 +17,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderStartup.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "game/persistence/SaveReport.h"
 #include "game/scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +35,18 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Reads the stored progress and prints it; opens nothing that could write to the folder.
+  if (options.printSave) {
+    const std::string folder = options.dataDir.empty() ? SdlDevice::PreferenceFolder() : options.dataDir;
+    std::string report;
+    if (!SaveReport::Build(folder, report, error)) {
+      std::fprintf(stderr, "holdvane: the saved progress cannot be read: %s\n", error.c_str());
+      return 1;
+    }
+    std::fputs(report.c_str(), stdout);
+    return 0;
+  }
+
   // The language and the data folder (--lang and --data-dir win over the system's).
   if (!SdlDevice::Init(options.lang, options.dataDir, error)) {
     std::fprintf(stderr, "holdvane: %s\n", error.c_str());
@@ -39,6 +54,8 @@ int main(int argc, char** argv) {
   }
   Prefs::Open(Device::PersistentDataPath());
   Engine::AddSystem(std::make_unique<InputSystem>());
+  UiSystem::Install();  // after input: it routes this frame's pointer
+  TweenSystem::Install();
 
   const std::uint64_t seed = options.seed ? *options.seed : Random::MakeSeed();
   Random::Seed(seed);

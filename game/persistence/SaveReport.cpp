@@ -1,0 +1,157 @@
+#include "game/persistence/SaveReport.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/FileAccess.h"
+#include "engine/prefs/Prefs.h"
+#include "game/items/AmmoItem.h"
+#include "game/items/WeaponItem.h"
+#include "game/persistence/SaveSystem.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A float as the shortest decimal that reads back as the same float.
+Json Number(float v) {
+  if (!std::isfinite(v)) return nullptr;
+  return Json::parse(fmt::format("{}", v));
+}
+
+Json Slots(const std::vector<FeaturesData>& slots) {
+  Json list = Json::array();
+  for (const FeaturesData& s : slots) {
+    list.push_back({{"feature", EnumName(s.Type)}, {"quality", EnumName(s.ReqiredQuality)}, {"passive", s.isPassive()}});
+  }
+  return list;
+}
+
+Json Item(const IItem& item) {
+  Json j;
+  j["id"] = item.ID;
+  j["kind"] = EnumName(item.IType);
+  Json stats;
+  if (const auto* w = dynamic_cast<const WeaponItem*>(&item)) {
+    j["class"] = "weapon";
+    const WeaponStats& s = w->Stats;
+    stats = {{"MinDamage", s.MinDamage},     {"MaxDamage", s.MaxDamage},
+             {"ReloadTime", Number(s.ReloadTime)}, {"bulletCount", s.bulletCount},
+             {"shotReload", Number(s.shotReload)}, {"criticalСhance", Number(s.criticalСhance)},
+             {"criticalDamage", Number(s.criticalDamage)}, {"UpgradeAdd", s.UpgradeAdd}};
+    if (!s.Name.empty()) stats["Name"] = s.Name;
+    if (!s.Tooltip.empty()) stats["Tooltip"] = s.Tooltip;
+  } else if (const auto* a = dynamic_cast<const AmmoItem*>(&item)) {
+    j["class"] = "ammunition";
+    const AmmoStats& s = a->Stats;
+    stats = {{"Count", s.Count},
+             {"Infinite", s.Infinite},
+             {"DamageBonus", Number(s.DamageBonus)},
+             {"CritDamageBonus", Number(s.CritDamageBonus)},
+             {"CritChanceBonus", Number(s.CritChanceBonus)},
+             {"UpgradeAdd", s.UpgradeAdd}};
+    if (!s.Name.empty()) stats["Name"] = s.Name;
+    if (!s.Tooltip.empty()) stats["Tooltip"] = s.Tooltip;
+  }
+  j["quality"] = EnumName(item.IQuality);
+  j["level"] = item.lvl;
+  j["maxLevel"] = item.MaxLvl;
+  j["stack"] = item.amountInStack;
+  j["new"] = item.itsNew;
+  j["equipped"] = item.isEquiped;
+  j["stats"] = stats;
+  j["availableFeatures"] = Slots(item.AvailableFeatures);
+  j["nextFeatures"] = Slots(item.NextFeatures);
+  return j;
+}
+
+Json Items(const std::shared_ptr<ItemList>& items) {
+  if (!items) return nullptr;
+  Json list = Json::array();
+  for (const auto& item : *items) list.push_back(Item(*item));
+  return list;
+}
+
+}  // namespace
+
+bool SaveReport::Build(const std::string& folder, std::string& text, std::string& error) {
+  Json report;
+  report["dataFolder"] = folder;
+
+  const std::string savePath = FileAccess::Join(folder, "saveFile.json");
+  std::optional<SaveObject> save;
+  if (!SaveSystem::Inspect(savePath, save, error)) {
+    error = savePath + ": " + error;
+    return false;
+  }
+  if (save) {
+    const SaveObject& s = *save;
+    report["save"] = {{"file", savePath},
+                      {"coins", s.PersistentGoldAmount},
+                      {"bestStage", s.MaxStage},
+                      {"isNotFirstEntry", s.IsNotFirstEntry},
+                      {"version", s.Version},
+                      {"equippedWeaponId", s.EquippedWeaponID},
+                      {"equippedAmmoId", s.EquippedAmmoID},
+                      {"items", Items(s.Persistent_weapons)}};
+  } else {
+    report["save"] = nullptr;
+  }
+
+  // The run snapshot is one text value in the preference store's file.
+  const std::string prefsPath = FileAccess::Join(folder, Prefs::kFileName);
+  report["snapshot"] = nullptr;
+  if (FileAccess::Exists(prefsPath)) {
+    std::string prefsText;
+    if (!FileAccess::ReadText(prefsPath, prefsText, error)) {
+      error = prefsPath + ": " + error;
+      return false;
+    }
+    nlohmann::json prefs;
+    try {
+      prefs = nlohmann::json::parse(prefsText);
+    } catch (const nlohmann::json::exception& e) {
+      error = prefsPath + ": " + e.what();
+      return false;
+    }
+    if (!prefs.is_object()) {
+      error = prefsPath + ": the top level is not an object";
+      return false;
+    }
+    if (auto found = prefs.find(SaveSystem::TempSaveKey); found != prefs.end()) {
+      if (!found->is_string()) {
+        error = prefsPath + ": " + SaveSystem::TempSaveKey + " is not a text";
+        return false;
+      }
+      TempSaveObject snap;
+      std::string readError;
+      const auto result = SaveJson::Read(found->get<std::string>(), snap, readError, SaveSystem::SerializerSettingsFull);
+      if (result == SaveJson::ReadResult::Error) {
+        error = prefsPath + ": the run snapshot " + SaveSystem::TempSaveKey + " cannot be read: " + readError;
+        return false;
+      }
+      if (result == SaveJson::ReadResult::Record) {
+        Json perks = nullptr;
+        if (snap.Perks) {
+          perks = Json::array();
+          for (const Perk& p : *snap.Perks) perks.push_back(EnumName(p.perkTipe));
+        }
+        Json completed = nullptr;
+        if (snap.Temp_compleated) {
+          completed = Json::array();
+          for (bool b : *snap.Temp_compleated) completed.push_back(b);
+        }
+        report["snapshot"] = {{"stage", snap.Temp_stage},
+                              {"wall", {{"hp", snap.Temp_BarrikadeHP}, {"maxHp", snap.Temp_BarrikadeMaxHP}}},
+                              {"gold", snap.Temp_GoldAmount},
+                              {"firstDeath", snap.FirstDeath},
+                              {"completed", completed},
+                              {"items", Items(snap.Temp_items)},
+                              {"perks", perks}};
+      }
+    }
+  }
+  text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  return true;
+}
