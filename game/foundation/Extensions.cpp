@@ -8,6 +8,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
@@ -131,6 +133,14 @@ Vector2 Extensions::GetDirectionTo(const Transform* transform, const Transform* 
 bool Extensions::LayerInMask(int mask, int layer) {
   const int bit = ((layer % 32) + 32) % 32;
   return (static_cast<std::uint32_t>(mask) >> bit & 1u) != 0;
+}
+
+int Extensions::Layer(const Collision2D& collision) {
+  return collision.gameObject != nullptr ? collision.gameObject->layer() : 0;
+}
+
+int Extensions::Layer(const Collider2D* collider) {
+  return collider != nullptr && collider->gameObject() != nullptr ? collider->gameObject()->layer() : 0;
 }
 
 void Extensions::SetX(Transform* t, float x) {

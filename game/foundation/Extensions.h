@@ -20,7 +20,9 @@
 #include "game/foundation/EnumTraits.h"
 
 class Enemy;
+class Collider2D;
 class Image;
+struct Collision2D;
 class LineRenderer;
 class RectTransform;
 class SpriteRenderer;
@@ -46,6 +48,10 @@ struct Extensions {
   static Vector2 GetDirectionTo(Vector2 pos, Vector2 directionPos);
   static Vector2 GetDirectionTo(const Transform* transform, const Transform* directionTransform);
   static bool LayerInMask(int mask, int layer);
+
+  // The layer of the object touched.
+  static int Layer(const Collision2D& collision);
+  static int Layer(const Collider2D* collider);
 
   // One-axis setters.
   static void SetX(Transform* t, float x);
