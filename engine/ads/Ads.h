@@ -30,6 +30,8 @@ class Ads {
   // Settings/Ads.json of the assets, read once.
   static const AdSettings& Settings();
   static void SetSettings(AdSettings settings);
+  // Forgets the settings; the next use reads the file again.
+  static void ResetSettings() { settings_.reset(); }
 
   static AdPrivacy& Privacy() { return privacy_; }
   static void SetAgeRestrictedUser(bool value) { privacy_.ageRestrictedUser = value; }
