@@ -49,6 +49,13 @@ TEST(AnimationLibraryTest, TheShippedEnemyControllerLoadsAndDrivesAStickFigure) 
   animator->SetBool("Eating", true);
   for (int i = 0; i < 10; ++i) animator->Advance(1.0f / 30.0f);
   EXPECT_EQ(animator->GetCurrentStateName(), "Eat");
+
+  // The standing pose puts a fallen figure back on its feet.
+  enemy->transform()->Find("Pelvis")->SetLocalRotation(-90.0f);
+  auto stand = AnimationLibrary::LoadPose("StickFigure/Stand");
+  ASSERT_NE(stand, nullptr);
+  EXPECT_EQ(stand->ApplyTo(enemy), 11);
+  EXPECT_EQ(enemy->transform()->Find("Pelvis")->localRotation(), 0.0f);
   EXPECT_EQ(capture.Count(LogLevel::Warning) + capture.Count(LogLevel::Error), 0);
 }
 
