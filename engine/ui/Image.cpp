@@ -1,5 +1,9 @@
 #include "engine/ui/Image.h"
 
+#include <cmath>
+
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
@@ -13,6 +17,7 @@ void Image::SetNativeSize() {
 
 Vector2 Image::PreferredSize() {
   if (sprite_) return sprite_.size;
+  if (art_) return {static_cast<float>(art_->nativePixelWidth()), static_cast<float>(art_->nativePixelHeight())};
   return Graphic::PreferredSize();
 }
 
@@ -21,6 +26,20 @@ void Image::Draw(UiRenderer& renderer) {
   UiRect r = rt->rect();
   const Transform& t = *gameObject()->transform();
   const Color c = drawColor();
+  if (art_ && renderer.sprites() != nullptr) {
+    Vector2 size{static_cast<float>(art_->nativePixelWidth()), static_cast<float>(art_->nativePixelHeight())};
+    if (preserveAspect_ && size.x > 0.0f && size.y > 0.0f && r.width > 0.0f && r.height > 0.0f) {
+      const float k = std::fmin(r.width / size.x, r.height / size.y);
+      r = {r.x + (r.width - size.x * k) * 0.5f, r.y + (r.height - size.y * k) * 0.5f, size.x * k, size.y * k};
+    }
+    const Vector3 scale = t.lossyScale();
+    const int w = static_cast<int>(std::ceil(std::fabs(r.width * scale.x)));
+    const int h = static_cast<int>(std::ceil(std::fabs(r.height * scale.y)));
+    if (w <= 0 || h <= 0) return;
+    const TextureHandle texture = renderer.sprites()->Get(*art_, w, h);
+    if (texture) renderer.DrawQuad(t, r, c, texture);
+    return;
+  }
   if (sprite_) {
     if (preserveAspect_ && sprite_.size.x > 0.0f && sprite_.size.y > 0.0f && r.width > 0.0f && r.height > 0.0f) {
       const float spriteAspect = sprite_.size.x / sprite_.size.y;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiSprite.h"
@@ -8,10 +10,15 @@
 // with a corner radius it is a rounded panel with an optional border ring (the look of
 // every card and button of the game). With preserveAspect a sprite keeps its proportions,
 // centred in the rectangle.
+class Sprite;
+
 class Image : public Graphic {
  public:
   const UiSprite& sprite() const { return sprite_; }
   void SetSprite(const UiSprite& sprite) { sprite_ = sprite; }
+  // Shape or SVG art of the render service, rasterised at the size it is drawn at.
+  const std::shared_ptr<Sprite>& art() const { return art_; }
+  void SetSprite(std::shared_ptr<Sprite> art) { art_ = std::move(art); }
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool v) { preserveAspect_ = v; }
   // Rounded panel look, reference pixels; 0 radius draws a sharp rectangle.
@@ -31,6 +38,7 @@ class Image : public Graphic {
 
  private:
   UiSprite sprite_;
+  std::shared_ptr<Sprite> art_;
   bool preserveAspect_ = false;
   float cornerRadius_ = 0.0f;
   float borderWidth_ = 0.0f;

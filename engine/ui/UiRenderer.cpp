@@ -76,7 +76,9 @@ void UiRenderer::DrawSliced(const Transform& transform, const UiRect& local, Col
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) {
       RenderVertex v;
-      v.position = ToDevice(transform, {xs[col], ys[row]});
+      // Whole pixels: the slices then meet without hairline gaps in software rendering.
+      const Vector2 d = ToDevice(transform, {xs[col], ys[row]});
+      v.position = {std::round(d.x), std::round(d.y)};
       v.uv = {us[col], vs[row]};
       v.color = color;
       vertices_.push_back(v);

@@ -8,6 +8,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/UiRect.h"
 
+class SpriteCache;
 class Transform;
 
 // Draws interface geometry through the render device: quads and nine-sliced quads in an
@@ -26,6 +27,9 @@ class UiRenderer {
   // Releases the procedural textures on the current device (while it still lives).
   void ReleaseTextures();
   RenderDevice* device() const { return device_; }
+  // The render service's sprite textures on this device (null when drawn without it).
+  SpriteCache* sprites() const { return sprites_; }
+  void SetSprites(SpriteCache* sprites) { sprites_ = sprites; }
   // Device pixels per reference pixel of the canvas being drawn.
   void SetCanvasScale(float scale) { canvasScale_ = scale; }
   float canvasScale() const { return canvasScale_; }
@@ -62,6 +66,7 @@ class UiRenderer {
   void ApplyClip();
 
   RenderDevice* device_ = nullptr;
+  SpriteCache* sprites_ = nullptr;
   float canvasScale_ = 1.0f;
   std::vector<PixelRect> clips_;
   std::map<std::uint64_t, RoundedTextures> rounded_;

@@ -152,7 +152,7 @@ class CanvasOverlay : public RenderOverlay {
   int OverlayOrder() const override { return 1000; }
   void DrawOverlay(RenderContext& context) override {
     context.Flush();
-    UiSystem::Draw(context.device());
+    UiSystem::Draw(context.device(), &context.sprites());
   }
 };
 CanvasOverlay overlay;
@@ -328,7 +328,7 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
   s.lastPresent = pointer.present;
 }
 
-void UiSystem::Draw(RenderDevice& device) {
+void UiSystem::Draw(RenderDevice& device, SpriteCache* sprites) {
   UiState& s = State();
   if (s.device != &device) {
     s.device = &device;
@@ -337,6 +337,7 @@ void UiSystem::Draw(RenderDevice& device) {
   SetScreenSize(device.Width(), device.Height());
   UpdateLayout();
   s.renderer.Begin(&device);
+  s.renderer.SetSprites(sprites);
   for (Canvas* canvas : RootCanvases()) {
     s.renderer.SetCanvasScale(canvas->scaleFactor());
     DrawNode(canvas->gameObject(), s.renderer);

@@ -15,6 +15,7 @@ class Component;
 class GameObject;
 class Graphic;
 class RenderDevice;
+class SpriteCache;
 
 // The interface's frame work. At input time it lays out every canvas for the screen size
 // and routes the pointer: the topmost raycast-target graphic under it (highest sorting
@@ -58,7 +59,7 @@ class UiSystem : public EngineSystem {
   // Fits root canvases to the screen and runs fitters and layout groups.
   static void UpdateLayout();
   // Lays out, then draws every enabled root canvas in sorting order onto the device.
-  static void Draw(RenderDevice& device);
+  static void Draw(RenderDevice& device, SpriteCache* sprites = nullptr);
   // Quads drawn by the last Draw (for tests and benchmarks).
   static int LastDrawnQuads();
   // The device the interface last drew on. Its owner calls ForgetDevice before destroying
