@@ -25,17 +25,24 @@ void CapsuleCollider2D::BuildShapes(std::vector<ColliderShape>& out) const {
   const Vector2 o = offset();
   const Vector2 axis = vertical ? Vector2{0.0f, 1.0f} : Vector2{1.0f, 0.0f};
   const Vector2 side = vertical ? Vector2{1.0f, 0.0f} : Vector2{0.0f, 1.0f};
-  for (float sign : {-1.0f, 1.0f}) {
-    ColliderShape end;
-    end.circle = true;
-    end.center = o + axis * (sign * half);
-    end.radius = radius;
-    out.push_back(std::move(end));
-    if (half <= 0.0f) return;  // a circle
+  if (half <= 0.0f) {
+    ColliderShape circle;
+    circle.circle = true;
+    circle.center = o;
+    circle.radius = radius;
+    out.push_back(std::move(circle));
+    return;
   }
-  ColliderShape middle;
-  const Vector2 a = axis * half;
-  const Vector2 r = side * radius;
-  middle.points = {o - a - r, o - a + r, o + a + r, o + a - r};
-  out.push_back(std::move(middle));
+  // One eight-cornered piece: the sides, and each end cut tangent to its round cap (the
+  // corners at 60 and 120 degrees sit on the cap's bounding square).
+  constexpr float kCut = 0.57735027f;  // tan(30 degrees)
+  ColliderShape piece;
+  for (float sign : {1.0f, -1.0f}) {
+    const Vector2 c = o + axis * (sign * half);
+    piece.points.push_back(c + side * (sign * radius));
+    piece.points.push_back(c + side * (sign * radius * kCut) + axis * (sign * radius));
+    piece.points.push_back(c - side * (sign * radius * kCut) + axis * (sign * radius));
+    piece.points.push_back(c - side * (sign * radius));
+  }
+  out.push_back(std::move(piece));
 }

@@ -4,9 +4,10 @@
 
 enum class CapsuleDirection2D { Vertical = 0, Horizontal = 1 };
 
-// A rectangle with round ends filling the given size (local units), centred on the offset.
-// The ends are on the long axis given by the direction; a size whose short side is the
-// long axis makes a circle.
+// A rectangle with rounded ends filling the given size (local units), centred on the
+// offset. The ends are on the long axis given by the direction; they are simulated as
+// eight-cornered outlines that touch the round caps. A size whose short side is the long
+// axis makes a circle.
 class CapsuleCollider2D : public Collider2D {
  public:
   CapsuleCollider2D() = default;

@@ -78,7 +78,12 @@ void Collider2D::Detach() {
 }
 
 void Collider2D::Refilter() {
-  for (b2Fixture* f : fixtures_) f->Refilter();
+  const auto layer = static_cast<int16>(gameObject() != nullptr ? gameObject()->layer() : 0);
+  for (b2Fixture* f : fixtures_) {
+    b2Filter filter = f->GetFilterData();
+    filter.groupIndex = layer;
+    f->SetFilterData(filter);  // also checks its contacts again
+  }
 }
 
 void Collider2D::OnEnable() {

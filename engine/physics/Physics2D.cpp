@@ -149,9 +149,7 @@ void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (system == nullptr || !system->HasWorld()) return;
   for (b2Body* b = system->World().GetBodyList(); b != nullptr; b = b->GetNext()) {
     for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-      const auto* c = reinterpret_cast<const Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-      if (c == nullptr) continue;
-      const int layer = c->gameObject()->layer();
+      const int layer = f->GetFilterData().groupIndex;
       if (layer == layerA || layer == layerB) f->Refilter();
     }
   }

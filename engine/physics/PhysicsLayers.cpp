@@ -163,11 +163,6 @@ int PhysicsLayers::Index(std::string_view name) {
   return -1;
 }
 
-bool PhysicsLayers::Collides(int a, int b) {
-  if (!ValidLayer(a) || !ValidLayer(b)) return false;
-  return (current_.masks[static_cast<std::size_t>(a)] >> b) & 1u;
-}
-
 void PhysicsLayers::SetCollides(int a, int b, bool collide) {
   EnsureLoaded();
   if (!ValidLayer(a) || !ValidLayer(b)) return;

@@ -64,13 +64,13 @@ void CollectReceivers(Collider2D* c, std::vector<Ref<Component>>& out) {
 struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener, public b2DestructionListener {
   explicit Impl(PhysicsSystem* owner) : system(owner) {}
 
+  // Each fixture carries its object's layer in its filter's group field.
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+    if (!PhysicsLayers::Collides(fa->GetFilterData().groupIndex, fb->GetFilterData().groupIndex)) return false;
+    if (system->ignored_.empty()) return true;
     const Collider2D* ca = ColliderOf(fa);
     const Collider2D* cb = ColliderOf(fb);
-    if (ca == nullptr || cb == nullptr) return true;
-    if (!PhysicsLayers::Collides(ca->gameObject()->layer(), cb->gameObject()->layer())) return false;
-    if (!system->ignored_.empty() && system->ignored_.count(PairKey(ca, cb)) != 0) return false;
-    return true;
+    return ca == nullptr || cb == nullptr || system->ignored_.count(PairKey(ca, cb)) == 0;
   }
 
   void BeginContact(b2Contact* contact) override {
@@ -338,6 +338,7 @@ void PhysicsSystem::AttachCollider(Collider2D* c) {
     def.restitution = c->bounciness_;
     def.isSensor = c->isTrigger_;
     def.userData.pointer = reinterpret_cast<std::uintptr_t>(c);
+    def.filter.groupIndex = static_cast<int16>(o->layer());
     b2CircleShape circle;
     b2PolygonShape polygon;
     if (s.circle) {
