@@ -72,11 +72,13 @@ class Out {
   void Int(const char* key, long long v) {
     if (v == 0) return;
     Key(key);
+    pendingValue_ = false;
     text += std::to_string(v);
   }
   void Float(const char* key, float v) {
     if (v == 0.0f || !std::isfinite(v)) return;  // non-finite values have no JSON form
     Key(key);
+    pendingValue_ = false;
     std::string number = fmt::format("{}", v);
     if (number.find_first_of(".e") == std::string::npos) number += ".0";
     text += number;
@@ -84,11 +86,13 @@ class Out {
   void Bool(const char* key, bool v) {
     if (!v) return;
     Key(key);
+    pendingValue_ = false;
     text += "true";
   }
   void String(const char* key, const std::string& v) {
     if (v.empty()) return;
     Key(key);
+    pendingValue_ = false;
     Quoted(v);
   }
   void BoolElement(bool v) {

@@ -182,13 +182,27 @@ void SaveSystem::Load(bool regenerate) {
       weapon = std::dynamic_pointer_cast<WeaponItem>(item);
       break;
     }
-  } else {
+    if (!weapon) Console::Warning("SaveSystem Load: the equipped weapon " + std::to_string(r.EquippedWeaponID) + " is not in the list");
+  }
+  if (!weapon) {
+    // A weapon made since the last load has no identity yet (ID 0): the one marked as
+    // equipped is it; else the first weapon of the list.
+    std::shared_ptr<WeaponItem> first;
     for (const auto& item : *list) {
-      if ((weapon = std::dynamic_pointer_cast<WeaponItem>(item))) break;
+      auto w = std::dynamic_pointer_cast<WeaponItem>(item);
+      if (!w) continue;
+      if (!first) first = w;
+      if (w->isEquiped) {
+        weapon = w;
+        break;
+      }
     }
+    if (!weapon) weapon = first;
     // A list without any weapon (or none at all) gets the starting pistol.
-    if (!weapon) weapon = ItemFabrica::Create<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1);
-    if (weapon && std::find(list->begin(), list->end(), weapon) == list->end()) Inventory::AddItem(weapon);
+    if (!weapon) {
+      weapon = ItemFabrica::Create<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1);
+      if (weapon) Inventory::AddItem(weapon);
+    }
   }
   std::shared_ptr<AmmoItem> ammo;
   if (r.EquippedAmmoID != 0) {

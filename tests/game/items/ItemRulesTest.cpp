@@ -300,3 +300,42 @@ TEST_F(ItemRulesTest, FabricaPutsOnlyCreateItemResultsInTheInventory) {
 }
 
 }  // namespace
+
+#include "engine/anim/Pose.h"
+#include "engine/resources/Resources.h"
+
+namespace {
+
+// The shipped templates: one per kind, of the right class, with art and pose that exist,
+// and weapons that get stronger from the first kind to the last.
+TEST(ItemAssetsTest, EveryKindHasAPlayableTemplate) {
+  ConsoleCapture console;
+  ItemTemplates::Clear();
+  float previousDps = 0.0f;
+  for (ItemType type : EnumValues<ItemType>()) {
+    if (type == ItemType::None) continue;
+    SCOPED_TRACE(EnumName(type));
+    const ScriptableItem* data = ItemTemplates::Load(type);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->titleName, EnumName(type));
+    if (IsWeaponKind(type)) {
+      const auto* w = dynamic_cast<const WeaponData*>(data);
+      ASSERT_NE(w, nullptr);
+      EXPECT_TRUE(FileAccess::Exists(Resources::AssetPath(w->Gun.art)));
+      const auto pose = Pose::FromJson(Resources::LoadJson(w->pose), w->pose);
+      ASSERT_NE(pose, nullptr);
+      EXPECT_FALSE(pose->entries().empty());
+      EXPECT_GT(w->DpsMax, previousDps);
+      previousDps = w->DpsMax;
+    } else {
+      const auto* a = dynamic_cast<const AmmoData*>(data);
+      ASSERT_NE(a, nullptr);
+      EXPECT_TRUE(FileAccess::Exists(Resources::AssetPath(a->iconItem)));
+      EXPECT_EQ(a->Infinite, type == ItemType::StandartAmmo);
+    }
+  }
+  EXPECT_EQ(console.Count(LogLevel::Error), 0);
+  ItemTemplates::Clear();
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/io/FileAccess.h"
+#include "game/items/InventoryEquipment.h"
+#include "game/items/ItemFabrica.h"
+#include "game/persistence/SaveJson.h"
+#include "game/persistence/SaveReport.h"
+#include "tests/game/items/ItemFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFileTest : public ItemFixture {
+ protected:
+  void WriteFile(const std::string& text) {
+    std::string error;
+    ASSERT_TRUE(FileAccess::WriteTextAtomic(SaveSystem::FilePath(), text, error)) << error;
+  }
+  std::string ReadFile() {
+    std::string text, error;
+    EXPECT_TRUE(FileAccess::ReadText(SaveSystem::FilePath(), text, error)) << error;
+    return text;
+  }
+  std::vector<std::string> CorruptCopies() {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      if (e.path().filename().string().rfind("saveFile.json.corrupt-", 0) == 0) found.push_back(e.path().string());
+    }
+    return found;
+  }
+
+  // A weapon and an ammunition item with every kind of member set.
+  static std::shared_ptr<ItemList> SampleItems() {
+    auto w = std::make_shared<WeaponItem>();
+    w->ID = 5;
+    w->Stats.MaxDamage = 20;
+    w->Stats.MinDamage = 10;
+    w->Stats.ReloadTime = 1.5f;
+    w->Stats.bulletCount = 12;
+    w->Stats.shotReload = 0.25f;
+    w->Stats.criticalСhance = 0.1f;
+    w->Stats.criticalDamage = 2.0f;
+    w->Stats.UpgradeAdd = 2;
+    w->isEquiped = true;
+    w->AvailableFeatures = {{Features::PassWeapAddCritChance, ItemQuality::common}};
+    w->NextFeatures = {{Features::Explosive, ItemQuality::uncommon}};
+    w->lvl = 1;
+    w->MaxLvl = 5;
+    w->amountInStack = 3;
+    w->IType = ItemType::Pistol;
+    auto a = std::make_shared<AmmoItem>();
+    a->ID = 9;
+    a->Stats.Count = 6;
+    a->Stats.DamageBonus = 1.0f;
+    a->Stats.CritDamageBonus = 20.0f;
+    a->Stats.CritChanceBonus = 100.0f;
+    a->itsNew = true;
+    a->lvl = 2;
+    a->MaxLvl = 10;
+    a->amountInStack = 1;
+    a->IType = ItemType::ExplosiveAmmo;
+    a->IQuality = ItemQuality::uncommon;
+    auto r = std::make_shared<WeaponItem>();  // a common Revolver: kind, quality and ID all default
+    r->IType = ItemType::Revolver;
+    r->lvl = 1;
+    return std::make_shared<ItemList>(ItemList{w, a, r});
+  }
+};
+
+const char* const kExpected =
+    R"({"$type":"SaveSystem+SaveObject, Holdvane","Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane","$values":[)"
+    R"({"$type":"Items.WeaponItem, Holdvane","ID":5,"Stats":{"$type":"Items.WeaponStats, Holdvane","MaxDamage":20,)"
+    R"("MinDamage":10,"ReloadTime":1.5,"bulletCount":12,"shotReload":0.25,"criticalСhance":0.1,"criticalDamage":2.0,)"
+    R"("UpgradeAdd":2},"isEquiped":true,"AvailableFeatures":{"$type":"List<Items.FeaturesData>, Holdvane","$values":[)"
+    R"({"$type":"Items.FeaturesData, Holdvane","Type":101,"isPassive":true}]},"NextFeatures":{"$type":)"
+    R"("List<Items.FeaturesData>, Holdvane","$values":[{"$type":"Items.FeaturesData, Holdvane","Type":2,)"
+    R"("ReqiredQuality":1}]},"lvl":1,"MaxLvl":5,"amountInStack":3,"HaveStack":true,"IType":1},)"
+    R"({"$type":"Items.AmmoItem, Holdvane","ID":9,"Stats":{"$type":"Items.AmmoStats, Holdvane","Count":6,)"
+    R"("DamageBonus":1.0,"CritDamageBonus":20.0,"CritChanceBonus":100.0},"itsNew":true,"AvailableFeatures":)"
+    R"({"$type":"List<Items.FeaturesData>, Holdvane","$values":[]},"NextFeatures":{"$type":)"
+    R"("List<Items.FeaturesData>, Holdvane","$values":[]},"lvl":2,"MaxLvl":10,"amountInStack":1,"IType":21,)"
+    R"("IQuality":1},{"$type":"Items.WeaponItem, Holdvane","Stats":{"$type":"Items.WeaponStats, Holdvane"},)"
+    R"("AvailableFeatures":{"$type":"List<Items.FeaturesData>, Holdvane","$values":[]},"NextFeatures":)"
+    R"({"$type":"List<Items.FeaturesData>, Holdvane","$values":[]},"lvl":1}]},"PersistentGoldAmount":150,)"
+    R"("MaxStage":7,"EquippedWeaponID":5,"EquippedAmmoID":9,"IsNotFirstEntry":true,"Version":3})";
+
+TEST_F(SaveFileTest, TextFormatMemberByMemberAndBack) {
+  SaveObject record;
+  record.Persistent_weapons = SampleItems();
+  record.PersistentGoldAmount = 150;
+  record.MaxStage = 7;
+  record.EquippedWeaponID = 5;
+  record.EquippedAmmoID = 9;
+  record.IsNotFirstEntry = true;
+  record.Version = 3;
+  EXPECT_EQ(SaveJson::Write(record), kExpected);
+
+  SaveObject back;
+  std::string error;
+  ASSERT_EQ(SaveJson::Read(kExpected, back, error, {}), SaveJson::ReadResult::Record) << error;
+  EXPECT_EQ(SaveJson::Write(back), kExpected);
+  const auto ammo = std::dynamic_pointer_cast<AmmoItem>(back.Persistent_weapons->at(1));
+  ASSERT_NE(ammo, nullptr);
+  EXPECT_EQ(ammo->Stats.CritDamageBonus, 20.0f);  // both crit bonuses come back
+  EXPECT_EQ(ammo->Stats.CritChanceBonus, 100.0f);
+
+  // Zero coins and an empty record write nothing but the type; an absent list is left out.
+  EXPECT_EQ(SaveJson::Write(SaveObject{}), R"({"$type":"SaveSystem+SaveObject, Holdvane"})");
+}
+
+TEST_F(SaveFileTest, ReadingToleratesMissingAndUnknownMembers) {
+  const std::string text =
+      R"({"IsNotFirstEntry":true,"Extra":{"deep":[1,2]},"$type":"SaveSystem+SaveObject, Holdvane",)"
+      R"("Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane","$values":[)"
+      R"({"$type":"Items.AmmoItem, Holdvane","IType":22,"Colour":"red","HaveStack":true},)"
+      R"({"$type":"Items.WeaponItem, Holdvane","IType":3,"lvl":4,"Stats":null},null]}})";
+  SaveObject r;
+  std::string error;
+  ASSERT_EQ(SaveJson::Read(text, r, error, {}), SaveJson::ReadResult::Record) << error;
+  ASSERT_EQ(r.Persistent_weapons->size(), 2u);
+  const auto& ammo = r.Persistent_weapons->at(0);
+  EXPECT_EQ(ammo->IType, ItemType::IncendiaryAmmo);
+  EXPECT_EQ(ammo->amountInStack, 0);  // HaveStack is derived, never read
+  EXPECT_TRUE(ammo->AvailableFeatures.empty());
+  EXPECT_EQ(r.Persistent_weapons->at(1)->lvl, 4);
+  EXPECT_EQ(r.PersistentGoldAmount, 0);
+  EXPECT_TRUE(r.IsNotFirstEntry);
+  EXPECT_EQ(SaveJson::Read("null", r, error, {}), SaveJson::ReadResult::Null);
+}
+
+TEST_F(SaveFileTest, ReadingRefusesForeignTypesWrongKindsAndAbsurdSizes) {
+  const std::string head = R"({"$type":"SaveSystem+SaveObject, Holdvane",)";
+  const std::string list = R"("Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane","$values":[)";
+  const std::string weapon = R"({"$type":"Items.WeaponItem, Holdvane")";
+  SaveJson::Limits small;
+  small.maxListCount = 3;
+  small.maxStringBytes = 64;
+  small.maxDepth = 8;
+  const std::string cases[] = {
+      R"({"$type":"System.IO.FileInfo, Other"})",
+      R"({"$type":"SaveSystem+SaveObject, Elsewhere"})",
+      head + list + R"({"$type":"Items.Grenade, Holdvane"}]}})",
+      head + list + R"({"IType":1}]}})",                                           // an item needs its type
+      head + list + weapon + R"(,"IType":21}]}})",                                  // a weapon of an ammo kind
+      head + list + R"({"$type":"Items.AmmoItem, Holdvane","IType":0}]}})",        // ammunition of a weapon kind
+      head + list + weapon + R"(,"IType":57}]}})",                                  // no such kind
+      head + list + weapon + R"(,"IQuality":5}]}})",
+      head + list + weapon + R"(,"lvl":"three"}]}})",
+      head + list + weapon + R"(,"lvl":2.5}]}})",
+      head + list + weapon + R"(,"lvl":-1}]}})",
+      head + list + weapon + R"(,"amountInStack":99999999999}]}})",
+      head + list + weapon + R"(,"Stats":{"$type":"Items.AmmoStats, Holdvane"}}]}})",
+      head + list + weapon + R"(,"Stats":{"ReloadTime":1e300}}]}})",
+      head + list + weapon + R"(,"AvailableFeatures":{"$type":"List<Items.FeaturesData>, Holdvane","$values":[{"Type":77}]}}]}})",
+      head + list + weapon + R"(,"isEquiped":1}]}})",
+      head + R"("PersistentGoldAmount":"lots"})",
+      head + R"("PersistentGoldAmount":2147483648})",
+      head + R"("Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane"}})",
+      head + R"("Persistent_weapons":{"$type":"List<Other>, Holdvane","$values":[]}})",
+      head + R"("Persistent_weapons":7})",
+      head + list + "null,null,null,null]}}",                                       // too many entries
+      head + R"("Version":1,"Junk":")" + std::string(100, 'x') + R"("})",          // too long a text
+      head + R"("Junk":[[[[[[[[[[1]]]]]]]]]]})",                                     // too deep
+      "[1,2,3]",
+      "{\"$type\":\"SaveSystem+SaveObject, Holdvane\",",
+      "",
+      "\"\xff\xfe\"",
+  };
+  for (const std::string& text : cases) {
+    SaveObject r;
+    r.PersistentGoldAmount = 123;
+    std::string error;
+    EXPECT_EQ(SaveJson::Read(text, r, error, small), SaveJson::ReadResult::Error) << text;
+    EXPECT_FALSE(error.empty()) << text;
+    EXPECT_EQ(r.PersistentGoldAmount, 123) << "half-applied: " << text;
+  }
+}
+
+TEST_F(SaveFileTest, FirstStartWritesTheStartingInventoryOnce) {
+  SaveSystem::Load(false);
+  EXPECT_TRUE(console.Contains(LogLevel::Error, "SaveManager No Save File"));
+  EXPECT_TRUE(console.Contains(LogLevel::Error, "SaveSystem Load saveObject   "));
+  EXPECT_FALSE(SaveSystem::IsLoaded);
+  EXPECT_TRUE(SaveSystem::FirstStart());
+  EXPECT_FALSE(SaveSystem::FirstStart());
+  ASSERT_TRUE(FileAccess::Exists(SaveSystem::FilePath()));
+
+  // The next process finds the pistol equipped with the standard rounds.
+  Inventory::ResetState();
+  SaveSystem::ResetState();
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::IsLoaded);
+  EXPECT_FALSE(SaveSystem::FirstStart());
+  const auto list = Inventory::GetItemList();
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ(list->front()->IType, ItemType::Pistol);
+  EXPECT_NE(list->front()->ID, 0);  // a new weapon gets its identity at the load
+  EXPECT_EQ(Inventory::GetEquipment()->Weapon, list->front());
+  EXPECT_EQ(Inventory::GetEquipment()->Ammo(), InventoryEquipment::StandartAmmo());
+  EXPECT_EQ(ReadFile().find("StandartAmmo"), std::string::npos);
+}
+
+TEST_F(SaveFileTest, RoundTripOfARealFileAndEquipmentByIdentity) {
+  Inventory::StartUp();
+  auto special = ItemFabrica::CreateItem(ItemType::ExplosiveAmmo, ItemQuality::rare, 3);
+  Inventory::EquipItem(special);
+  auto spare = ItemFabrica::CreateItem(ItemType::Revolver, ItemQuality::mythical, 12);
+  Inventory::AddCoins(4321);
+  SaveSystem::SetMaxStage(9);
+  SaveSystem::SetMaxStage(5);
+  EXPECT_EQ(SaveSystem::GetMaxStage(), 9);
+  SaveSystem::IsNotFirstEntry = true;
+  SaveSystem::Version = 2;
+  // The standard rounds never go into the file, even if they got into the list.
+  Inventory::GetItemList()->push_back(InventoryEquipment::StandartAmmo());
+  SaveSystem::Save();
+  const std::string first = ReadFile();
+
+  Inventory::ResetState();
+  SaveSystem::ResetState();
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::IsLoaded);
+  EXPECT_EQ(Inventory::GetAllCoins(), 4321);
+  EXPECT_EQ(SaveSystem::GetMaxStage(), 9);
+  EXPECT_EQ(SaveSystem::Version, 2);
+  const auto equipment = Inventory::GetEquipment();
+  ASSERT_NE(equipment->_specAmmo, nullptr);
+  EXPECT_EQ(equipment->_specAmmo->ID, special->ID);
+  EXPECT_EQ(equipment->Weapon->IType, ItemType::Pistol);  // saved with ID 0: found by its equipped flag
+  EXPECT_EQ(Inventory::GetItemList()->size(), 3u);
+  // Saved again, the file differs only by the identities given to the weapons at the load.
+  SaveSystem::Save();
+  SaveObject a, b;
+  std::string error;
+  ASSERT_EQ(SaveJson::Read(first, a, error, {}), SaveJson::ReadResult::Record);
+  ASSERT_EQ(SaveJson::Read(ReadFile(), b, error, {}), SaveJson::ReadResult::Record);
+  for (std::size_t i = 0; i < a.Persistent_weapons->size(); ++i) a.Persistent_weapons->at(i)->ID = b.Persistent_weapons->at(i)->ID;
+  a.EquippedWeaponID = b.EquippedWeaponID;
+  EXPECT_EQ(SaveJson::Write(a), SaveJson::Write(b));
+  EXPECT_EQ(spare->lvl, 12);
+}
+
+TEST_F(SaveFileTest, LoadSetsIdentitiesAndKeepsMaxStageWhenMissing) {
+  SaveSystem::SetMaxStage(4);
+  WriteFile(R"({"$type":"SaveSystem+SaveObject, Holdvane","Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane",)"
+            R"("$values":[{"$type":"Items.AmmoItem, Holdvane","IType":23,"ID":77},)"
+            R"({"$type":"Items.WeaponItem, Holdvane","IType":6,"lvl":3},{"$type":"Items.WeaponItem, Holdvane","ID":78}]},)"
+            R"("EquippedAmmoID":12345})");
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::IsLoaded);
+  EXPECT_EQ(SaveSystem::GetMaxStage(), 4);
+  const auto list = *Inventory::GetItemList();
+  ASSERT_EQ(list.size(), 3u);
+  for (const auto& item : list) EXPECT_NE(item->ID, 0);
+  EXPECT_NE(list[1]->ID, 77);  // new identities stay clear of the loaded ones
+  EXPECT_NE(list[1]->ID, 78);
+  EXPECT_EQ(Inventory::GetEquipment()->Weapon, list[1]);  // EquippedWeaponID 0: the first weapon
+  EXPECT_EQ(Inventory::GetEquipment()->Ammo(), InventoryEquipment::StandartAmmo());  // 12345 is not in the list
+}
+
+TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"$type\":\"SaveSystem+SaveObject, Hold"},
+      {"empty", ""},
+      {"foreign type", R"({"$type":"Some.Other, Thing","PersistentGoldAmount":5})"},
+      {"wrong kind", R"({"$type":"SaveSystem+SaveObject, Holdvane","PersistentGoldAmount":"5"})"},
+      {"deep", std::string(200, '[') + std::string(200, ']')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Inventory::ResetState();
+    SaveSystem::ResetState();
+    for (const auto& old : CorruptCopies()) fs::remove(old);
+    Inventory::LoadCoins(55);
+    WriteFile(c.text);
+    SaveSystem::Load(false);
+    EXPECT_FALSE(SaveSystem::IsLoaded);
+    EXPECT_EQ(Inventory::GetAllCoins(), 55);  // nothing half-applied
+    const auto copies = CorruptCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    std::string kept, error;
+    ASSERT_TRUE(FileAccess::ReadText(copies[0], kept, error));
+    EXPECT_EQ(kept, c.text);
+    EXPECT_TRUE(console.Contains(LogLevel::Error, "it was kept as"));
+    EXPECT_TRUE(SaveSystem::FirstStart());  // starts afresh, beside the kept copy
+    EXPECT_NE(ReadFile().find("SaveSystem+SaveObject"), std::string::npos);
+  }
+}
+
+TEST_F(SaveFileTest, AWriteBeforeAnyReadNeverReplacesAnUnreadableFile) {
+  WriteFile("{broken");
+  Inventory::StartUp();
+  SaveSystem::Save();
+  ASSERT_EQ(CorruptCopies().size(), 1u);
+  EXPECT_NE(ReadFile().find("SaveSystem+SaveObject"), std::string::npos);
+  // Cleared saves hold null: no record, nothing kept aside, a fresh start next time.
+  SaveSystem::Clear();
+  EXPECT_EQ(ReadFile(), "null");
+  SaveSystem::ResetState();
+  SaveSystem::Load(false);
+  EXPECT_FALSE(SaveSystem::IsLoaded);
+  EXPECT_EQ(CorruptCopies().size(), 1u);
+}
+
+TEST_F(SaveFileTest, DeserializeObjectReportsAndGivesNothing) {
+  EXPECT_FALSE(SaveSystem::DeserializeObject<SaveObject>("").has_value());
+  EXPECT_FALSE(SaveSystem::DeserializeObject<SaveObject>("null").has_value());
+  EXPECT_EQ(console.Count(LogLevel::Error), 0);
+  EXPECT_FALSE(SaveSystem::DeserializeObject<SaveObject>("{\"x\":").has_value());
+  EXPECT_TRUE(console.Contains(LogLevel::Error, "DeserializeObject {\"x\": / "));
+}
+
+TEST_F(SaveFileTest, PrintedReportShowsTheStoredProgressAndChangesNothing) {
+  Inventory::StartUp();
+  Inventory::AddCoins(77);
+  SaveSystem::SetMaxStage(3);
+  SaveSystem::IsNotFirstEntry = true;
+  SaveSystem::Save();
+  const std::string saved = ReadFile();
+  std::string text, error;
+  ASSERT_TRUE(SaveReport::Build(folder, text, error)) << error;
+  const auto report = nlohmann::json::parse(text);
+  EXPECT_EQ(report["save"]["coins"], 77);
+  EXPECT_EQ(report["save"]["bestStage"], 3);
+  EXPECT_EQ(report["save"]["isNotFirstEntry"], true);
+  EXPECT_EQ(report["save"]["items"][0]["kind"], "Pistol");
+  EXPECT_EQ(report["save"]["items"][0]["quality"], "common");
+  EXPECT_EQ(report["save"]["items"][0]["equipped"], true);
+  EXPECT_EQ(report["save"]["items"][0]["stats"]["bulletCount"], 12);
+  EXPECT_EQ(report["save"]["items"][0]["availableFeatures"][0]["feature"], "PassWeapAddCritChance");
+  EXPECT_TRUE(report["snapshot"].is_null());
+
+  WriteFile("{\"$type\":7}");
+  EXPECT_FALSE(SaveReport::Build(folder, text, error));
+  EXPECT_NE(error.find("saveFile.json"), std::string::npos);
+  EXPECT_TRUE(CorruptCopies().empty());
+  EXPECT_EQ(ReadFile(), "{\"$type\":7}");
+  (void)saved;
+}
+
+}  // namespace
