@@ -36,7 +36,8 @@ struct PrefabComponent {
 };
 
 // How an asset type is read from a resource path, and whether a stored asset still
-// holds something. Specialise it for each asset type the cache serves.
+// holds something. Specialise it for each asset type the cache serves; a specialisation
+// that declares kReportsMissing reports a missing resource itself.
 template <class T>
 struct CashEnyLoader;
 
@@ -73,7 +74,10 @@ class CashEny {
     const std::string name = EnumName(key);
     T1 result = CashEnyLoader<T1>::Load(folder + "/" + name);
     if (!CashEnyLoader<T1>::Holds(result)) {
-      Console::Error(fmt::format("LoadPrefab => GameAssets/{0} {1} is Null", name, ""));
+      // A loader whose store already reports the miss with these words is not echoed.
+      if constexpr (!requires { CashEnyLoader<T1>::kReportsMissing; }) {
+        Console::Error(fmt::format("LoadPrefab => GameAssets/{0} {1} is Null", name, ""));
+      }
     }
     CashDic[key] = result;
     return result;
