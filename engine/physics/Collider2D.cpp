@@ -66,6 +66,7 @@ void Collider2D::Detach() {
     b2Body* owner = staticBody_ != nullptr ? staticBody_ : (body_ != nullptr ? body_->Body() : nullptr);
     std::vector<b2Fixture*> fixtures;
     fixtures.swap(fixtures_);
+    for (b2Fixture* f : fixtures) system->ForgetFixture(f);
     if (owner != nullptr) {
       for (b2Fixture* f : fixtures) owner->DestroyFixture(f);
     }

@@ -12,6 +12,8 @@ Joint2D::~Joint2D() {
   if (PhysicsSystem* system = PhysicsSystem::Current()) system->ForgetJoint(this);
 }
 
+RigidBody2D* Joint2D::connectedBody() const { return connected_.Get(); }
+
 void Joint2D::SetConnectedBody(RigidBody2D* body) {
   if (connected_.Get() == body && connectedWasSet_ == (body != nullptr)) return;
   connected_ = body;

@@ -17,7 +17,7 @@ class Joint2D : public Component {
   Joint2D() = default;
   ~Joint2D() override;
 
-  RigidBody2D* connectedBody() const { return connected_.Get(); }
+  RigidBody2D* connectedBody() const;
   void SetConnectedBody(RigidBody2D* body);
   // Whether the two joined bodies collide with each other (off by default).
   bool enableCollision() const { return enableCollision_; }

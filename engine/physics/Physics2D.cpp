@@ -132,6 +132,33 @@ Collider2D* Physics2D::OverlapPoint(Vector2 point, LayerMask layerMask) {
   return query.found;
 }
 
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 center, float radius, LayerMask layerMask) {
+  std::vector<Collider2D*> found;
+  PhysicsSystem* system = ReadyWorld();
+  if (system == nullptr || !(radius >= 0.0f) || !std::isfinite(center.x) || !std::isfinite(center.y)) return found;
+  struct Query : b2QueryCallback {
+    b2CircleShape circle;
+    b2Transform at;
+    std::uint32_t mask = 0;
+    std::vector<Collider2D*>* out = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      if (!Accepts(f, mask)) return true;
+      auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+      if (std::find(out->begin(), out->end(), c) != out->end()) return true;
+      if (b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform())) out->push_back(c);
+      return true;
+    }
+  } query;
+  query.circle.m_radius = std::max(radius, 1e-4f);
+  query.at.Set({center.x, center.y}, 0.0f);
+  query.mask = layerMask.value;
+  query.out = &found;
+  b2AABB box;
+  query.circle.ComputeAABB(&box, query.at, 0);
+  system->World().QueryAABB(&query, box);
+  return found;
+}
+
 void Physics2D::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
   if (a == nullptr || b == nullptr) return;
   PhysicsSystem::Instance().SetIgnore(a, b, ignore);

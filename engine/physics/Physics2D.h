@@ -32,6 +32,9 @@ class Physics2D {
                                               LayerMask layerMask = kDefaultRaycastLayers);
   // A collider on the masked layers that contains the point, or null.
   static Collider2D* OverlapPoint(Vector2 point, LayerMask layerMask = kDefaultRaycastLayers);
+  // Every collider on the masked layers that reaches within the radius of the point.
+  static std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius,
+                                                   LayerMask layerMask = kDefaultRaycastLayers);
 
   // Makes the two colliders pass through each other (or collide again).
   static void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include <box2d/box2d.h>
 
@@ -103,13 +104,7 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener, p
     events.push_back(std::move(e));
   }
 
-  void EndContact(b2Contact* contact) override {
-    const Collider2D* ca = ColliderOf(contact->GetFixtureA());
-    const Collider2D* cb = ColliderOf(contact->GetFixtureB());
-    if (ca == nullptr || cb == nullptr || ca == cb) return;
-    auto it = touching.find(PairKey(ca, cb));
-    if (it != touching.end() && --it->second <= 0) touching.erase(it);
-  }
+  void EndContact(b2Contact* contact) override { Untouch(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB())); }
 
   void SayGoodbye(b2Joint* joint) override {
     auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer);
@@ -120,14 +115,84 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener, p
   }
 
   void SayGoodbye(b2Fixture* fixture) override {
+    Forget(fixture);
     Collider2D* c = ColliderOf(fixture);
     if (c == nullptr) return;
     auto& list = c->fixtures_;
     list.erase(std::remove(list.begin(), list.end(), fixture), list.end());
   }
 
+  // The world only reports overlaps that involve a dynamic body. Triggers on kinematic or
+  // static bodies are matched here against kinematic and static fixtures (at least one side
+  // kinematic) after each step.
+  void ScanStillTriggers(b2World& world) {
+    std::set<std::pair<b2Fixture*, b2Fixture*>> now;
+    struct Query : b2QueryCallback {
+      Impl* impl = nullptr;
+      b2Fixture* sensor = nullptr;
+      std::set<std::pair<b2Fixture*, b2Fixture*>>* found = nullptr;
+      bool ReportFixture(b2Fixture* f) override {
+        b2Body* a = sensor->GetBody();
+        b2Body* b = f->GetBody();
+        if (a == b || b->GetType() == b2_dynamicBody || !b->IsEnabled()) return true;
+        if (a->GetType() != b2_kinematicBody && b->GetType() != b2_kinematicBody) return true;
+        if (f->IsSensor() && f < sensor) return true;  // the pair is seen from the other side
+        if (!impl->ShouldCollide(sensor, f)) return true;
+        if (!b2TestOverlap(sensor->GetShape(), 0, f->GetShape(), 0, a->GetTransform(), b->GetTransform())) return true;
+        found->insert(sensor < f ? std::make_pair(sensor, f) : std::make_pair(f, sensor));
+        return true;
+      }
+    } query;
+    query.impl = this;
+    query.found = &now;
+    for (b2Body* body = world.GetBodyList(); body != nullptr; body = body->GetNext()) {
+      if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+      for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        if (!f->IsSensor() || ColliderOf(f) == nullptr) continue;
+        query.sensor = f;
+        world.QueryAABB(&query, f->GetAABB(0));
+      }
+    }
+    for (const auto& pair : stillPairs) {
+      if (now.count(pair) == 0) Untouch(ColliderOf(pair.first), ColliderOf(pair.second));
+    }
+    for (const auto& pair : now) {
+      if (stillPairs.count(pair) != 0) continue;
+      Collider2D* ca = ColliderOf(pair.first);
+      Collider2D* cb = ColliderOf(pair.second);
+      if (ca == nullptr || cb == nullptr || ca == cb || ++touching[PairKey(ca, cb)] != 1) continue;
+      ContactEvent e;
+      e.a = ca;
+      e.b = cb;
+      e.trigger = true;
+      const b2Vec2 rel = pair.second->GetBody()->GetLinearVelocity() - pair.first->GetBody()->GetLinearVelocity();
+      e.velocityOfBRelativeToA = {rel.x, rel.y};
+      events.push_back(std::move(e));
+    }
+    stillPairs.swap(now);
+  }
+
+  void Untouch(const Collider2D* ca, const Collider2D* cb) {
+    if (ca == nullptr || cb == nullptr || ca == cb) return;
+    auto it = touching.find(PairKey(ca, cb));
+    if (it != touching.end() && --it->second <= 0) touching.erase(it);
+  }
+
+  // A fixture is about to go: its still-trigger overlaps end.
+  void Forget(const b2Fixture* f) {
+    for (auto it = stillPairs.begin(); it != stillPairs.end();) {
+      if (it->first == f || it->second == f) {
+        Untouch(ColliderOf(it->first), ColliderOf(it->second));
+        it = stillPairs.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
   PhysicsSystem* system;
   std::vector<ContactEvent> events;
+  std::set<std::pair<b2Fixture*, b2Fixture*>> stillPairs;
   std::unordered_map<std::pair<std::uint64_t, std::uint64_t>, int, PairHash> touching;
 };
 
@@ -204,6 +269,7 @@ void PhysicsSystem::DropWorld() {
   ignored_.clear();
   impl_->events.clear();
   impl_->touching.clear();
+  impl_->stillPairs.clear();
   ground_ = nullptr;
   world_.reset();
   orderDirty_ = true;
@@ -256,6 +322,10 @@ void PhysicsSystem::QueueJoint(Joint2D* j) {
   if (j->pending_) return;
   j->pending_ = true;
   pendingJoints_.emplace_back(j);
+}
+
+void PhysicsSystem::ForgetFixture(const b2Fixture* fixture) {
+  if (!impl_->stillPairs.empty()) impl_->Forget(fixture);
 }
 
 void PhysicsSystem::ForgetJoint(Joint2D* j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end()); }
@@ -543,6 +613,7 @@ void PhysicsSystem::Step(float seconds) {
   }
 
   WriteOut(seconds);
+  impl_->ScanStillTriggers(*world_);
   stepping_ = false;
   Deliver();
 }

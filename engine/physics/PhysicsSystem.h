@@ -11,6 +11,7 @@
 #include "engine/scene/Ref.h"
 
 class b2Body;
+class b2Fixture;
 class b2World;
 class Collider2D;
 class Joint2D;
@@ -60,6 +61,7 @@ class PhysicsSystem : public EngineSystem {
   void QueueJoint(Joint2D* joint);
   void QueueBodyColliders(RigidBody2D* body);
   void ForgetJoint(Joint2D* joint);
+  void ForgetFixture(const b2Fixture* fixture);
 
   struct Impl;
 

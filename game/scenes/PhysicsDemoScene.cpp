@@ -48,7 +48,7 @@ struct PartSpec {
 
 // Facing right; counter-clockwise angles swing a hanging limb's end forwards.
 constexpr PartSpec kParts[] = {
-    {"Torso", -1, PartShape::Box, {0.0f, 0.66f}, {0.12f, 0.40f}, {}, 0, 0, 4.0f, false},
+    {"Torso", -1, PartShape::Capsule, {0.0f, 0.66f}, {0.12f, 0.40f}, {}, 0, 0, 4.0f, false},
     {"Head", 0, PartShape::Circle, {0.0f, 0.96f}, {0.18f, 0.18f}, {0.0f, 0.87f}, -40, 40, 1.0f, true},
     {"UpperArmBack", 0, PartShape::Capsule, {-0.01f, 0.70f}, {0.05f, 0.27f}, {-0.01f, 0.83f}, -150, 150, 0.6f, true},
     {"ForearmBack", 2, PartShape::Capsule, {-0.01f, 0.45f}, {0.05f, 0.26f}, {-0.01f, 0.57f}, 0, 150, 0.5f, true},
@@ -105,10 +105,21 @@ class PhysicsDemoDirector : public Component {
   }
 
  private:
+  // Of the parts under the pointer, the nearest limb still attached; else the nearest part.
   static void Detach(Vector2 at) {
-    Collider2D* part = Physics2D::OverlapPoint(at, LayerMask::GetMask({"Ragdoll"}));
-    if (part == nullptr) return;
-    RigidBody2D* body = part->attachedRigidbody();
+    RigidBody2D* body = nullptr;
+    float best = 0.0f;
+    for (Collider2D* part : Physics2D::OverlapCircleAll(at, 0.06f, LayerMask::GetMask({"Ragdoll"}))) {
+      RigidBody2D* candidate = part->attachedRigidbody();
+      if (candidate == nullptr) continue;
+      const auto* joint = candidate->GetComponent<HingeJoint2D>();
+      const bool attached = joint != nullptr && joint->enabled() && candidate->gameObject()->CompareTag("DETACHABLE");
+      const float score = Vector2::Distance(candidate->worldCenterOfMass(), at) - (attached ? 100.0f : 0.0f);
+      if (body == nullptr || score < best) {
+        body = candidate;
+        best = score;
+      }
+    }
     if (body == nullptr) return;
     auto* hinge = body->GetComponent<HingeJoint2D>();
     Vector2 push{Random::Range(-1.5f, 1.5f), Random::Range(2.5f, 4.0f)};
@@ -180,7 +191,7 @@ GameObject* PhysicsDemoScene::BuildFigure(Vector2 feet, float tiltDegrees, bool 
       FigureArt& art = Art();
       const bool back = std::string(p.name).find("Back") != std::string::npos;
       const int order = back ? 1 : 3;
-      switch (p.shape) {
+      switch (p.parent < 0 ? PartShape::Box : p.shape) {
         case PartShape::Box: AddSprite(o, art.torso, kBody, 2); break;
         case PartShape::Circle: {
           AddSprite(o, art.head, kBody, 2);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -140,4 +143,47 @@ TEST(PhysicsContacts, InactiveObjectsLeaveTheWorldAndComeBack) {
   Instantiate([&] { return second = DynamicBox("Second", {0.0f, 3.0f}); });
   game.StepSeconds(1.5);
   EXPECT_NEAR(second->transform()->position().y, 2.35f, 0.05f);
+}
+
+TEST(PhysicsContacts, TriggersHearBodiesThatAreNotDynamic) {
+  HeadlessGame game;
+  game.frameSeconds = 0.02;
+  HookRecorder* zoneHooks = nullptr;
+  HookRecorder* pickupHooks = nullptr;
+  HookRecorder* wallHooks = nullptr;
+  GameObject* pickup = nullptr;
+  game.LoadScene("Collect", [&] {
+    GameObject* zone = Box("Zone", {2.0f, 0.0f}, {1.0f, 1.0f});
+    zone->GetComponent<Collider2D>()->SetTrigger(true);
+    zoneHooks = zone->AddComponent<HookRecorder>();
+    wallHooks = Box("Wall", {4.0f, 0.0f}, {0.2f, 1.0f})->AddComponent<HookRecorder>();
+    // A pick-up flown by its Transform: a kinematic trigger.
+    pickup = DynamicBox("Pickup", {0.0f, 0.0f}, {0.2f, 0.2f});
+    pickup->GetComponent<RigidBody2D>()->SetBodyType(BodyType2D::Kinematic);
+    pickup->GetComponent<Collider2D>()->SetTrigger(true);
+    pickupHooks = pickup->AddComponent<HookRecorder>();
+  });
+  auto flyTo = [&](float x) {
+    while (std::fabs(pickup->transform()->position().x - x) > 1e-3f) {
+      const float px = pickup->transform()->position().x;
+      pickup->transform()->SetPosition({px + std::clamp(x - px, -0.1f, 0.1f), 0.0f, 0.0f});
+      game.StepFrames(1);
+    }
+  };
+  flyTo(2.0f);
+  EXPECT_EQ(zoneHooks->Count("trigger"), 1);
+  ASSERT_EQ(pickupHooks->Count("trigger"), 1);
+  EXPECT_EQ(pickupHooks->records[0].other, "Zone");
+  flyTo(3.0f);  // out, and in again
+  flyTo(2.0f);
+  EXPECT_EQ(zoneHooks->Count("trigger"), 2);
+  flyTo(4.0f);  // through a static wall: triggers pass through it and hear it
+  EXPECT_EQ(wallHooks->Count("trigger"), 1);
+  EXPECT_EQ(pickupHooks->Count("trigger"), 3);
+  // Deactivated while inside, then back: a new entry.
+  pickup->SetActive(false);
+  game.StepFrames(1);
+  pickup->SetActive(true);
+  game.StepFrames(1);
+  EXPECT_EQ(wallHooks->Count("trigger"), 2);
 }

@@ -93,6 +93,10 @@ TEST(PhysicsRaycast, ClosestHitRespectsMaskLengthAndTriggers) {
   EXPECT_EQ(hits[3].gameObject->name(), "Pill");
   EXPECT_EQ(Physics2D::OverlapPoint({4.1f, 0.5f})->gameObject()->name(), "Enemy");
   EXPECT_EQ(Physics2D::OverlapPoint({6.0f, 0.0f}), nullptr);  // a trigger
+  // A circle between the wall and the enemy reaches both only when it is wide enough.
+  EXPECT_EQ(Physics2D::OverlapCircleAll({3.0f, 0.0f}, 0.7f).size(), 0u);
+  EXPECT_EQ(Physics2D::OverlapCircleAll({3.0f, 0.0f}, 0.8f).size(), 2u);
+  EXPECT_EQ(Physics2D::OverlapCircleAll({3.0f, 0.0f}, 0.8f, enemyOnly).size(), 1u);
 }
 
 TEST(PhysicsRaycast, RaysSeeTransformsAsTheyAreNow) {
