@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -35,7 +36,8 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
     error = "off-screen size must be between 1 and 16384 pixels a side";
     return nullptr;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  // ARGB8888 is the format SDL's software blitters are fastest with.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) {
     error = SDL_GetError();
     return nullptr;
@@ -80,13 +82,18 @@ void SdlRenderDevice::RefreshSize() {
 TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const std::uint8_t* rgba) {
   if (width <= 0 || height <= 0) return {};
   SDL_Texture* texture =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) return {};
-  if (rgba == nullptr) {
-    scratchPixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-    rgba = scratchPixels_.data();
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  scratchPixels_.assign(count, 0);
+  if (rgba != nullptr) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t* p = rgba + i * 4;
+      scratchPixels_[i] = (static_cast<std::uint32_t>(p[3]) << 24) | (static_cast<std::uint32_t>(p[0]) << 16) |
+                          (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
+    }
   }
-  SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  SDL_UpdateTexture(texture, nullptr, scratchPixels_.data(), width * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   std::uint32_t id = 0;
@@ -126,12 +133,23 @@ void SdlRenderDevice::DrawGeometry(TextureHandle texture, const RenderVertex* ve
     if (texture.id > textures_.size() || textures_[texture.id - 1] == nullptr) return;
     sdlTexture = textures_[texture.id - 1];
   }
-  const auto n = static_cast<std::size_t>(vertexCount);
+  ++drawCalls_;
+  if (software_) {
+    DrawSoftware(sdlTexture, vertices, vertexCount, indices, indexCount);
+    return;
+  }
+  Submit(sdlTexture, vertices, indices, indices != nullptr ? indexCount : vertexCount);
+}
+
+void SdlRenderDevice::Submit(SDL_Texture* texture, const RenderVertex* vertices, const int* indices, int count) {
+  // Unindexed input is drawn as it comes; indexed input is spread into its triangles'
+  // vertices when SDL needs plain arrays.
+  const auto n = static_cast<std::size_t>(count);
   scratchXy_.resize(n * 2);
   scratchUv_.resize(n * 2);
   scratchColor_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const RenderVertex& v = vertices[i];
+    const RenderVertex& v = vertices[indices != nullptr ? indices[i] : static_cast<int>(i)];
     scratchXy_[i * 2] = v.position.x;
     scratchXy_[i * 2 + 1] = v.position.y;
     scratchUv_[i * 2] = v.uv.x;
@@ -139,11 +157,158 @@ void SdlRenderDevice::DrawGeometry(TextureHandle texture, const RenderVertex* ve
     SDL_Color c{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
     std::memcpy(&scratchColor_[i], &c, sizeof(int));
   }
-  SDL_RenderGeometryRaw(renderer_, sdlTexture, scratchXy_.data(), 2 * sizeof(float),
+  SDL_RenderGeometryRaw(renderer_, texture, scratchXy_.data(), 2 * sizeof(float),
                         reinterpret_cast<const SDL_Color*>(scratchColor_.data()), sizeof(int), scratchUv_.data(),
-                        2 * sizeof(float), vertexCount, indices, indices != nullptr ? indexCount : 0,
-                        indices != nullptr ? static_cast<int>(sizeof(int)) : 0);
-  ++drawCalls_;
+                        2 * sizeof(float), count - count % 3, nullptr, 0, 0);
+}
+
+void SdlRenderDevice::DrawSoftware(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount,
+                                   const int* indices, int indexCount) {
+  // SDL's own software geometry turns rectangles found among indexed triangles into
+  // copies, slowly (and, for some index orders of a rectangle filling the target, past
+  // the end of the target). Rectangles are found here instead, and the rest is sent
+  // unindexed so SDL finds none.
+  std::vector<int> sequential;
+  if (indices == nullptr) {
+    sequential.resize(static_cast<std::size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) sequential[static_cast<std::size_t>(i)] = i;
+    indices = sequential.data();
+    indexCount = vertexCount;
+  }
+  pending_.clear();
+  int i = 0;
+  const int triangles = indexCount - indexCount % 3;
+  while (i < triangles) {
+    bool bad = false;
+    for (int k = 0; k < 3; ++k) bad = bad || indices[i + k] < 0 || indices[i + k] >= vertexCount;
+    if (bad) {  // an index outside the vertices: skip the triangle
+      i += 3;
+      continue;
+    }
+    if (i + 6 <= triangles) {
+      bool badB = false;
+      for (int k = 3; k < 6; ++k) badB = badB || indices[i + k] < 0 || indices[i + k] >= vertexCount;
+      if (!badB) {
+        SubmitTriangles(texture);  // keeps the order of what came before
+        if (TryCopyQuad(texture, vertices, indices + i, indices + i + 3)) {
+          i += 6;
+          continue;
+        }
+      }
+    }
+    for (int k = 0; k < 3; ++k) pending_.push_back(vertices[indices[i + k]]);
+    i += 3;
+  }
+  SubmitTriangles(texture);
+}
+
+void SdlRenderDevice::SubmitTriangles(SDL_Texture* texture) {
+  if (pending_.empty()) return;
+  Submit(texture, pending_.data(), nullptr, static_cast<int>(pending_.size()));
+  pending_.clear();
+}
+
+bool SdlRenderDevice::TryCopyQuad(SDL_Texture* texture, const RenderVertex* vertices, const int* a, const int* b) {
+  // Two triangles sharing a diagonal of an axis-aligned rectangle, one colour, and a
+  // texture mapping that follows the axes.
+  int corner[4];
+  int n = 0;
+  int shared = 0;
+  for (int k = 0; k < 3; ++k) corner[n++] = a[k];
+  for (int k = 0; k < 3; ++k) {
+    const bool inA = b[k] == a[0] || b[k] == a[1] || b[k] == a[2];
+    if (inA) {
+      ++shared;
+    } else if (n < 4) {
+      corner[n++] = b[k];
+    }
+  }
+  if (shared != 2 || n != 4) return false;
+  const RenderVertex& v0 = vertices[corner[0]];
+  float x0 = v0.position.x, x1 = v0.position.x, y0 = v0.position.y, y1 = v0.position.y;
+  for (int k = 1; k < 4; ++k) {
+    const Vector2 p = vertices[corner[k]].position;
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  constexpr float kEps = 1e-3f;
+  if (x1 - x0 < kEps || y1 - y0 < kEps) return false;
+  // Each corner sits on the rectangle's corners, and the four are different.
+  int seen = 0;
+  float uAtX0 = 0, uAtX1 = 0, vAtY0 = 0, vAtY1 = 0;
+  for (int k = 0; k < 4; ++k) {
+    const RenderVertex& v = vertices[corner[k]];
+    const bool left = std::fabs(v.position.x - x0) < kEps;
+    const bool right = std::fabs(v.position.x - x1) < kEps;
+    const bool top = std::fabs(v.position.y - y0) < kEps;
+    const bool bottom = std::fabs(v.position.y - y1) < kEps;
+    if (!(left || right) || !(top || bottom)) return false;
+    const int bit = (right ? 1 : 0) | (bottom ? 2 : 0);
+    if ((seen & (1 << bit)) != 0) return false;
+    seen |= 1 << bit;
+    if (!(v.color == v0.color)) return false;
+    if (k == 0) {
+      uAtX0 = uAtX1 = v.uv.x;
+      vAtY0 = vAtY1 = v.uv.y;
+    }
+  }
+  // The texture coordinates: u must depend on x alone and v on y alone.
+  bool haveU0 = false, haveU1 = false, haveV0 = false, haveV1 = false;
+  for (int k = 0; k < 4; ++k) {
+    const RenderVertex& v = vertices[corner[k]];
+    const bool right = std::fabs(v.position.x - x1) < kEps;
+    const bool bottom = std::fabs(v.position.y - y1) < kEps;
+    float& u = right ? uAtX1 : uAtX0;
+    bool& haveU = right ? haveU1 : haveU0;
+    if (haveU && std::fabs(u - v.uv.x) > 1e-5f) return false;
+    u = v.uv.x;
+    haveU = true;
+    float& vv = bottom ? vAtY1 : vAtY0;
+    bool& haveV = bottom ? haveV1 : haveV0;
+    if (haveV && std::fabs(vv - v.uv.y) > 1e-5f) return false;
+    vv = v.uv.y;
+    haveV = true;
+  }
+  // The shared vertices must be a diagonal, or the triangles do not cover the rectangle.
+  int sharedBits = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (b[k] == a[0] || b[k] == a[1] || b[k] == a[2]) {
+      const Vector2 p = vertices[b[k]].position;
+      sharedBits ^= (std::fabs(p.x - x1) < kEps ? 1 : 0) | (std::fabs(p.y - y1) < kEps ? 2 : 0);
+    }
+  }
+  if (sharedBits != 3) return false;
+
+  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  const SDL_Color c{ToByte(v0.color.r), ToByte(v0.color.g), ToByte(v0.color.b), ToByte(v0.color.a)};
+  if (texture == nullptr) {
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return true;
+  }
+  int tw = 0;
+  int th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const float su0 = std::min(uAtX0, uAtX1) * static_cast<float>(tw);
+  const float su1 = std::max(uAtX0, uAtX1) * static_cast<float>(tw);
+  const float sv0 = std::min(vAtY0, vAtY1) * static_cast<float>(th);
+  const float sv1 = std::max(vAtY0, vAtY1) * static_cast<float>(th);
+  SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)), 0, 0};
+  src.w = static_cast<int>(std::lround(su1)) - src.x;
+  src.h = static_cast<int>(std::lround(sv1)) - src.y;
+  if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;  // wraps: not a copy
+  if (src.w <= 0 || src.h <= 0) return true;  // less than a texel: nothing to show
+  int flip = SDL_FLIP_NONE;
+  if (uAtX0 > uAtX1) flip |= SDL_FLIP_HORIZONTAL;
+  if (vAtY0 > vAtY1) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 void SdlRenderDevice::SetClip(const PixelRect* rect) {

@@ -48,6 +48,13 @@ class SdlRenderDevice : public RenderDevice {
  private:
   SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
   bool ReadTarget(std::vector<std::uint8_t>& rgba, int& width, int& height);
+  // The software path: axis-aligned quads become copies and rectangle fills; the other
+  // triangles go to SDL unindexed, in order.
+  void DrawSoftware(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                    int indexCount);
+  bool TryCopyQuad(SDL_Texture* texture, const RenderVertex* vertices, const int* a, const int* b);
+  void SubmitTriangles(SDL_Texture* texture);
+  void Submit(SDL_Texture* texture, const RenderVertex* vertices, const int* indices, int count);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;  // the off-screen target, or null for a window
@@ -62,7 +69,8 @@ class SdlRenderDevice : public RenderDevice {
   std::vector<std::uint8_t> kept_;
   int keptWidth_ = 0;
   int keptHeight_ = 0;
-  std::vector<std::uint8_t> scratchPixels_;
+  std::vector<std::uint32_t> scratchPixels_;
+  std::vector<RenderVertex> pending_;  // unindexed triangles waiting for SDL
   std::vector<float> scratchXy_;
   std::vector<int> scratchColor_;
   std::vector<float> scratchUv_;
