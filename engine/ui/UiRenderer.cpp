@@ -59,7 +59,7 @@ void UiRenderer::DrawQuad(const Transform& transform, const UiRect& local, Color
 }
 
 void UiRenderer::DrawSliced(const Transform& transform, const UiRect& local, Color color, TextureHandle texture,
-                            int textureSize, float borderTexels, float borderLocal) {
+                            int textureSize, float borderTexels, float borderLocal, bool skipCentre) {
   if (device_ == nullptr || color.a <= 0.0f || textureSize <= 0) return;
   // Corners shrink together when the rectangle is smaller than two borders.
   const float bx = std::min(borderLocal, local.width * 0.5f);
@@ -86,6 +86,7 @@ void UiRenderer::DrawSliced(const Transform& transform, const UiRect& local, Col
   }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
+      if (skipCentre && row == 1 && col == 1) continue;
       const int i = row * 4 + col;
       indices_.insert(indices_.end(), {i, i + 1, i + 5, i, i + 5, i + 4});
     }
@@ -153,7 +154,7 @@ void UiRenderer::DrawRoundedRect(const Transform& transform, const UiRect& local
   const float pad = 1.0f / scale;
   const UiRect outer{local.x - pad, local.y - pad, local.width + 2 * pad, local.height + 2 * pad};
   DrawSliced(transform, outer, fill, t.fill, t.size, texels, borderLocal);
-  if (t.ring && border.a > 0.0f) DrawSliced(transform, outer, border, t.ring, t.size, texels, borderLocal);
+  if (t.ring && border.a > 0.0f) DrawSliced(transform, outer, border, t.ring, t.size, texels, borderLocal, true);
 }
 
 void UiRenderer::ApplyClip() {

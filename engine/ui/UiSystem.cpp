@@ -155,7 +155,7 @@ class CanvasOverlay : public RenderOverlay {
     UiSystem::Draw(context.device(), &context.sprites());
   }
 };
-CanvasOverlay overlay;
+CanvasOverlay overlay;  // drawn while any canvas exists; lives as long as the process
 
 // The platform pointer: a mouse is always on the screen, a finger only while touching.
 UiPointer PlatformPointer() {
@@ -176,7 +176,9 @@ UiSystem* UiSystem::Install() {
   return static_cast<UiSystem*>(Engine::AddSystem(std::make_unique<UiSystem>()));
 }
 
-UiSystem::~UiSystem() { RenderSystem::RemoveOverlay(&overlay); }
+// The overlay is an object of the whole process and stays registered: the overlay list
+// may be gone already when systems are destroyed at exit.
+UiSystem::~UiSystem() = default;
 
 void UiSystem::OnInput() {
   UiState& s = State();

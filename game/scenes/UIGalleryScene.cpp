@@ -143,8 +143,6 @@ void UIGalleryScene::Build() {
   RectTransform* canvas = Ui::CreateCanvas("Gallery Canvas", 0);
   auto* director = canvas->gameObject()->AddComponent<GalleryDirector>();
 
-  // Backdrop: the sky behind every card.
-  Ui::CreateImage("Sky", canvas, kSky)->rectTransform()->Stretch();
 
   // Top bar: title, coins.
   Text* title = Ui::CreateText("Title", canvas, "Interface gallery", theme.headerSize, theme.text,

@@ -7,6 +7,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -27,7 +28,7 @@ TEST(UiLayoutTest, AnchorsAtThreeAspectRatios) {
   const Case cases[] = {{1440, 1080}, {1920, 1080}, {2520, 1080}, {1280, 720}};
   for (const auto& c : cases) {
     HeadlessGame game;
-    UiSystem::SetScreenSize(c.width, c.height);
+    uitest::SetScreen(c.width, c.height);
     RectTransform *canvas = nullptr, *corner = nullptr, *centre = nullptr, *bar = nullptr, *inner = nullptr;
     game.LoadScene("Layout", [&] {
       canvas = Ui::CreateCanvas("Canvas");
@@ -72,7 +73,7 @@ TEST(UiLayoutTest, AnchorsAtThreeAspectRatios) {
 
 TEST(UiLayoutTest, TransformMovesFeedTheAnchoredPositionAndChildOrder) {
   HeadlessGame game;
-  UiSystem::SetScreenSize(1920, 1080);
+  uitest::SetScreen(1920, 1080);
   RectTransform *canvas = nullptr, *a = nullptr, *b = nullptr;
   game.LoadScene("Move", [&] {
     canvas = Ui::CreateCanvas("Canvas");
@@ -93,7 +94,7 @@ TEST(UiLayoutTest, TransformMovesFeedTheAnchoredPositionAndChildOrder) {
 
 TEST(UiLayoutTest, GridAndVerticalLayouts) {
   HeadlessGame game;
-  UiSystem::SetScreenSize(1920, 1080);
+  uitest::SetScreen(1920, 1080);
   RectTransform *grid = nullptr, *column = nullptr;
   game.LoadScene("Groups", [&] {
     RectTransform* canvas = Ui::CreateCanvas("Canvas");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,7 +22,7 @@ namespace {
 class UiPointerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UiSystem::SetScreenSize(1920, 1080);
+    uitest::SetScreen(1920, 1080);
     game.LoadScene("Pointer", [this] {
       canvas = Ui::CreateCanvas("Canvas", 0);
       lower = Ui::CreateButton("Lower", canvas, "Lower");
@@ -106,9 +107,18 @@ TEST_F(UiPointerTest, InactiveNonInteractableAndDisabledCanvases) {
   EXPECT_EQ(lowerClicks, 3);
 }
 
+// The platform pointer (a scripted tap through the input system) reaches the buttons.
+TEST_F(UiPointerTest, ScriptedTapThroughTheInputSystem) {
+  UiSystem::Install();
+  Input::Play(InputScript().Tap(0.05, Overlap(), 0.05).Tap(0.3, LowerOnly()));
+  game.StepSeconds(0.6);
+  EXPECT_EQ(upperClicks, 1);
+  EXPECT_EQ(lowerClicks, 1);
+}
+
 TEST(UiWidgetTest, ToggleGroupKeepsAtMostOneOn) {
   HeadlessGame game;
-  UiSystem::SetScreenSize(1920, 1080);
+  uitest::SetScreen(1920, 1080);
   ToggleGroup* group = nullptr;
   Toggle* t[3] = {};
   std::vector<std::pair<int, bool>> changes;
@@ -150,7 +160,7 @@ TEST(UiWidgetTest, ToggleGroupKeepsAtMostOneOn) {
 
 TEST(UiWidgetTest, SliderFollowsThePointer) {
   HeadlessGame game;
-  UiSystem::SetScreenSize(1280, 720);
+  uitest::SetScreen(1280, 720);
   Slider* slider = nullptr;
   std::vector<float> values;
   game.LoadScene("Slider", [&] {
@@ -190,7 +200,7 @@ TEST(UiWidgetTest, SliderFollowsThePointer) {
 
 TEST(UiWidgetTest, ScrollViewScrollsClipsAndCancelsPresses) {
   HeadlessGame game;
-  UiSystem::SetScreenSize(1920, 1080);
+  uitest::SetScreen(1920, 1080);
   ScrollRect* scroll = nullptr;
   std::vector<Button*> buttons;
   int clicks = 0;

@@ -2,12 +2,18 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiSystem.h"
 
 // Pointer gestures in screen pixels (top-left origin), one frame of routing each.
 namespace uitest {
+// The screen the interface lays out for (the platform's too, since frames read it).
+inline void SetScreen(int width, int height) {
+  Screen::SetSize(width, height);
+  UiSystem::SetScreenSize(width, height);
+}
 inline void Frame(Vector2 screen, bool pressed, bool held, bool released, float wheel = 0.0f) {
   UiPointer p;
   p.position = screen;
