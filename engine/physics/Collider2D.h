@@ -79,6 +79,7 @@ class Collider2D : public Component {
   b2Body* staticBody_ = nullptr; // its own static body when it has no RigidBody2D
   std::size_t systemIndex_ = static_cast<std::size_t>(-1);
   bool pending_ = false;
+  bool rebuild_ = false;
   std::uint64_t syncedVersion_ = 0;
   // Collider-local to body-local mapping the fixtures were built with.
   float frame_[6] = {1, 0, 0, 1, 0, 0};

@@ -312,7 +312,8 @@ void PhysicsSystem::RemoveCollider(Collider2D* c) {
   c->systemIndex_ = static_cast<std::size_t>(-1);
 }
 
-void PhysicsSystem::QueueCollider(Collider2D* c) {
+void PhysicsSystem::QueueCollider(Collider2D* c, bool rebuild) {
+  c->rebuild_ = c->rebuild_ || rebuild;
   if (c->pending_) return;
   c->pending_ = true;
   pendingColliders_.emplace_back(c);
@@ -334,9 +335,9 @@ void PhysicsSystem::QueueBodyColliders(RigidBody2D* body) {
   GameObject* o = body->gameObject();
   if (o == nullptr) return;
   for (Collider2D* c : o->GetComponentsInChildren<Collider2D>(false)) {
-    if (c->active_) QueueCollider(c);
+    if (c->active_) QueueCollider(c, false);
   }
-  for (Collider2D* c : body->colliders_) QueueCollider(c);
+  for (Collider2D* c : body->colliders_) QueueCollider(c, false);
 }
 
 void PhysicsSystem::SetIgnore(Collider2D* a, Collider2D* b, bool ignore) {
@@ -362,10 +363,14 @@ bool PhysicsSystem::IsIgnored(const Collider2D* a, const Collider2D* b) const {
 }
 
 void PhysicsSystem::AttachCollider(Collider2D* c) {
-  c->Detach();
   GameObject* o = c->gameObject();
   RigidBody2D* rb = nullptr;
   for (GameObject* p = o; p != nullptr && rb == nullptr; p = p->parent()) rb = p->GetComponent<RigidBody2D>();
+  const bool attached = c->body_ != nullptr || c->staticBody_ != nullptr;
+  const bool rebuild = c->rebuild_;
+  c->rebuild_ = false;
+  if (attached && !rebuild && rb == c->body_) return;  // already where it belongs
+  c->Detach();
 
   // Collider-local to body-local mapping.
   const PhysicsPose own = PhysicsPose::Of(*o->transform());

@@ -55,7 +55,8 @@ class PhysicsSystem : public EngineSystem {
   // Engine-internal registration by the components.
   void AddBody(RigidBody2D* body);
   void RemoveBody(RigidBody2D* body);
-  void QueueCollider(Collider2D* collider);
+  // rebuild: the collider's shape or place changed; otherwise only its owner is checked.
+  void QueueCollider(Collider2D* collider, bool rebuild = true);
   void AddCollider(Collider2D* collider);
   void RemoveCollider(Collider2D* collider);
   void QueueJoint(Joint2D* joint);

@@ -208,3 +208,46 @@ TEST(PhysicsBodies, FixedJointsCarryTheirPartnerAndBreakWithIt) {
   game.StepSeconds(2.0);
   EXPECT_LT(torso->transform()->position().y, 1.0f);
 }
+
+TEST(PhysicsBodies, CollidersMoveToABodyAddedLaterAndBackWhenItGoes) {
+  HeadlessGame game;
+  GameObject* crate = nullptr;
+  GameObject* cart = nullptr;
+  HookRecorder* crateHooks = nullptr;
+  HookRecorder* wheelHooks = nullptr;
+  game.LoadScene("Crate", [&] {
+    Ground();
+    crate = Box("Crate", {0.0f, 2.0f}, {0.5f, 0.5f});
+    Box("Lid", {0.0f, 2.3f}, {0.3f, 0.1f}, crate);
+    crateHooks = crate->AddComponent<HookRecorder>();
+    cart = GameObject::Create("Cart");
+    GameObject* wheel = GameObject::Create("Wheel", cart);
+    wheel->transform()->SetPosition({3.0f, 0.2f, 0.0f});
+    wheel->AddComponent<CircleCollider2D>(0.2f);
+    wheel->AddComponent<RigidBody2D>();
+    wheelHooks = wheel->AddComponent<HookRecorder>();
+  });
+  game.StepSeconds(0.5);
+  EXPECT_NEAR(crate->transform()->position().y, 2.0f, 1e-5f);  // static
+  EXPECT_EQ(wheelHooks->Count("collision"), 1);
+
+  auto* body = crate->AddComponent<RigidBody2D>();
+  game.StepSeconds(1.5);
+  EXPECT_NEAR(crate->transform()->position().y, 0.25f, 0.05f);
+  EXPECT_EQ(body->attachedColliders().size(), 2u);  // the lid on the child came along
+  EXPECT_EQ(crateHooks->Count("collision"), 1);
+
+  // A body added above one that has its own colliders leaves their contacts alone.
+  cart->AddComponent<RigidBody2D>()->SetBodyType(BodyType2D::Kinematic);
+  game.StepSeconds(0.5);
+  EXPECT_EQ(wheelHooks->Count("collision"), 1);
+
+  DestroyImmediate(body);
+  crate->transform()->SetPosition({1.0f, 0.25f, 0.0f});
+  game.StepSeconds(0.5);
+  const RaycastHit2D hit = Physics2D::Raycast({0.8f, 3.0f}, {0, -1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.gameObject->name(), "Crate");
+  EXPECT_EQ(hit.rigidbody, nullptr);
+  EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
