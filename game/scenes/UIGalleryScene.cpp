@@ -17,6 +17,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTheme.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace {
 const Color kSky = Color::FromHex(0x18202e);
@@ -192,7 +194,7 @@ void UIGalleryScene::Build() {
   settings->onClick.AddListener(countClick);
   locked->onClick.AddListener(countClick);  // never called: the button is not interactable
 
-  Header(left, "Ammunition", 524.0f);
+  Header(left, "Ammo", 524.0f);
   Text* toggleState = Ui::CreateText("Selected", left, "Standard", theme.smallSize, theme.accent,
                                      TextAnchor::MiddleRight);
   PlaceTop(toggleState->rectTransform(), 524.0f, 52.0f);
@@ -211,36 +213,47 @@ void UIGalleryScene::Build() {
     if (i == 0) toggle->SetIsOnWithoutNotify(true);
   }
 
-  // Middle card: text, slider, tweens.
+  // Middle card: a column of text, the slider and the tweens, stacked by a vertical layout
+  // so wrapped lines push the rest down on narrow screens.
   RectTransform* middle = Card("Text Card", canvas, 0.31f, 0.67f)->rectTransform();
-  Header(middle, "Text", 24.0f);
-  Text* english = Ui::CreateText("English", middle, "Damage 120 (<color=#7BD88F>+15</color>)  Crit <color=#FF6B6B>x2</color>",
-                                 theme.bodySize, theme.text, TextAnchor::MiddleLeft);
-  PlaceTop(english->rectTransform(), 84.0f, 50.0f);
-  Text* russian = Ui::CreateText("Russian", middle, "Урон 120 (<color=#7BD88F>+15</color>)  Патроны: ∞",
-                                 theme.bodySize, theme.text, TextAnchor::MiddleLeft);
-  PlaceTop(russian->rectTransform(), 140.0f, 50.0f);
-  Text* paragraph = Ui::CreateText(
-      "Paragraph", middle,
-      "Long labels wrap at the edge of their box. A label is drawn once and reused every frame until its text "
-      "changes.",
-      theme.smallSize, theme.textSecondary, TextAnchor::UpperLeft);
-  PlaceTop(paragraph->rectTransform(), 200.0f, 110.0f);
-
-  Header(middle, "Volume", 330.0f);
-  Text* percent = Ui::CreateText("Percent", middle, "50.0%", theme.bodySize, theme.text, TextAnchor::MiddleRight);
+  RectTransform* column = Ui::CreateElement("Column", middle);
+  column->Stretch();
+  auto* stack = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+  stack->padding = {24.0f, 24.0f, 24.0f, 16.0f};
+  stack->spacing = 8.0f;
+  auto fixed = [](RectTransform* rt, float height) {
+    rt->gameObject()->AddComponent<LayoutElement>()->preferredHeight = height;
+    return rt;
+  };
+  Text* textHeader = Ui::CreateText("Header", column, "Text", theme.bodySize, theme.textSecondary,
+                                    TextAnchor::MiddleLeft);
+  textHeader->SetBold(true);
+  fixed(textHeader->rectTransform(), 52.0f);
+  Ui::CreateText("English", column, "Damage 120 (<color=#7BD88F>+15</color>)  Crit <color=#FF6B6B>x2</color>",
+                 theme.bodySize, theme.text, TextAnchor::MiddleLeft);
+  Ui::CreateText("Russian", column, "Урон 120 (<color=#7BD88F>+15</color>)  Патроны: ∞", theme.bodySize,
+                 theme.text, TextAnchor::MiddleLeft);
+  Ui::CreateText("Paragraph", column,
+                 "Long labels wrap at the edge of their box. A label is drawn once and reused every frame until "
+                 "its text changes.",
+                 theme.smallSize, theme.textSecondary, TextAnchor::UpperLeft);
+  RectTransform* volumeRow = fixed(Ui::CreateElement("Volume Row", column), 60.0f);
+  Text* volumeHeader = Ui::CreateText("Header", volumeRow, "Volume", theme.bodySize, theme.textSecondary,
+                                      TextAnchor::MiddleLeft);
+  volumeHeader->SetBold(true);
+  Text* percent = Ui::CreateText("Percent", volumeRow, "50.0%", theme.bodySize, theme.text, TextAnchor::MiddleRight);
   percent->SetBold(true);
-  PlaceTop(percent->rectTransform(), 330.0f, 52.0f);
   director->percent = percent;
-  Slider* slider = Ui::CreateSlider("Volume Slider", middle);
-  PlaceTop(slider->gameObject()->GetComponent<RectTransform>(), 390.0f, 96.0f, 16.0f);
+  Slider* slider = Ui::CreateSlider("Volume Slider", column);
+  fixed(slider->gameObject()->GetComponent<RectTransform>(), 96.0f);
   slider->SetValue(0.5f);
   slider->onValueChanged.AddListener(
       [director](float v) { director->percent->SetText(fmt::format("{:.1f}%", v * 100.0f)); });
-
-  Header(middle, "Tweens", 510.0f);
-  RectTransform* stage = Ui::CreateElement("Tween Stage", middle);
-  PlaceTop(stage, 570.0f, 300.0f);
+  Text* tweenHeader = Ui::CreateText("Header", column, "Tweens", theme.bodySize, theme.textSecondary,
+                                     TextAnchor::MiddleLeft);
+  tweenHeader->SetBold(true);
+  fixed(tweenHeader->rectTransform(), 52.0f);
+  RectTransform* stage = fixed(Ui::CreateElement("Tween Stage", column), 250.0f);
   // The reload spinner: a ring, the rounds left, and a knob turning once a reload.
   Image* ring = Ui::CreateImage("Ring", stage, theme.track);
   ring->SetCornerRadius(70.0f);
@@ -292,8 +305,8 @@ void UIGalleryScene::Build() {
   scrollRect->SetOffsetMax({-16.0f, -88.0f});
   RectTransform* content = scroll->content();
   auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {124.0f, 124.0f};
-  grid->spacing = {14.0f, 14.0f};
+  grid->cellSize = {116.0f, 116.0f};
+  grid->spacing = {12.0f, 12.0f};
   grid->padding = {8.0f, 8.0f, 8.0f, 8.0f};
   grid->childAlignment = TextAnchor::UpperCenter;
   content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
