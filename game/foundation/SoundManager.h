@@ -4,13 +4,13 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "game/foundation/Sound.h"
 
 class AudioClip;
-class AudioSource;
 
 // Plays the game's one-shot sounds on a pool of emitters under the SoundAssets object.
 // The pool and the master volume live for the whole process.

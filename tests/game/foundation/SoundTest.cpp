@@ -2,14 +2,18 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
+#include "game/scenes/SoundBoardScene.h"
 #include "tests/engine/audio/AudioTestClips.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -137,4 +141,22 @@ TEST(Sound, EnemySoundsAreDrawnEvenlyAndMissingClipsAreReported) {
   SoundManager::PlaySound(static_cast<Sound>(99));
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Audiomanager PlaySound 99== null "));
   EXPECT_EQ(SoundManager::audioSourceQueue.size(), idle);
+}
+
+TEST(Sound, TheSoundBoardPlaysEverySoundFromItsButtons) {
+  AudioSystem* audio = NullAudio();
+  HeadlessGame game;
+  game.LoadScene(SoundBoardScene::kName, SoundBoardScene::Build);
+  game.StepFrames(1);
+  std::set<std::string> played;
+  for (Button* button : World::FindObjectsOfType<Button>()) {
+    button->Press();
+    for (AudioSource* a : SoundAssets::I()->gameObject()->GetComponentsInChildren<AudioSource>()) {
+      if (a->isPlaying()) played.insert(a->clip->name());
+    }
+    game.StepSeconds(1.3);
+  }
+  EXPECT_EQ(played.size(), 15u);
+  for (const Sound sound : EnumValues<Sound>()) EXPECT_EQ(played.count(EnumName(sound)), 1u) << EnumName(sound);
+  EXPECT_EQ(audio->PlayingCount(), 0);
 }
