@@ -1,0 +1,17 @@
+#include "game/scenes/GameScenes.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/scenes/UIGalleryScene.h"
+#include "game/scenes/PhysicsDemoScene.h"
+#include "game/scenes/SoundBoardScene.h"
+
+void RegisterGameScenes() {
+  // Until the real scenes exist the game opens an empty one.
+  SceneManager::RegisterScene("Empty", [] { GameObject::Create("Main Camera"); });
+  SceneManager::RegisterScene(UIGalleryScene::kName, UIGalleryScene::Build);
+  SceneManager::RegisterScene(PhysicsDemoScene::kName, PhysicsDemoScene::Build);
+  SceneManager::RegisterScene(SoundBoardScene::kName, SoundBoardScene::Build);
+}
+
+std::string FirstSceneName() { return "Empty"; }
