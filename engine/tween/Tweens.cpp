@@ -6,6 +6,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -197,6 +198,12 @@ Tween Tweens::ColorTo(Graphic* g, Color end, float duration) {
 Tween Tweens::Fade(Graphic* g, float endAlpha, float duration) {
   if (g == nullptr) return {};
   return Make<float>(g, g->gameObject(), [g] { return g->color().a; }, [g](float a) { g->SetAlpha(a); }, endAlpha,
+                     duration);
+}
+
+Tween Tweens::Fade(CanvasGroup* g, float endAlpha, float duration) {
+  if (g == nullptr) return {};
+  return Make<float>(g, g->gameObject(), [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, endAlpha,
                      duration);
 }
 

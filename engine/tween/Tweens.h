@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/tween/Tween.h"
 
+class CanvasGroup;
 class GameObject;
 class Graphic;
 class Object;
@@ -48,6 +49,7 @@ class Tweens {
   // Colour and alpha of an image or a text.
   static Tween ColorTo(Graphic* target, Color end, float duration);
   static Tween Fade(Graphic* target, float endAlpha, float duration);
+  static Tween Fade(CanvasGroup* target, float endAlpha, float duration);
   // Anything else: a value read by getter and written by setter, linked to an object
   // (null: unlinked; the caller then keeps the captured state alive).
   static Tween To(Object* link, std::function<float()> getter, std::function<void(float)> setter, float end,

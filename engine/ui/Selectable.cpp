@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 void Selectable::SetInteractable(bool value) {
@@ -11,7 +12,9 @@ void Selectable::SetInteractable(bool value) {
   RefreshTint(false);
 }
 
-bool Selectable::IsInteractable() const { return interactable_ && isActiveAndEnabled(); }
+bool Selectable::IsInteractable() const {
+  return interactable_ && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 Graphic* Selectable::targetGraphic() {
   if (!targetSearched_ && !target_) {
@@ -28,7 +31,7 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
 }
 
 Selectable::State Selectable::currentState() const {
-  if (!interactable_) return State::Disabled;
+  if (!interactable_ || !CanvasGroup::AllowsInteraction(gameObject())) return State::Disabled;
   if (pressed_) return State::Pressed;
   if (hovered_) return State::Highlighted;
   return State::Normal;
@@ -66,6 +69,7 @@ void Selectable::RefreshTint(bool instant) {
 void Selectable::Update() {
   Graphic* g = targetGraphic();
   if (g == nullptr) return;
+  RefreshTint(false);  // a group around it may have changed
   if (fadeElapsed_ < colors.fadeDuration) {
     fadeElapsed_ += Time::unscaledDeltaTime;
     const float t = colors.fadeDuration > 0.0f ? fadeElapsed_ / colors.fadeDuration : 1.0f;

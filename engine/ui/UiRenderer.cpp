@@ -26,6 +26,7 @@ void UiRenderer::Begin(RenderDevice* device) {
   }
   clips_.clear();
   drawnQuads_ = 0;
+  groupAlpha_ = 1.0f;
   if (device_ != nullptr) device_->SetClip(nullptr);
 }
 
@@ -42,6 +43,7 @@ Vector2 UiRenderer::ToDevice(const Transform& transform, Vector2 local) const {
 
 void UiRenderer::DrawQuad(const Transform& transform, const UiRect& local, Color color, TextureHandle texture,
                           Vector2 uvMin, Vector2 uvMax) {
+  color.a *= groupAlpha_;
   if (device_ == nullptr || color.a <= 0.0f || local.width == 0.0f || local.height == 0.0f) return;
   RenderVertex v[4];
   v[0].position = ToDevice(transform, {local.x, local.yMax()});
@@ -60,6 +62,7 @@ void UiRenderer::DrawQuad(const Transform& transform, const UiRect& local, Color
 
 void UiRenderer::DrawSliced(const Transform& transform, const UiRect& local, Color color, TextureHandle texture,
                             int textureSize, float borderTexels, float borderLocal, bool skipCentre) {
+  color.a *= groupAlpha_;
   if (device_ == nullptr || color.a <= 0.0f || textureSize <= 0) return;
   // Corners shrink together when the rectangle is smaller than two borders.
   const float bx = std::min(borderLocal, local.width * 0.5f);

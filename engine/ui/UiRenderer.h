@@ -32,6 +32,9 @@ class UiRenderer {
   void SetSprites(SpriteCache* sprites) { sprites_ = sprites; }
   // Device pixels per reference pixel of the canvas being drawn.
   void SetCanvasScale(float scale) { canvasScale_ = scale; }
+  // Alpha of the canvas groups around what is being drawn; multiplies every colour.
+  float groupAlpha() const { return groupAlpha_; }
+  void SetGroupAlpha(float alpha) { groupAlpha_ = alpha; }
   float canvasScale() const { return canvasScale_; }
 
   // A textured (or flat, with an empty texture) quad over the local rectangle.
@@ -69,6 +72,7 @@ class UiRenderer {
   RenderDevice* device_ = nullptr;
   SpriteCache* sprites_ = nullptr;
   float canvasScale_ = 1.0f;
+  float groupAlpha_ = 1.0f;
   std::vector<PixelRect> clips_;
   std::map<std::uint64_t, RoundedTextures> rounded_;
   std::vector<RenderVertex> vertices_;

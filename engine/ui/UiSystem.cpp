@@ -11,11 +11,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiRenderer.h"
 
 namespace {
@@ -75,6 +77,10 @@ Component* FindHandler(GameObject* object, unsigned events) {
 
 Graphic* RaycastNode(GameObject* object, Vector2 world) {
   if (object->IsDestroyed() || !object->activeInHierarchy() || CanvasBlocks(object)) return nullptr;
+  if (const auto* group = object->GetComponent<CanvasGroup>(); group != nullptr && group->enabled() &&
+                                                               !group->blocksRaycasts) {
+    return nullptr;  // the pointer passes through the whole group
+  }
   bool insideMask = true;
   if (auto* mask = object->GetComponent<RectMask2D>(); mask != nullptr && mask->enabled()) {
     auto* rt = object->GetComponent<RectTransform>();
@@ -101,6 +107,7 @@ void LayoutNode(GameObject* object) {
   RectTransform* rt = nullptr;
   for (const auto& c : object->components()) {
     Component* comp = c.get();
+    if (auto* safe = dynamic_cast<SafeArea*>(comp); safe != nullptr && safe->enabled()) safe->Apply();
     if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) fitter = f;
     if (auto* g = dynamic_cast<LayoutGroup*>(comp)) group = g;
     if (auto* r = dynamic_cast<RectTransform*>(comp)) rt = r;
@@ -116,10 +123,18 @@ void DrawNode(GameObject* object, UiRenderer& renderer) {
   if (object->IsDestroyed() || !object->activeInHierarchy()) return;
   bool masked = false;
   RectTransform* rt = nullptr;
+  const float alphaBefore = renderer.groupAlpha();
   for (const auto& c : object->components()) {
     Component* comp = c.get();
     if (auto* canvas = dynamic_cast<Canvas*>(comp); canvas != nullptr && !canvas->enabled()) return;
     if (auto* r = dynamic_cast<RectTransform*>(comp)) rt = r;
+    if (auto* g = dynamic_cast<CanvasGroup*>(comp); g != nullptr && g->enabled()) {
+      renderer.SetGroupAlpha(alphaBefore * g->alpha);
+    }
+  }
+  if (renderer.groupAlpha() <= 0.0f) {
+    renderer.SetGroupAlpha(alphaBefore);
+    return;  // wholly transparent: nothing below is drawn
   }
   for (const auto& c : object->components()) {
     Component* comp = c.get();
@@ -133,6 +148,7 @@ void DrawNode(GameObject* object, UiRenderer& renderer) {
   if (masked) renderer.PushClip(*object->transform(), rt->rect());
   for (const auto& child : object->children()) DrawNode(child.get(), renderer);
   if (masked) renderer.PopClip();
+  renderer.SetGroupAlpha(alphaBefore);
 }
 
 PointerEventData MakeEvent(Vector2 world, Vector2 delta, float wheel) {

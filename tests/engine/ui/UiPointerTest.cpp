@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -92,8 +93,19 @@ TEST_F(UiPointerTest, InactiveNonInteractableAndDisabledCanvases) {
   EXPECT_EQ(lowerClicks, 1);
   EXPECT_EQ(UiSystem::RaycastScreen(LowerOnly()), blocker);
 
-  // Listeners: remove one, remove all.
+  // A group that does not block lets the pointer through; one not interactable keeps it.
+  auto* group = overlay->gameObject()->AddComponent<CanvasGroup>();
+  group->blocksRaycasts = false;
+  Click(LowerOnly());
+  EXPECT_EQ(lowerClicks, 2);
   overlay->gameObject()->SetActive(false);
+  auto* lowerGroup = lower->gameObject()->AddComponent<CanvasGroup>();
+  lowerGroup->interactable = false;
+  Click(LowerOnly());
+  EXPECT_EQ(lowerClicks, 2);
+  lowerGroup->interactable = true;
+
+  // Listeners: remove one, remove all.
   int extra = 0;
   const auto id = lower->onClick.AddListener([&] { ++extra; });
   Click(LowerOnly());
@@ -101,10 +113,10 @@ TEST_F(UiPointerTest, InactiveNonInteractableAndDisabledCanvases) {
   lower->onClick.RemoveListener(id);
   Click(LowerOnly());
   EXPECT_EQ(extra, 1);
-  EXPECT_EQ(lowerClicks, 3);
+  EXPECT_EQ(lowerClicks, 4);
   lower->onClick.RemoveAllListeners();
   Click(LowerOnly());
-  EXPECT_EQ(lowerClicks, 3);
+  EXPECT_EQ(lowerClicks, 4);
 }
 
 // The platform pointer (a scripted tap through the input system) reaches the buttons.
