@@ -156,7 +156,26 @@ void UiRenderer::DrawRoundedRect(const Transform& transform, const UiRect& local
   // The texture's clear outer texel lies outside the rectangle.
   const float pad = 1.0f / scale;
   const UiRect outer{local.x - pad, local.y - pad, local.width + 2 * pad, local.height + 2 * pad};
-  DrawSliced(transform, outer, fill, t.fill, t.size, texels, borderLocal);
+  // The middle of the fill is flat colour: cheaper to fill than a textured quad.
+  DrawSliced(transform, outer, fill, t.fill, t.size, texels, borderLocal, true);
+  const float bx = std::min(borderLocal, outer.width * 0.5f);
+  const float by = std::min(borderLocal, outer.height * 0.5f);
+  if (outer.width > 2.0f * bx && outer.height > 2.0f * by) {
+    const Vector2 a = ToDevice(transform, {outer.x + bx, outer.y + by});
+    const Vector2 b = ToDevice(transform, {outer.xMax() - bx, outer.yMax() - by});
+    const Vector2 c = ToDevice(transform, {outer.x + bx, outer.yMax() - by});
+    const Vector2 d = ToDevice(transform, {outer.xMax() - bx, outer.y + by});
+    RenderVertex v[4];
+    v[0].position = {std::round(c.x), std::round(c.y)};
+    v[1].position = {std::round(b.x), std::round(b.y)};
+    v[2].position = {std::round(d.x), std::round(d.y)};
+    v[3].position = {std::round(a.x), std::round(a.y)};
+    Color flat = fill;
+    flat.a *= groupAlpha_;
+    for (auto& vertex : v) vertex.color = flat;
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (flat.a > 0.0f) device_->DrawGeometry({}, v, 4, kIndices, 6);
+  }
   if (t.ring && border.a > 0.0f) DrawSliced(transform, outer, border, t.ring, t.size, texels, borderLocal, true);
 }
 

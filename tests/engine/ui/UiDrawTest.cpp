@@ -65,14 +65,16 @@ TEST(UiDrawTest, SortingOrderMasksAndHiddenParts) {
   });
   UiSystem::Draw(device);
   // Lower order first; within a canvas, hierarchy order; the clipped-away child is skipped.
-  ASSERT_EQ(device.colors.size(), 5u);
+  ASSERT_EQ(device.colors.size(), 6u);
   EXPECT_EQ(device.colors[0], bottom);
   EXPECT_EQ(device.colors[1], inside);
   EXPECT_TRUE(device.clipped[1]);
   EXPECT_FALSE(device.clipped[2]) << "the clip ends with the mask's children";
-  EXPECT_EQ(device.colors[2], panel->color()) << "a rounded panel: its fill";
-  EXPECT_EQ(device.colors[3], panel->borderColor()) << "then its border ring";
-  EXPECT_EQ(device.colors[4], top);
+  EXPECT_EQ(device.colors[2], panel->color()) << "a rounded panel: its corners and edges";
+  EXPECT_EQ(device.colors[3], panel->color()) << "its flat middle";
+  EXPECT_FALSE(device.textures[3]);
+  EXPECT_EQ(device.colors[4], panel->borderColor()) << "then its border ring";
+  EXPECT_EQ(device.colors[5], top);
 
   device.Clear();
   upper->gameObject()->GetComponent<Canvas>()->SetEnabled(false);
