@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 
 #include "engine/core/Console.h"
@@ -60,6 +61,29 @@ bool ParseLength(const std::string& text, float& out) {
   if (!(v > 0.0f) || !std::isfinite(v)) return false;
   out = v;
   return true;
+}
+// The picture with its root element set to draw exactly width × height pixels: the
+// viewBox kept (or made from the picture's own size) and stretched to fill.
+std::string FittedSvg(const std::string& svg, int width, int height) {
+  const std::size_t start = svg.find("<svg");
+  if (start == std::string::npos) return svg;
+  const std::size_t end = svg.find('>', start);
+  if (end == std::string::npos) return svg;
+  std::string tag = svg.substr(start + 4, end - start - 4);
+  std::string viewBox = SvgAttribute(svg, "viewBox");
+  if (viewBox.empty()) {
+    float w = 0.0f;
+    float h = 0.0f;
+    if (!Sprite::ReadSvgSize(svg, w, h)) return svg;
+    viewBox = "0 0 " + std::to_string(w) + " " + std::to_string(h);
+  }
+  static const std::regex sizing(R"re(\s(width|height|viewBox|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))re");
+  tag = std::regex_replace(tag, sizing, "");
+  const bool selfClosing = !tag.empty() && tag.back() == '/';
+  if (selfClosing) tag.pop_back();
+  return svg.substr(0, start) + "<svg width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+         "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"none\"" + tag + (selfClosing ? "/" : "") +
+         svg.substr(end);
 }
 }  // namespace
 
@@ -189,7 +213,9 @@ bool Sprite::Rasterize(int& width, int& height, std::vector<std::uint8_t>& rgba,
   if (kind_ == Kind::Svg) {
     int outW = 0;
     int outH = 0;
-    if (!SvgRasterizer::Rasterize(svg_, width, height, rgba, outW, outH, error)) return false;
+    if (!SvgRasterizer::Rasterize(FittedSvg(svg_, width, height), width, height, rgba, outW, outH, error)) {
+      return false;
+    }
     width = outW;
     height = outH;
     return true;

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/UIGalleryScene.h"
 #include "game/scenes/PhysicsDemoScene.h"
+#include "game/scenes/RenderDemoScene.h"
 #include "game/scenes/SoundBoardScene.h"
 
 void RegisterGameScenes() {
@@ -11,6 +12,7 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene("Empty", [] { GameObject::Create("Main Camera"); });
   SceneManager::RegisterScene(UIGalleryScene::kName, UIGalleryScene::Build);
   SceneManager::RegisterScene(PhysicsDemoScene::kName, PhysicsDemoScene::Build);
+  SceneManager::RegisterScene(RenderDemoScene::kName, RenderDemoScene::Build);
   SceneManager::RegisterScene(SoundBoardScene::kName, SoundBoardScene::Build);
 }
 

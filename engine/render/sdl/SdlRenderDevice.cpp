@@ -281,11 +281,15 @@ bool SdlRenderDevice::TryCopyQuad(SDL_Texture* texture, const RenderVertex* vert
   }
   if (sharedBits != 3) return false;
 
-  const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  // Whole pixels, edges rounded alike, so quads that share an edge leave no gap between them.
+  const int px0 = static_cast<int>(std::lround(x0));
+  const int py0 = static_cast<int>(std::lround(y0));
+  const SDL_Rect dst{px0, py0, static_cast<int>(std::lround(x1)) - px0, static_cast<int>(std::lround(y1)) - py0};
+  if (dst.w <= 0 || dst.h <= 0) return true;  // thinner than half a pixel: covers no pixel centre
   const SDL_Color c{ToByte(v0.color.r), ToByte(v0.color.g), ToByte(v0.color.b), ToByte(v0.color.a)};
   if (texture == nullptr) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &dst);
+    SDL_RenderFillRect(renderer_, &dst);
     return true;
   }
   int tw = 0;
@@ -305,7 +309,11 @@ bool SdlRenderDevice::TryCopyQuad(SDL_Texture* texture, const RenderVertex* vert
   if (vAtY0 > vAtY1) flip |= SDL_FLIP_VERTICAL;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  if (flip == SDL_FLIP_NONE) {
+    SDL_RenderCopy(renderer_, texture, &src, &dst);
+  } else {
+    SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   return true;
