@@ -158,7 +158,25 @@ TEST(PhysicsBodies, HingesHoldWithinLimitsAndLetGoWhenDisabled) {
     free->GetComponent<RigidBody2D>()->SetAngularDrag(10.0f);  // let the swing die down
     free->transform()->SetParent(other->transform());
   });
+  // A mirrored copy of a bar whose limits only let it droop: it droops the mirrored way.
+  GameObject* mirrored = nullptr;
+  Instantiate([&] {
+    GameObject* mirror = GameObject::Create("Mirror");
+    mirror->transform()->SetPosition({6.0f, 0.0f, 0.0f});
+    mirror->transform()->SetLocalScale({-1.0f, 1.0f, 1.0f});
+    mirrored = Box("MirroredBar", {5.5f, 3.0f}, {1.0f, 0.1f}, mirror);
+    mirrored->AddComponent<RigidBody2D>();
+    auto* hinge = mirrored->AddComponent<HingeJoint2D>();
+    hinge->SetAnchor({-0.5f, 0.0f});
+    hinge->SetUseLimits(true);
+    hinge->SetLimits({-20.0f, 0.0f});
+    return mirror;
+  });
   game.StepSeconds(3.0);
+  const Vector3 mirroredTip = mirrored->transform()->TransformPoint({0.5f, 0.0f, 0.0f});
+  EXPECT_LT(mirroredTip.x, 5.2f);
+  EXPECT_NEAR(mirroredTip.y, 3.0f - std::sin(20.0f * Mathf::kDeg2Rad), 0.03f);
+  EXPECT_NEAR(mirrored->GetComponent<HingeJoint2D>()->jointAngle(), -20.0f, 2.0f);
   // The free bar hangs straight down from its pin; the limited one stops at -20 degrees.
   EXPECT_NEAR(BarTipDistanceFromPin(free, 3.0f), 0.0f, 0.02f);
   EXPECT_NEAR(std::remainder(free->transform()->rotation(), 360.0f), -90.0f, 3.0f);
