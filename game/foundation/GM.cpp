@@ -2,6 +2,7 @@
 
 #include "engine/core/Console.h"
 #include "game/battle/Player.h"
+#include "game/foundation/GameAssets.h"
 #include "game/foundation/GameCameraLink.h"
 
 float GMBase::LensSizeForAspect(double aspect) {
@@ -18,4 +19,4 @@ void GMBase::OnStart() {
 
 void GMReportDuplicate() { Console::Error("Два гма"); }
 
-void GMInitAssets() { GameAssetsInit(); }
+void GMInitAssets() { GameAssets::Init(); }

@@ -16,5 +16,3 @@ void GameCameraLink::SetLensSize(const Ref<CameraRig>& rig, float size) {
   lastLensSize_ = size;
   if (CameraRig* r = rig.Get()) r->lens.orthographicSize = size;
 }
-
-void GameAssetsInit() {}

@@ -14,6 +14,3 @@ struct GameCameraLink {
  private:
   static inline float lastLensSize_ = 0.0f;
 };
-
-// The catalogue's set-up call, made by every game manager when it is created.
-void GameAssetsInit();
