@@ -241,22 +241,24 @@ std::size_t PhysicsSystem::ContactCount() const { return world_ ? static_cast<st
 
 void PhysicsSystem::DropWorld() {
   // Components keep pointers into the world: clear them before it goes.
+  auto forget = [](Collider2D* c) {
+    c->fixtures_.clear();
+    c->body_ = nullptr;
+    c->staticBody_ = nullptr;
+    c->systemIndex_ = static_cast<std::size_t>(-1);
+  };
   for (RigidBody2D* b : bodies_) {
+    for (Collider2D* c : b->colliders_) forget(c);
     b->body_ = nullptr;
     b->colliders_.clear();
     b->systemIndex_ = static_cast<std::size_t>(-1);
   }
-  for (Collider2D* c : colliders_) c->systemIndex_ = static_cast<std::size_t>(-1);
+  for (Collider2D* c : colliders_) forget(c);
   for (Joint2D* j : joints_) j->joint_ = nullptr;
   if (world_) {
     for (b2Body* b = world_->GetBodyList(); b != nullptr; b = b->GetNext()) {
       for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-        if (Collider2D* c = ColliderOf(f)) {
-          c->fixtures_.clear();
-          c->body_ = nullptr;
-          c->staticBody_ = nullptr;
-          c->systemIndex_ = static_cast<std::size_t>(-1);
-        }
+        if (Collider2D* c = ColliderOf(f)) forget(c);
       }
     }
   }

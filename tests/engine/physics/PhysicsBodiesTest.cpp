@@ -2,12 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsPose.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -268,4 +270,29 @@ TEST(PhysicsBodies, CollidersMoveToABodyAddedLaterAndBackWhenItGoes) {
   EXPECT_EQ(hit.gameObject->name(), "Crate");
   EXPECT_EQ(hit.rigidbody, nullptr);
   EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
+
+TEST(PhysicsBodies, SceneChangesAndResetsTakeEverythingOut) {
+  HeadlessGame game;
+  auto jointed = [] {
+    Ground();
+    GameObject* a = DynamicBox("A", {0.0f, 1.0f});
+    GameObject* b = DynamicBox("B", {0.6f, 1.0f}, {0.5f, 0.5f}, a);
+    b->AddComponent<HingeJoint2D>()->SetConnectedBody(a->GetComponent<RigidBody2D>());
+    b->AddComponent<CapsuleCollider2D>();
+  };
+  game.LoadScene("First", jointed);
+  game.StepFrames(10);
+  EXPECT_EQ(PhysicsSystem::Instance().BodyCount(), 2u);
+  game.LoadScene("Second", [] { DynamicBox("Only", {0.0f, 1.0f}); });
+  game.StepFrames(10);
+  EXPECT_EQ(PhysicsSystem::Instance().BodyCount(), 1u);
+  const RaycastHit2D hit = Physics2D::Raycast({0.0f, 3.0f}, {0, -1});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit.gameObject->name(), "Only");
+  Engine::Reset();
+  EXPECT_EQ(PhysicsSystem::Instance().BodyCount(), 0u);
+  game.LoadScene("Third", jointed);
+  game.StepSeconds(1.0);
+  EXPECT_NEAR(GameObject::Find("A")->transform()->position().y, 0.25f, 0.1f);
 }
