@@ -8,9 +8,10 @@
 #include "engine/scene/GameObject.h"
 
 namespace {
+// Never destroyed: cameras owned by static holders may outlive any static list.
 std::vector<Camera*>& Cameras() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  static auto* cameras = new std::vector<Camera*>();
+  return *cameras;
 }
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/render/RenderStartup.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -21,7 +22,12 @@ bool RenderStartup::Install(bool windowOpen, bool offscreen, int width, int heig
       return false;
     }
   }
-  if (!device) device = std::make_unique<NullRenderDevice>(width, height);
+  if (device) {
+    Console::Info("Drawing with SDL's " + device->Name() + " renderer at " + std::to_string(device->Width()) + "x" +
+                  std::to_string(device->Height()));
+  } else {
+    device = std::make_unique<NullRenderDevice>(width, height);
+  }
   Engine::AddSystem(std::make_unique<RenderSystem>(std::move(device)));
   return true;
 }

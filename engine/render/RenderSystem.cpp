@@ -13,9 +13,10 @@ struct OverlayEntry {
   RenderOverlay* overlay;
   std::uint64_t sequence;
 };
+// Never destroyed: overlays may unregister while the program exits.
 std::vector<OverlayEntry>& Overlays() {
-  static std::vector<OverlayEntry> overlays;
-  return overlays;
+  static auto* overlays = new std::vector<OverlayEntry>();
+  return *overlays;
 }
 std::uint64_t nextOverlaySequence = 1;
 }  // namespace

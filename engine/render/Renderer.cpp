@@ -3,9 +3,10 @@
 #include <algorithm>
 
 namespace {
+// Never destroyed: renderers owned by static holders may outlive any static list.
 std::vector<Renderer*>& Registry() {
-  static std::vector<Renderer*> all;
-  return all;
+  static auto* all = new std::vector<Renderer*>();
+  return *all;
 }
 std::uint64_t nextRendererSequence = 1;
 }  // namespace

@@ -135,4 +135,6 @@ void WindowLoop::Close() {
   if (window != nullptr) SDL_DestroyWindow(window);
   window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The last SDL user gone: let SDL release what it keeps for the process (its D-Bus link).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
