@@ -17,8 +17,9 @@ void Check(const std::string& text, const SaveJson::Limits& limits) {
   std::string error;
   if (SaveJson::Read(text, record, error, limits) != SaveJson::ReadResult::Record) return;
   const std::string written = SaveJson::Write(record);
+  // The game's own bounds: its type names alone are longer than the tight text bound.
   Record again;
-  if (SaveJson::Read(written, again, error, limits) != SaveJson::ReadResult::Record) std::abort();
+  if (SaveJson::Read(written, again, error, SaveJson::Limits{}) != SaveJson::ReadResult::Record) std::abort();
   if (SaveJson::Write(again) != written) std::abort();
 }
 

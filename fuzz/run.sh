@@ -9,12 +9,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DHOLDVANE_FUZZ=ON -DHOLDVANE_SANITIZE=ON -DHOLDVANE_TESTS=OFF -DHOLDVANE_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -fsanitize-coverage-allowlist=$root/fuzz/coverage.allow" >/dev/null
 cmake --build "$build" --target save_reader_fuzz
 # The checked-in seeds stay untouched; new inputs go to a working corpus beside the build.
 work="$build/corpus"
 mkdir -p "$work" "$build/crashes"
 cd "$build"
+parallel=""
+if [ "$jobs" -gt 1 ]; then parallel="-jobs=$jobs -workers=$jobs"; fi
+# shellcheck disable=SC2086
 ./fuzz/save_reader_fuzz "$work" "$root/fuzz/corpus" -dict="$root/fuzz/save.dict" \
   -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
-  -jobs="$jobs" -workers="$jobs" -artifact_prefix="$build/crashes/" -print_final_stats=1
+  $parallel -artifact_prefix="$build/crashes/" -print_final_stats=1

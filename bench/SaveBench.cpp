@@ -1,0 +1,119 @@
+// Writing and reading the save file for an inventory of 1 000 items: the text alone, and
+// the whole save point (record, text, atomic write) and start-up load (read, parse, install).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Console.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Device.h"
+#include "game/items/Inventory.h"
+#include "game/items/ItemFabrica.h"
+#include "game/persistence/SaveJson.h"
+#include "game/persistence/SaveSystem.h"
+
+namespace {
+
+constexpr int kItems = 1000;
+
+// A mixed inventory as a long-played save holds: every kind, every quality, many levels.
+std::shared_ptr<ItemList> MakeItems() {
+  Random::Seed(3);
+  const ItemType kinds[] = {ItemType::Revolver, ItemType::Pistol,        ItemType::Butcher,       ItemType::Rifle,
+                            ItemType::Crusher,  ItemType::Eagle,         ItemType::MK1,           ItemType::Saboteur,
+                            ItemType::BrainOut, ItemType::ExpansiveAmmo, ItemType::ExplosiveAmmo, ItemType::IncendiaryAmmo,
+                            ItemType::RicochetAmmo};
+  auto items = std::make_shared<ItemList>();
+  for (int i = 0; i < kItems; ++i) {
+    const ItemType kind = kinds[i % 13];
+    const auto quality = static_cast<ItemQuality>((i / 13) % 5);
+    auto item = ItemFabrica::Create<IItem>(kind, quality, 1 + i % 25);
+    item->ID = item->IdentityHash();
+    item->amountInStack = 1 + i % 3;
+    items->push_back(item);
+  }
+  return items;
+}
+
+SaveObject MakeRecord() {
+  SaveObject record;
+  record.Persistent_weapons = MakeItems();
+  record.PersistentGoldAmount = 123456;
+  record.MaxStage = 60;
+  record.IsNotFirstEntry = true;
+  record.Version = 4;
+  return record;
+}
+
+void BM_WriteSaveText(benchmark::State& state) {
+  ConsoleCapture quiet;
+  const SaveObject record = MakeRecord();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::string text = SaveJson::Write(record);
+    bytes = text.size();
+    benchmark::DoNotOptimize(text);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_WriteSaveText)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSaveText(benchmark::State& state) {
+  ConsoleCapture quiet;
+  const std::string text = SaveJson::Write(MakeRecord());
+  for (auto _ : state) {
+    SaveObject record;
+    std::string error;
+    const auto result = SaveJson::Read(text, record, error, SaveSystem::SerializerSettingsFull);
+    if (result != SaveJson::ReadResult::Record) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(record);
+  }
+}
+BENCHMARK(BM_ReadSaveText)->Unit(benchmark::kMillisecond);
+
+// The save point and the start-up load through the data folder.
+class SaveFolder : public benchmark::Fixture {
+ public:
+  void SetUp(const benchmark::State&) override {
+    quiet_ = std::make_unique<ConsoleCapture>();
+    folder_ = (std::filesystem::temp_directory_path() / "holdvane-save-bench").string();
+    std::filesystem::remove_all(folder_);
+    std::string error;
+    Device::OpenDataFolder(folder_, error);
+    Inventory::ResetState();
+    SaveSystem::ResetState();
+    Inventory::StartUp();
+    *Inventory::weaponItemList = *MakeItems();
+    SaveSystem::IsNotFirstEntry = true;
+    SaveSystem::Save();
+  }
+  void TearDown(const benchmark::State&) override {
+    Inventory::ResetState();
+    SaveSystem::ResetState();
+    std::filesystem::remove_all(folder_);
+    quiet_.reset();
+  }
+
+ private:
+  std::string folder_;
+  std::unique_ptr<ConsoleCapture> quiet_;
+};
+
+BENCHMARK_DEFINE_F(SaveFolder, SaveToDisk)(benchmark::State& state) {
+  for (auto _ : state) SaveSystem::Save();
+}
+BENCHMARK_REGISTER_F(SaveFolder, SaveToDisk)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_DEFINE_F(SaveFolder, LoadFromDisk)(benchmark::State& state) {
+  for (auto _ : state) {
+    SaveSystem::IsLoaded = false;
+    SaveSystem::Load(false);
+    if (!SaveSystem::IsLoaded) state.SkipWithError("the save did not load");
+  }
+  state.counters["items"] = static_cast<double>(Inventory::GetItemList()->size());
+}
+BENCHMARK_REGISTER_F(SaveFolder, LoadFromDisk)->Unit(benchmark::kMillisecond);
+
+}  // namespace
