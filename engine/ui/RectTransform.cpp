@@ -3,11 +3,100 @@
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/SafeArea.h"
 
 RectTransform* RectTransform::parentRect() const {
   if (isRoot_) return nullptr;
   const GameObject* parent = gameObject()->parent();
-  return parent != nullptr ? parent->GetComponent<RectTransform>() : nullptr;
+  if (parent == nullptr) return nullptr;
+  if (parentCached_ && parentObject_ == parent) {
+    if (RectTransform* cached = parentRect_.Get()) return cached;
+  }
+  RectTransform* found = parent->GetComponent<RectTransform>();
+  parentObject_ = parent;
+  parentRect_ = found;
+  parentCached_ = found != nullptr;  // a parent without one is asked again next time
+  return found;
+}
+
+const UiNode& RectTransform::node() const {
+  const auto& components = gameObject()->components();
+  bool valid = node_.built && node_.componentCount == components.size();
+  for (std::size_t i = 0; valid && i < node_.alive.size(); ++i) valid = static_cast<bool>(node_.alive[i]);
+  if (valid) return node_;
+  node_ = UiNode{};
+  node_.componentCount = components.size();
+  node_.built = true;
+  for (const auto& c : components) {
+    Component* comp = c.get();
+    const Ref<Component> ref(comp);
+    if (!ref) continue;  // being destroyed
+    bool kept = false;
+    if (auto* g = dynamic_cast<Graphic*>(comp)) {
+      node_.graphics.push_back(g);
+      kept = true;
+    } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+      node_.canvas = cv;
+      kept = true;
+    } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+      node_.mask = m;
+      kept = true;
+    } else if (auto* gr = dynamic_cast<CanvasGroup*>(comp)) {
+      node_.group = gr;
+      kept = true;
+    } else if (auto* l = dynamic_cast<LayoutGroup*>(comp)) {
+      node_.layout = l;
+      kept = true;
+    } else if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) {
+      node_.fitter = f;
+      kept = true;
+    } else if (auto* sa = dynamic_cast<SafeArea*>(comp)) {
+      node_.safeArea = sa;
+      kept = true;
+    } else if (auto* le = dynamic_cast<LayoutElement*>(comp)) {
+      node_.layoutElement = le;
+      kept = true;
+    }
+    if (auto* h = dynamic_cast<PointerHandler*>(comp)) {
+      node_.handlerComponents.push_back(comp);
+      node_.handlers.push_back(h);
+      kept = true;
+    }
+    if (kept) node_.alive.push_back(ref);
+  }
+  return node_;
+}
+
+const UiChildren& RectTransform::childElements() const {
+  const auto& children = gameObject()->children();
+  bool valid = children_.built && children_.objects.size() == children.size();
+  for (std::size_t i = 0; valid && i < children.size(); ++i) {
+    if (children_.objects[i] != children[i].get()) {
+      valid = false;
+    } else if (children_.rects[i] != nullptr) {
+      valid = static_cast<bool>(children_.alive[i]);
+    } else {
+      valid = children[i]->GetComponent<RectTransform>() == nullptr;  // it may have gained one
+    }
+  }
+  if (valid) return children_;
+  children_ = UiChildren{};
+  children_.built = true;
+  for (const auto& child : children) {
+    RectTransform* rt = child->GetComponent<RectTransform>();
+    children_.objects.push_back(child.get());
+    children_.rects.push_back(rt);
+    children_.alive.emplace_back(rt);
+  }
+  return children_;
 }
 
 UiRect RectTransform::ParentRect() const {

@@ -3,6 +3,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiNode.h"
 #include "engine/ui/UiRect.h"
 
 // The rectangle of an interface element, laid out inside its parent's rectangle.
@@ -57,6 +58,10 @@ class RectTransform : public Component {
   UiRect ParentRect() const;
   RectTransform* parentRect() const;
 
+  // The element's interface components and its child elements (cached; engine-internal).
+  const UiNode& node() const;
+  const UiChildren& childElements() const;
+
   // Engine-internal: picks up a direct move of the Transform, then writes the pivot's
   // local position for the current parent rectangle. Called by setters and every frame.
   void ApplyLayout();
@@ -85,4 +90,9 @@ class RectTransform : public Component {
   mutable Vector2 writtenLocal_;  // the local position last written by the layout
   mutable bool written_ = false;
   bool isRoot_ = false;
+  mutable UiNode node_;
+  mutable UiChildren children_;
+  mutable const GameObject* parentObject_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;
+  mutable bool parentCached_ = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 void Selectable::SetInteractable(bool value) {
   if (interactable_ == value) return;
@@ -12,8 +13,14 @@ void Selectable::SetInteractable(bool value) {
   RefreshTint(false);
 }
 
+const RectTransform* Selectable::element() const {
+  if (const RectTransform* rt = element_.Get()) return rt;
+  element_ = gameObject()->GetComponent<RectTransform>();
+  return element_.Get();
+}
+
 bool Selectable::IsInteractable() const {
-  return interactable_ && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+  return interactable_ && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(element());
 }
 
 Graphic* Selectable::targetGraphic() {
@@ -31,7 +38,7 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
 }
 
 Selectable::State Selectable::currentState() const {
-  if (!interactable_ || !CanvasGroup::AllowsInteraction(gameObject())) return State::Disabled;
+  if (!interactable_ || !CanvasGroup::AllowsInteraction(element())) return State::Disabled;
   if (pressed_) return State::Pressed;
   if (hovered_) return State::Highlighted;
   return State::Normal;

@@ -6,6 +6,7 @@
 #include "engine/ui/PointerHandler.h"
 
 class Graphic;
+class RectTransform;
 
 // Tints of a selectable's target graphic per state; the tint fades over fadeDuration
 // seconds of real time (the interface keeps reacting while the game is paused).
@@ -55,7 +56,10 @@ class Selectable : public Component, public PointerHandler {
   bool interactable_ = true;
   bool hovered_ = false;
   bool pressed_ = false;
+  const RectTransform* element() const;
+
   Ref<Graphic> target_;
+  mutable Ref<RectTransform> element_;
   bool targetSearched_ = false;
   Color fromTint_ = Color::White();
   Color toTint_ = Color::White();

@@ -34,11 +34,16 @@ Vector2 Text::PreferredSize() {
   if (text_.empty()) return {0.0f, 0.0f};
   FontBackend& fonts = FontBackend::Get();
   const int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
-  int wrap = 0;
-  if (wrap_ == Wrap::Wrap) wrap = std::max(1, static_cast<int>(std::floor(rectTransform()->rect().width)));
-  const TextLayoutResult layout = TextLayout::Build(RunsOf(text_, richText_, bold_), size, lineSpacing_, wrap, fonts);
+  const auto runs = RunsOf(text_, richText_, bold_);
+  // Width: the text on its own lines, unwrapped; height: wrapped at the current width.
+  const TextLayoutResult wide = TextLayout::Build(runs, size, lineSpacing_, 0, fonts);
+  int height = wide.height;
+  if (wrap_ == Wrap::Wrap) {
+    const int wrap = std::max(1, static_cast<int>(std::floor(rectTransform()->rect().width)));
+    if (wide.width > wrap) height = TextLayout::Build(runs, size, lineSpacing_, wrap, fonts).height;
+  }
   const float outline = 2.0f * outlineWidth_;
-  return {static_cast<float>(layout.width) + outline, static_cast<float>(layout.height) + outline};
+  return {static_cast<float>(wide.width) + outline, static_cast<float>(height) + outline};
 }
 
 void Text::ReleaseTextures() {
@@ -114,7 +119,6 @@ void Text::Draw(UiRenderer& renderer) {
   RectTransform* rt = rectTransform();
   const UiRect r = rt->rect();
   Key key;
-  key.text = text_;
   key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
   key.outlinePixels = outlineWidth_ > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth_ * scale))) : 0;
   key.wrapPixels = wrap_ == Wrap::Wrap ? std::max(1, static_cast<int>(std::floor(r.width * scale))) : 0;
@@ -122,14 +126,20 @@ void Text::Draw(UiRenderer& renderer) {
   key.lineSpacing = lineSpacing_;
   key.bold = bold_;
   key.rich = richText_;
-  const bool stale = !hasBuilt_ || device != device_ || deviceGeneration_ != UiSystem::deviceGeneration();
-  if (stale || !(key == built_)) {
+  const bool sameDevice = hasBuilt_ && device == device_ && deviceGeneration_ == UiSystem::deviceGeneration();
+  // The text is compared in place: an unchanged label copies nothing.
+  const bool same = sameDevice && built_.text == text_ && key.pixelSize == built_.pixelSize &&
+                    key.outlinePixels == built_.outlinePixels && key.wrapPixels == built_.wrapPixels &&
+                    key.align == built_.align && key.lineSpacing == built_.lineSpacing && key.bold == built_.bold &&
+                    key.rich == built_.rich;
+  if (!same) {
     if (device != device_ || deviceGeneration_ != UiSystem::deviceGeneration()) {
       // Textures of another device are not ours to release any more.
       outlineTexture_ = plainTexture_ = coloredTexture_ = {};
       hasBuilt_ = false;
       device_ = nullptr;
     }
+    key.text = text_;
     Rebuild(key, *device);
   }
   if (bitmapWidth_ <= 0) return;

@@ -42,8 +42,8 @@ class Text : public Graphic {
     outlineColor_ = color;
   }
 
-  // The size of the laid-out text in reference pixels; wrapped at the rectangle's width
-  // when wrapping is on.
+  // The size of the laid-out text in reference pixels: as wide as its longest line, as
+  // tall as its lines wrapped at the rectangle's width when wrapping is on.
   Vector2 PreferredSize() override;
   void Draw(UiRenderer& renderer) override;
   // Times the label was rasterised (tests and benchmarks).
@@ -62,7 +62,6 @@ class Text : public Graphic {
     float lineSpacing = 1.0f;
     bool bold = false;
     bool rich = true;
-    bool operator==(const Key&) const = default;
   };
   void Rebuild(const Key& key, RenderDevice& device);
   void ReleaseTextures();

@@ -35,6 +35,19 @@ void UiRenderer::End() {
   clips_.clear();
 }
 
+UiRenderer::Mapping UiRenderer::MappingOf(const Transform& transform) const {
+  const float height = device_ != nullptr ? static_cast<float>(device_->Height()) : 0.0f;
+  const Vector3 o = transform.TransformPoint({0.0f, 0.0f, 0.0f});
+  const Vector3 x = transform.TransformPoint({1.0f, 0.0f, 0.0f});
+  const Vector3 y = transform.TransformPoint({0.0f, 1.0f, 0.0f});
+  // Device pixels are y down.
+  return {{o.x, height - o.y}, {x.x - o.x, o.y - x.y}, {y.x - o.x, o.y - y.y}};
+}
+
+namespace {
+float Snap(float v) { return std::floor(v + 0.5f); }
+}  // namespace
+
 Vector2 UiRenderer::ToDevice(const Transform& transform, Vector2 local) const {
   const Vector3 w = transform.TransformPoint({local.x, local.y, 0.0f});
   const float height = device_ != nullptr ? static_cast<float>(device_->Height()) : 0.0f;
@@ -45,11 +58,12 @@ void UiRenderer::DrawQuad(const Transform& transform, const UiRect& local, Color
                           Vector2 uvMin, Vector2 uvMax) {
   color.a *= groupAlpha_;
   if (device_ == nullptr || color.a <= 0.0f || local.width == 0.0f || local.height == 0.0f) return;
+  const Mapping map = MappingOf(transform);
   RenderVertex v[4];
-  v[0].position = ToDevice(transform, {local.x, local.yMax()});
-  v[1].position = ToDevice(transform, {local.xMax(), local.yMax()});
-  v[2].position = ToDevice(transform, {local.xMax(), local.y});
-  v[3].position = ToDevice(transform, {local.x, local.y});
+  v[0].position = map(local.x, local.yMax());
+  v[1].position = map(local.xMax(), local.yMax());
+  v[2].position = map(local.xMax(), local.y);
+  v[3].position = map(local.x, local.y);
   v[0].uv = {uvMin.x, uvMin.y};
   v[1].uv = {uvMax.x, uvMin.y};
   v[2].uv = {uvMax.x, uvMax.y};
@@ -76,12 +90,13 @@ void UiRenderer::DrawSliced(const Transform& transform, const UiRect& local, Col
                        1.0f};
   vertices_.clear();
   indices_.clear();
+  const Mapping map = MappingOf(transform);
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 4; ++col) {
       RenderVertex v;
       // Whole pixels: the slices then meet without hairline gaps in software rendering.
-      const Vector2 d = ToDevice(transform, {xs[col], ys[row]});
-      v.position = {std::round(d.x), std::round(d.y)};
+      const Vector2 d = map(xs[col], ys[row]);
+      v.position = {Snap(d.x), Snap(d.y)};
       v.uv = {us[col], vs[row]};
       v.color = color;
       vertices_.push_back(v);
@@ -161,15 +176,16 @@ void UiRenderer::DrawRoundedRect(const Transform& transform, const UiRect& local
   const float bx = std::min(borderLocal, outer.width * 0.5f);
   const float by = std::min(borderLocal, outer.height * 0.5f);
   if (outer.width > 2.0f * bx && outer.height > 2.0f * by) {
-    const Vector2 a = ToDevice(transform, {outer.x + bx, outer.y + by});
-    const Vector2 b = ToDevice(transform, {outer.xMax() - bx, outer.yMax() - by});
-    const Vector2 c = ToDevice(transform, {outer.x + bx, outer.yMax() - by});
-    const Vector2 d = ToDevice(transform, {outer.xMax() - bx, outer.y + by});
+    const Mapping map = MappingOf(transform);
+    const Vector2 a = map(outer.x + bx, outer.y + by);
+    const Vector2 b = map(outer.xMax() - bx, outer.yMax() - by);
+    const Vector2 c = map(outer.x + bx, outer.yMax() - by);
+    const Vector2 d = map(outer.xMax() - bx, outer.y + by);
     RenderVertex v[4];
-    v[0].position = {std::round(c.x), std::round(c.y)};
-    v[1].position = {std::round(b.x), std::round(b.y)};
-    v[2].position = {std::round(d.x), std::round(d.y)};
-    v[3].position = {std::round(a.x), std::round(a.y)};
+    v[0].position = {Snap(c.x), Snap(c.y)};
+    v[1].position = {Snap(b.x), Snap(b.y)};
+    v[2].position = {Snap(d.x), Snap(d.y)};
+    v[3].position = {Snap(a.x), Snap(a.y)};
     Color flat = fill;
     flat.a *= groupAlpha_;
     for (auto& vertex : v) vertex.color = flat;
@@ -220,10 +236,11 @@ void UiRenderer::PopClip() {
 
 bool UiRenderer::IsVisible(const Transform& transform, const UiRect& local) const {
   if (clips_.empty() || device_ == nullptr) return true;
-  const Vector2 a = ToDevice(transform, {local.x, local.y});
-  const Vector2 b = ToDevice(transform, {local.xMax(), local.yMax()});
-  const Vector2 c = ToDevice(transform, {local.x, local.yMax()});
-  const Vector2 d = ToDevice(transform, {local.xMax(), local.y});
+  const Mapping map = MappingOf(transform);
+  const Vector2 a = map(local.x, local.y);
+  const Vector2 b = map(local.xMax(), local.yMax());
+  const Vector2 c = map(local.x, local.yMax());
+  const Vector2 d = map(local.xMax(), local.y);
   const float minX = std::min({a.x, b.x, c.x, d.x});
   const float maxX = std::max({a.x, b.x, c.x, d.x});
   const float minY = std::min({a.y, b.y, c.y, d.y});

@@ -66,6 +66,16 @@ class UiRenderer {
     int slice = 0;
   };
   const RoundedTextures& Rounded(int radiusPx, int borderPx);
+  // The element's local-to-device mapping, read once per draw.
+  struct Mapping {
+    Vector2 origin;
+    Vector2 xAxis;
+    Vector2 yAxis;
+    Vector2 operator()(float x, float y) const {
+      return {origin.x + xAxis.x * x + yAxis.x * y, origin.y + xAxis.y * x + yAxis.y * y};
+    }
+  };
+  Mapping MappingOf(const Transform& transform) const;
   Vector2 ToDevice(const Transform& transform, Vector2 local) const;
   void ApplyClip();
 

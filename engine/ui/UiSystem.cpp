@@ -51,11 +51,9 @@ UiState& State() {
   return state;
 }
 
-bool CanvasBlocks(const GameObject* object) {
-  for (const auto& c : object->components()) {
-    if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas != nullptr && !canvas->enabled()) return true;
-  }
-  return false;
+bool Hidden(const RectTransform* rt) {
+  const GameObject* object = rt->gameObject();
+  return object->IsDestroyed() || !object->activeInHierarchy();
 }
 
 PointerHandler* AsHandler(Component* c, unsigned events) {
@@ -64,89 +62,76 @@ PointerHandler* AsHandler(Component* c, unsigned events) {
   return h != nullptr && (h->HandledPointerEvents() & events) != 0 ? h : nullptr;
 }
 
-// The first component on the object or its ancestors (up to its root canvas) handling one of the events.
-Component* FindHandler(GameObject* object, unsigned events) {
-  for (GameObject* o = object; o != nullptr; o = o->parent()) {
-    for (const auto& c : o->components()) {
-      if (AsHandler(c.get(), events) != nullptr) return c.get();
+// The first component on the element or its ancestors (up to its root canvas) handling one of the events.
+Component* FindHandler(const RectTransform* element, unsigned events) {
+  for (const RectTransform* rt = element; rt != nullptr; rt = rt->parentRect()) {
+    const UiNode& node = rt->node();
+    for (std::size_t i = 0; i < node.handlers.size(); ++i) {
+      Component* c = node.handlerComponents[i];
+      if (c->isActiveAndEnabled() && (node.handlers[i]->HandledPointerEvents() & events) != 0) return c;
     }
-    if (const auto* canvas = o->GetComponent<Canvas>(); canvas != nullptr && canvas->isRootCanvas()) break;
+    if (node.canvas != nullptr && rt->isRoot()) break;
   }
   return nullptr;
 }
 
-Graphic* RaycastNode(GameObject* object, Vector2 world) {
-  if (object->IsDestroyed() || !object->activeInHierarchy() || CanvasBlocks(object)) return nullptr;
-  if (const auto* group = object->GetComponent<CanvasGroup>(); group != nullptr && group->enabled() &&
-                                                               !group->blocksRaycasts) {
+Graphic* RaycastNode(const RectTransform* rt, Vector2 world) {
+  if (Hidden(rt)) return nullptr;
+  const UiNode& node = rt->node();
+  if (node.canvas != nullptr && !node.canvas->enabled()) return nullptr;
+  if (node.group != nullptr && node.group->enabled() && !node.group->blocksRaycasts) {
     return nullptr;  // the pointer passes through the whole group
   }
-  bool insideMask = true;
-  if (auto* mask = object->GetComponent<RectMask2D>(); mask != nullptr && mask->enabled()) {
-    auto* rt = object->GetComponent<RectTransform>();
-    insideMask = rt == nullptr || rt->ContainsWorldPoint(world);
-  }
+  const bool insideMask = node.mask == nullptr || !node.mask->enabled() || rt->ContainsWorldPoint(world);
   if (insideMask) {
-    const auto& children = object->children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-      if (Graphic* g = RaycastNode(it->get(), world)) return g;
+    const UiChildren& children = rt->childElements();
+    for (auto it = children.rects.rbegin(); it != children.rects.rend(); ++it) {
+      if (*it == nullptr) continue;
+      if (Graphic* g = RaycastNode(*it, world)) return g;
     }
   }
-  const auto& components = object->components();
-  for (auto it = components.rbegin(); it != components.rend(); ++it) {
-    auto* g = dynamic_cast<Graphic*>(it->get());
-    if (g != nullptr && g->enabled() && g->raycastTarget() && g->HitTest(world)) return g;
+  for (auto it = node.graphics.rbegin(); it != node.graphics.rend(); ++it) {
+    Graphic* g = *it;
+    if (g->enabled() && g->raycastTarget() && g->HitTest(world)) return g;
   }
   return nullptr;
 }
 
-void LayoutNode(GameObject* object) {
-  if (object->IsDestroyed() || !object->activeInHierarchy()) return;
-  ContentSizeFitter* fitter = nullptr;
-  LayoutGroup* group = nullptr;
-  RectTransform* rt = nullptr;
-  for (const auto& c : object->components()) {
-    Component* comp = c.get();
-    if (auto* safe = dynamic_cast<SafeArea*>(comp); safe != nullptr && safe->enabled()) safe->Apply();
-    if (auto* f = dynamic_cast<ContentSizeFitter*>(comp)) fitter = f;
-    if (auto* g = dynamic_cast<LayoutGroup*>(comp)) group = g;
-    if (auto* r = dynamic_cast<RectTransform*>(comp)) rt = r;
-  }
-  if (rt == nullptr) return;  // not an interface element: nothing below is laid out
-  if (fitter != nullptr && fitter->enabled()) fitter->Fit();
-  if (group != nullptr && group->enabled()) group->ArrangeChildren();
+void LayoutNode(RectTransform* rt) {
+  if (Hidden(rt)) return;
+  const UiNode& node = rt->node();
+  if (node.safeArea != nullptr && node.safeArea->enabled()) node.safeArea->Apply();
+  if (node.fitter != nullptr && node.fitter->enabled()) node.fitter->Fit();
+  if (node.layout != nullptr && node.layout->enabled()) node.layout->ArrangeChildren();
   rt->ApplyLayout();
-  for (const auto& child : object->children()) LayoutNode(child.get());
+  const UiChildren& children = rt->childElements();
+  for (RectTransform* child : children.rects) {
+    if (child != nullptr) LayoutNode(child);
+  }
 }
 
-void DrawNode(GameObject* object, UiRenderer& renderer) {
-  if (object->IsDestroyed() || !object->activeInHierarchy()) return;
-  bool masked = false;
-  RectTransform* rt = nullptr;
+void DrawNode(RectTransform* rt, UiRenderer& renderer) {
+  if (Hidden(rt)) return;
+  const UiNode& node = rt->node();
+  if (node.canvas != nullptr && !node.canvas->enabled()) return;
   const float alphaBefore = renderer.groupAlpha();
-  for (const auto& c : object->components()) {
-    Component* comp = c.get();
-    if (auto* canvas = dynamic_cast<Canvas*>(comp); canvas != nullptr && !canvas->enabled()) return;
-    if (auto* r = dynamic_cast<RectTransform*>(comp)) rt = r;
-    if (auto* g = dynamic_cast<CanvasGroup*>(comp); g != nullptr && g->enabled()) {
-      renderer.SetGroupAlpha(alphaBefore * g->alpha);
+  if (node.group != nullptr && node.group->enabled()) {
+    renderer.SetGroupAlpha(alphaBefore * node.group->alpha);
+    if (renderer.groupAlpha() <= 0.0f) {
+      renderer.SetGroupAlpha(alphaBefore);
+      return;  // wholly transparent: nothing below is drawn
     }
   }
-  if (renderer.groupAlpha() <= 0.0f) {
-    renderer.SetGroupAlpha(alphaBefore);
-    return;  // wholly transparent: nothing below is drawn
+  const Transform& transform = *rt->gameObject()->transform();
+  for (Graphic* g : node.graphics) {
+    if (g->enabled() && renderer.IsVisible(transform, rt->rect())) g->Draw(renderer);
   }
-  for (const auto& c : object->components()) {
-    Component* comp = c.get();
-    if (auto* g = dynamic_cast<Graphic*>(comp); g != nullptr && g->enabled()) {
-      RectTransform* grt = g->rectTransform();
-      if (renderer.IsVisible(*object->transform(), grt->rect())) g->Draw(renderer);
-    } else if (auto* m = dynamic_cast<RectMask2D*>(comp); m != nullptr && m->enabled() && rt != nullptr) {
-      masked = true;
-    }
+  const bool masked = node.mask != nullptr && node.mask->enabled();
+  if (masked) renderer.PushClip(transform, rt->rect());
+  const UiChildren& children = rt->childElements();
+  for (RectTransform* child : children.rects) {
+    if (child != nullptr) DrawNode(child, renderer);
   }
-  if (masked) renderer.PushClip(*object->transform(), rt->rect());
-  for (const auto& child : object->children()) DrawNode(child.get(), renderer);
   if (masked) renderer.PopClip();
   renderer.SetGroupAlpha(alphaBefore);
 }
@@ -253,7 +238,7 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
 void UiSystem::UpdateLayout() {
   for (Canvas* canvas : RootCanvases()) {
     canvas->FitToScreen(State().width, State().height);
-    LayoutNode(canvas->gameObject());
+    if (RectTransform* rt = canvas->rectTransform()) LayoutNode(rt);
   }
 }
 
@@ -261,7 +246,9 @@ Graphic* UiSystem::RaycastScreen(Vector2 screenPixels) {
   const Vector2 world = ScreenToCanvasWorld(screenPixels);
   auto canvases = RootCanvases();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    if (Graphic* g = RaycastNode((*it)->gameObject(), world)) return g;
+    const RectTransform* rt = (*it)->rectTransform();
+    if (rt == nullptr) continue;
+    if (Graphic* g = RaycastNode(rt, world)) return g;
   }
   return nullptr;
 }
@@ -276,7 +263,7 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
   const Vector2 world = ScreenToCanvasWorld(pointer.position);
   const Vector2 delta = s.lastPresent && pointer.present ? world - s.lastWorld : Vector2{};
   Graphic* hit = pointer.present ? RaycastScreen(pointer.position) : nullptr;
-  GameObject* hitObject = hit != nullptr ? hit->gameObject() : nullptr;
+  const RectTransform* hitObject = hit != nullptr ? hit->rectTransform() : nullptr;
   s.overUi = hit != nullptr;
   const PointerEventData event = MakeEvent(world, delta, pointer.wheel);
 
@@ -358,7 +345,7 @@ void UiSystem::Draw(RenderDevice& device, SpriteCache* sprites) {
   s.renderer.SetSprites(sprites);
   for (Canvas* canvas : RootCanvases()) {
     s.renderer.SetCanvasScale(canvas->scaleFactor());
-    DrawNode(canvas->gameObject(), s.renderer);
+    if (RectTransform* rt = canvas->rectTransform()) DrawNode(rt, s.renderer);
   }
   s.renderer.End();
 }
