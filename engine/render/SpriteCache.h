@@ -21,7 +21,8 @@ class SpriteCache {
   SpriteCache& operator=(const SpriteCache&) = delete;
 
   // The sprite drawn at about width × height pixels; an empty handle when it cannot be drawn
-  // (reported once per sprite).
+  // (reported once per sprite). A handle is good for the frame it was asked in: ask again
+  // every frame you draw with it (an unused texture is freed and its handle reused).
   TextureHandle Get(const Sprite& sprite, int width, int height);
   // The sprite at its own pixel size (texture rectangles of strips address these pixels).
   TextureHandle GetNative(const Sprite& sprite);

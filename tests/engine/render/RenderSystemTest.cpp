@@ -328,3 +328,52 @@ TEST_F(RenderTest, ParticlesBurstFallAndDieWithoutTouchingTheGameRandomSequence)
   EXPECT_EQ(fx->particleCount(), 0);
 }
 }  // namespace
+
+namespace {
+// Every order of a rectangle's two triangles, on the software target, covers exactly the
+// rectangle (SDL's own rectangle finder misreads some orders of a quad filling the target,
+// drawing part of it or writing past the target).
+TEST(SoftwareDeviceTest, QuadsInAnyIndexOrderCoverExactlyTheirRectangle) {
+  std::string error;
+  auto device = SdlRenderDevice::Offscreen(1280, 720, error);
+  ASSERT_NE(device, nullptr) << error;
+  // A texture as large as the target: what a full-screen picture uses.
+  std::vector<std::uint8_t> white(1280 * 720 * 4, 255);
+  const TextureHandle texture = device->CreateTexture(1280, 720, white.data());
+  struct Case {
+    float x0, y0, x1, y1;
+    bool rotated;
+  };
+  const Case rects[] = {{0, 0, 1280, 720, false}, {10.4f, 20.6f, 60.4f, 50.6f, false}, {40, 20, 100, 70, true}};
+  const int orders[][6] = {{0, 1, 2, 0, 2, 3}, {0, 1, 2, 2, 3, 0}, {2, 1, 0, 3, 2, 0}, {1, 2, 3, 3, 0, 1}};
+  for (const Case& r : rects) {
+    for (const auto& order : orders) {
+      SCOPED_TRACE(testing::Message() << r.x0 << "," << r.y0 << " order " << order[0] << order[1] << order[2]
+                                      << order[3] << order[4] << order[5]);
+      RenderVertex v[4];
+      const Vector2 corners[4] = {{r.x0, r.y1}, {r.x1, r.y1}, {r.x1, r.y0}, {r.x0, r.y0}};
+      const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+      for (int i = 0; i < 4; ++i) {
+        v[i].position = corners[i];
+        if (r.rotated) {  // a diamond: the rectangle turned 45 degrees about its centre
+          const Vector2 c{(r.x0 + r.x1) * 0.5f, (r.y0 + r.y1) * 0.5f};
+          const Vector2 d = corners[i] - c;
+          v[i].position = c + Vector2{(d.x - d.y) * 0.7071f, (d.x + d.y) * 0.7071f};
+        }
+        v[i].uv = uv[i];
+        v[i].color = Color::Red();
+      }
+      device->BeginFrame(Color::Black());
+      device->DrawGeometry(texture, v, 4, order, 6);
+      device->EndFrame();
+      std::vector<std::uint8_t> rgba;
+      int w = 0, h = 0;
+      ASSERT_TRUE(device->ReadPixels(rgba, w, h));
+      int red = 0;
+      for (std::size_t i = 0; i < rgba.size(); i += 4) red += rgba[i] > 128 ? 1 : 0;
+      const float area = (r.x1 - r.x0) * (r.y1 - r.y0);
+      EXPECT_NEAR(red, area, r.rotated ? area * 0.05f : (r.x1 - r.x0) + (r.y1 - r.y0));
+    }
+  }
+}
+}  // namespace
