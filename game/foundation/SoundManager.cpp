@@ -4,20 +4,30 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/resources/Resources.h"
+#include "game/foundation/EnumExtentions.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/SoundAssets.h"
 
 namespace {
 // Said once each time the service is found without its SoundAssets object.
 bool warnedNoRoot = false;
+constexpr const char* kEmitterTemplate = "GameAsset/AudioSourcePrefab";
+
+// The emitter template: one idle sound emitter.
+GameObject* BuildEmitter(const TemplateContext& context) {
+  GameObject* root = GameObject::Create(context.name, context.parent);
+  root->AddComponent<AudioSource>();
+  return root;
+}
 }  // namespace
 
 void SoundManager::Init() {
+  Resources::RegisterBuilder(kEmitterTemplate, BuildEmitter);
   Volume = 1.0f;
   if (Prefs::HasKey(SaveKey)) {
     const float stored = Prefs::GetFloat(SaveKey, 1.0f);
@@ -47,10 +57,12 @@ void SoundManager::Init() {
 AudioSource* SoundManager::MakeEmitter() {
   GameObject* root = _soundRoot.Get();
   if (root == nullptr) return nullptr;
-  GameObject* object = nullptr;
+  const auto prefab = EnumExtentions::LoadPrefab<PrefabComponent<AudioSource>>(GameAsset::AudioSourcePrefab);
+  if (AudioSource* source = prefab.Instantiate(root->transform())) return source;
+  // The template could not be built (reported above): a plain emitter keeps the sound going.
   AudioSource* source = nullptr;
   Instantiate([&]() -> GameObject* {
-    object = GameObject::Create("AudioSource", root);
+    GameObject* object = GameObject::Create("AudioSource", root);
     source = object->AddComponent<AudioSource>();
     return object;
   });
@@ -58,7 +70,7 @@ AudioSource* SoundManager::MakeEmitter() {
 }
 
 std::shared_ptr<const AudioClip> SoundManager::GetSound(Sound sound) {
-  return AudioClipLibrary::Load("Audio/Sounds/" + EnumName(sound));
+  return EnumExtentions::LoadSound(sound);
 }
 
 void SoundManager::PlaySound(Sound sound, float pitch, bool /*oneShot*/) {
