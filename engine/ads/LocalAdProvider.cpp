@@ -92,6 +92,7 @@ void LocalAdProvider::Show(const std::shared_ptr<FullScreenAd>& ad) {
   screen_.finished = false;
   screen_.secondsLeft =
       ad->Format() == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
+  screen_.totalSeconds = screen_.secondsLeft;
   const std::string raw = fmt::format(R"({{"provider":"local","format":"{}","unit":"{}"}})",
                                       AdFormatName(ad->Format()), ad->UnitId());
   Deliver([weak, raw] {
@@ -231,7 +232,8 @@ void LocalAdProvider::UpdatePicture() {
     bars.push_back({banner->Size(), banner->Position(), banner->UnitId()});
   }
   if (screen_.ad) {
-    picture_->ShowFullScreen(screen_.ad->Format(), std::max(0.0, screen_.secondsLeft), screen_.finished);
+    picture_->ShowFullScreen(screen_.ad->Format(), std::max(0.0, screen_.secondsLeft), screen_.totalSeconds,
+                             screen_.finished);
   } else {
     picture_->HideFullScreen();
   }

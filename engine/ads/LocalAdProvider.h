@@ -49,6 +49,8 @@ class LocalAdProvider : public AdProvider {
   // The user leaves for the advertiser and comes back.
   void LeaveApplication(Ad* ad);
   void ReturnToApplication(Ad* ad);
+  // The placeholder picture (tests look at it).
+  AdPlaceholder* Picture() const { return picture_.get(); }
   // Banners that are on screen now.
   std::vector<BannerView*> VisibleBanners() const;
   int PendingLoads() const { return static_cast<int>(loads_.size()); }
@@ -65,6 +67,7 @@ class LocalAdProvider : public AdProvider {
   struct OnScreen {
     std::shared_ptr<FullScreenAd> ad;  // kept alive until it is dismissed
     double secondsLeft = 0.0;
+    double totalSeconds = 0.0;
     bool finished = false;
   };
 

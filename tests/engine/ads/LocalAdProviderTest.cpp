@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ads/AdPlaceholder.h"
 #include "engine/ads/Ads.h"
 #include "engine/ads/BannerView.h"
 #include "engine/ads/InterstitialAd.h"
@@ -7,6 +8,8 @@
 #include "engine/ads/RewardedAd.h"
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -191,6 +194,38 @@ TEST_F(LocalAdProviderTest, BannersAppearWhenLoadedAndGoWhenHiddenOrDestroyed) {
   EXPECT_EQ(provider->VisibleBanners().size(), 1u);
   banner->Destroy();
   EXPECT_TRUE(provider->VisibleBanners().empty());
+}
+
+TEST_F(LocalAdProviderTest, ThePlaceholderCountsDownAndItsCloseButtonDismisses) {
+  game.LoadScene("Game", [] {});
+  auto ad = RewardedAd::Create("unit-r");
+  Recorder r;
+  r.Attach(*ad);
+  ad->Load();
+  StepUntil([&] { return ad->IsLoaded(); });
+  ad->Show();
+  AdPlaceholder* picture = provider->Picture();
+  ASSERT_TRUE(picture->FullScreenVisible());
+  EXPECT_EQ(picture->CountdownText(), "3");
+  ASSERT_NE(picture->Root(), nullptr);
+  game.StepSeconds(1.1);
+  EXPECT_EQ(picture->CountdownText(), "2");
+  SceneManager::LoadScene("Game");
+  game.StepFrames(1);
+  ASSERT_NE(picture->CloseButton(), nullptr) << "the picture survives scene loads";
+  picture->CloseButton()->Press();
+  EXPECT_FALSE(picture->FullScreenVisible());
+  game.StepFrames(1);
+  EXPECT_EQ(r.events, (std::vector<std::string>{"loaded", "shown", "impression", "dismissed"}));
+
+  auto banner = BannerView::Create("unit-b", AdSize::Flexible(300, 100), AdPosition::BottomLeft);
+  banner->Load();
+  StepUntil([&] { return banner->IsLoaded(); });
+  game.StepFrames(1);
+  EXPECT_EQ(picture->BannerCount(), 1u);
+  banner->Destroy();
+  game.StepFrames(1);
+  EXPECT_EQ(picture->BannerCount(), 0u);
 }
 
 TEST(AdSettingsTest, ReadsUnitsAndRejectsBadValues) {

@@ -4,10 +4,14 @@
 #include <fstream>
 
 #include "engine/core/Console.h"
+#include "engine/loc/LocalizedLabel.h"
 #include "engine/loc/Localization.h"
 #include "engine/loc/LocalizedString.h"
 #include "engine/loc/TextFormat.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -214,5 +218,51 @@ TEST(LocalizationTest, LocaleListenersHearChangesUntilRemoved) {
   Localization::RemoveLocaleListener(id);
   Localization::SelectLocale("en");
   EXPECT_EQ(heard, std::vector<std::string>{"ru"});
+}
+}  // namespace
+
+namespace {
+class Counter : public Component {
+ public:
+  int value = 1;
+};
+
+TEST(LocalizedLabelTest, RendersWhenEnabledOnLocaleChangesAndOnRequest) {
+  TempLocFolder folder;
+  folder.Write("Locales.json", R"([{"code": "en", "name": "English"}, {"code": "ru", "name": "Русский"}])");
+  folder.Write("en/UI.json", R"({"Lvl": "LVL {Value}"})");
+  folder.Write("ru/UI.json", R"({"Lvl": "УР {Value}"})");
+  folder.Use();
+  Localization::SelectLocale("en");
+  HeadlessGame game;
+  game.LoadScene("S", [] {
+    RectTransform* canvas = Ui::CreateCanvas("Canvas");
+    Text* text = Ui::CreateText("Level", canvas, "", 36.0f, Color::White());
+    auto* counter = text->gameObject()->AddComponent<Counter>();
+    auto* label = text->gameObject()->AddComponent<LocalizedLabel>();
+    label->String().SetReference("UI", "Lvl");
+    label->String().AddArgument("Value", counter, [](const Counter& c) { return c.value; });
+  });
+  GameObject* object = GameObject::Find("Level");
+  auto* label = object->GetComponent<LocalizedLabel>();
+  Text* text = object->GetComponent<Text>();
+  EXPECT_EQ(text->text(), "LVL 1");
+  object->GetComponent<Counter>()->value = 7;
+  EXPECT_EQ(text->text(), "LVL 1") << "arguments are read when it renders";
+  label->RefreshString();
+  EXPECT_EQ(text->text(), "LVL 7");
+  Localization::SelectLocale("ru");
+  EXPECT_EQ(text->text(), "УР 7");
+
+  object->SetActive(false);
+  Localization::SelectLocale("en");
+  EXPECT_EQ(text->text(), "УР 7") << "a disabled label does not follow";
+  object->SetActive(true);
+  EXPECT_EQ(text->text(), "LVL 7");
+
+  ConsoleCapture capture;
+  label->SetEntry("Missing");
+  EXPECT_EQ(text->text(), "");
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "no entry 'Missing' in table 'UI'"));
 }
 }  // namespace
