@@ -4,6 +4,7 @@
 #include <climits>
 #include <fmt/format.h>
 
+#include "game/foundation/EnumExtentions.h"
 #include "game/foundation/Log.h"
 #include "game/items/FeatureExtentions.h"
 #include "game/items/ItemTemplates.h"
@@ -19,21 +20,7 @@ void SortByQuality(std::vector<FeaturesData>& slots) {
 }
 }  // namespace
 
-Color IItem::GetColor() const {
-  // The quality colours of the art direction; legendary is always cyan.
-  switch (IQuality) {
-    case ItemQuality::uncommon:
-      return Color::FromHex(0x4caf50);
-    case ItemQuality::rare:
-      return Color::FromHex(0x2f80ed);
-    case ItemQuality::mythical:
-      return Color::FromHex(0x9b51e0);
-    case ItemQuality::legendary:
-      return {0.0f, 1.0f, 1.0f, 1.0f};
-    default:
-      return Color::FromHex(0x9aa0a6);
-  }
-}
+Color IItem::GetColor() const { return EnumExtentions::GetColor(IQuality); }
 
 bool IItem::Compare(const IItem* item) const { return item != nullptr && item->ID == ID; }
 
