@@ -335,6 +335,8 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
 
 void UiSystem::Draw(RenderDevice& device, SpriteCache* sprites) {
   UiState& s = State();
+  const auto canvases = RootCanvases();
+  if (canvases.empty() && s.device != &device) return;  // nothing to draw: keep off this device
   if (s.device != &device) {
     s.device = &device;
     ++s.deviceGeneration;
@@ -343,7 +345,7 @@ void UiSystem::Draw(RenderDevice& device, SpriteCache* sprites) {
   UpdateLayout();
   s.renderer.Begin(&device);
   s.renderer.SetSprites(sprites);
-  for (Canvas* canvas : RootCanvases()) {
+  for (Canvas* canvas : canvases) {
     s.renderer.SetCanvasScale(canvas->scaleFactor());
     if (RectTransform* rt = canvas->rectTransform()) DrawNode(rt, s.renderer);
   }

@@ -10,10 +10,14 @@
 #include "engine/platform/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UiSystem.h"
 
 HeadlessGame::HeadlessGame(std::uint64_t seed) {
   Engine::Reset();
   if (Engine::GetSystem<InputSystem>() == nullptr) Engine::AddSystem(std::make_unique<InputSystem>());
+  UiSystem::Install();  // after input, as in the program
+  TweenSystem::Install();
   if (Engine::GetSystem<AudioSystem>() == nullptr) Engine::AddSystem(AudioSystem::CreateForPlatform(true));
   Device::Reset();
   Prefs::OpenInMemory();
