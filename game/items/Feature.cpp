@@ -7,17 +7,29 @@ void Feature::UseFeature(Vector3 targetposition, Enemy* enemy, GameObject* gameO
   Console::Info("UseFeature " + EnumName(Type));
   switch (Type) {
     case Features::Explosive:
-      if (Battle.Explosion) Battle.Explosion(*this, targetposition);
+      Explosion(targetposition);
       break;
     case Features::Pyro:
-      if (Battle.Incendiary) Battle.Incendiary(*this, targetposition, enemy, gameObject);
+      Incendiary(targetposition, enemy, gameObject);
       break;
     case Features::Ricochet:
-      if (Battle.Ricochet) Battle.Ricochet(*this, targetposition, enemy);
+      Ricochet(targetposition, enemy);
       break;
     default:
       break;
   }
+}
+
+void Feature::Explosion(Vector3 targetposition) const {
+  if (Battle.Explosion) Battle.Explosion(*this, targetposition);
+}
+
+void Feature::Incendiary(Vector3 targetposition, Enemy* enemy, GameObject* gameObject) const {
+  if (Battle.Incendiary) Battle.Incendiary(*this, targetposition, enemy, gameObject);
+}
+
+void Feature::Ricochet(Vector3 targetposition, Enemy* enemy) const {
+  if (Battle.Ricochet) Battle.Ricochet(*this, targetposition, enemy);
 }
 
 std::vector<Enemy*> Feature::ExplosionTargets(const std::vector<Enemy*>& inRadius) {

@@ -21,6 +21,10 @@ class Feature {
   // Applies the feature to one bullet that ended at targetposition, with the enemy and the
   // object it hit (either may be absent).
   void UseFeature(Vector3 targetposition, Enemy* enemy, GameObject* gameObject) const;
+  // The three bullet effects, carried out by the battle (see BattleEffects).
+  void Explosion(Vector3 targetposition) const;
+  void Incendiary(Vector3 targetposition, Enemy* enemy, GameObject* gameObject) const;
+  void Ricochet(Vector3 targetposition, Enemy* enemy) const;
 
   // The numbers of the battle effects.
   float ExplosionRadius() const { return BaseValue; }

@@ -339,3 +339,24 @@ TEST(ItemAssetsTest, EveryKindHasAPlayableTemplate) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FeatureUseTest, EachKindReachesItsBattleEffect) {
+  ConsoleCapture console;
+  std::vector<std::string> calls;
+  Feature::Battle.Explosion = [&](const Feature&, Vector3) { calls.push_back("blast"); };
+  Feature::Battle.Incendiary = [&](const Feature&, Vector3, Enemy*, GameObject*) { calls.push_back("fire"); };
+  Feature::Battle.Ricochet = [&](const Feature&, Vector3, Enemy*) { calls.push_back("bounce"); };
+  for (Features kind : EnumValues<Features>()) {
+    Feature f;
+    f.Type = kind;
+    f.UseFeature(Vector3(1, 2, 0), nullptr, nullptr);
+  }
+  Feature::Battle = {};
+  EXPECT_EQ(calls, (std::vector<std::string>{"blast", "fire", "bounce"}));
+  EXPECT_TRUE(console.Contains(LogLevel::Info, "UseFeature Explosive"));
+  EXPECT_EQ(console.Count(LogLevel::Info), 11);
+}
+
+}  // namespace
