@@ -32,18 +32,31 @@ std::vector<TextRun> RunsOf(const std::string& text, bool rich, bool bold) {
 
 Vector2 Text::PreferredSize() {
   if (text_.empty()) return {0.0f, 0.0f};
-  FontBackend& fonts = FontBackend::Get();
   const int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
+  const int wrap = wrap_ == Wrap::Wrap ? std::max(1, static_cast<int>(std::floor(rectTransform()->rect().width))) : 0;
+  // Layouts ask every frame; the answer only changes with what is measured.
+  if (preferredValid_ && preferredText_ == text_ && preferredPixelSize_ == size && preferredWrap_ == wrap &&
+      preferredBold_ == bold_ && preferredRich_ == richText_ && preferredLineSpacing_ == lineSpacing_ &&
+      preferredOutline_ == outlineWidth_) {
+    return preferred_;
+  }
+  FontBackend& fonts = FontBackend::Get();
   const auto runs = RunsOf(text_, richText_, bold_);
   // Width: the text on its own lines, unwrapped; height: wrapped at the current width.
   const TextLayoutResult wide = TextLayout::Build(runs, size, lineSpacing_, 0, fonts);
   int height = wide.height;
-  if (wrap_ == Wrap::Wrap) {
-    const int wrap = std::max(1, static_cast<int>(std::floor(rectTransform()->rect().width)));
-    if (wide.width > wrap) height = TextLayout::Build(runs, size, lineSpacing_, wrap, fonts).height;
-  }
+  if (wrap > 0 && wide.width > wrap) height = TextLayout::Build(runs, size, lineSpacing_, wrap, fonts).height;
   const float outline = 2.0f * outlineWidth_;
-  return {static_cast<float>(wide.width) + outline, static_cast<float>(height) + outline};
+  preferred_ = {static_cast<float>(wide.width) + outline, static_cast<float>(height) + outline};
+  preferredValid_ = true;
+  preferredText_ = text_;
+  preferredPixelSize_ = size;
+  preferredWrap_ = wrap;
+  preferredBold_ = bold_;
+  preferredRich_ = richText_;
+  preferredLineSpacing_ = lineSpacing_;
+  preferredOutline_ = outlineWidth_;
+  return preferred_;
 }
 
 void Text::ReleaseTextures() {

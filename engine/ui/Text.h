@@ -88,4 +88,15 @@ class Text : public Graphic {
   int bitmapHeight_ = 0;
   int margin_ = 0;  // outline pixels around the lines
   int renderCount_ = 0;
+
+  // The last preferred size and what it was measured for.
+  Vector2 preferred_;
+  bool preferredValid_ = false;
+  std::string preferredText_;
+  int preferredPixelSize_ = 0;
+  int preferredWrap_ = 0;
+  bool preferredBold_ = false;
+  bool preferredRich_ = true;
+  float preferredLineSpacing_ = 1.0f;
+  float preferredOutline_ = 0.0f;
 };

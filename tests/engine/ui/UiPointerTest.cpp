@@ -63,6 +63,22 @@ TEST_F(UiPointerTest, TopmostElementGetsTheClick) {
   EXPECT_EQ(upperClicks, 1);
 }
 
+TEST_F(UiPointerTest, HoverAndPressTintTheButton) {
+  auto* image = upper->targetGraphic();
+  uitest::Frame(Overlap(), false, false, false);
+  EXPECT_EQ(upper->currentState(), Selectable::State::Highlighted);
+  uitest::Frame(Overlap(), true, true, false);
+  EXPECT_EQ(upper->currentState(), Selectable::State::Pressed);
+  game.StepFrames(6);  // the tint fades over 0.1 s of real time
+  EXPECT_EQ(image->tint(), upper->colors.pressed);
+  uitest::Frame({5.0f, 5.0f}, false, false, true);
+  EXPECT_EQ(upper->currentState(), Selectable::State::Normal);
+  upper->SetInteractable(false);
+  game.StepFrames(6);
+  EXPECT_EQ(image->tint(), upper->colors.disabled);
+  EXPECT_EQ(upperClicks, 0);
+}
+
 TEST_F(UiPointerTest, InactiveNonInteractableAndDisabledCanvases) {
   upper->SetInteractable(false);
   Click(Overlap());
@@ -243,6 +259,12 @@ TEST(UiWidgetTest, ScrollViewScrollsClipsAndCancelsPresses) {
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
   scroll->SetVerticalNormalizedPosition(1.0f);
   EXPECT_NEAR(scroll->content()->anchoredPosition().y, 0.0f, 1e-3f);
+
+  // Pulled down past the top, the content springs back to it.
+  uitest::Drag(ScreenPointOf(view, {0.5f, 0.8f}), ScreenPointOf(view, {0.5f, 0.2f}));
+  EXPECT_LT(scroll->content()->anchoredPosition().y, -10.0f) << "an elastic edge gives a little";
+  game.StepFrames(60);
+  EXPECT_NEAR(scroll->content()->anchoredPosition().y, 0.0f, 1.0f);
 
   // Dragging over a button scrolls instead of clicking it.
   uitest::Drag(ScreenPointOf(view, {0.5f, 0.2f}), ScreenPointOf(view, {0.5f, 0.8f}));
