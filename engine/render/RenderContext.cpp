@@ -16,6 +16,15 @@ void RenderContext::SetView(const Camera* camera) {
 }
 
 void RenderContext::DrawQuad(TextureHandle texture, const Vector2 (&corners)[4], const Vector2 (&uv)[4], Color color) {
+  // Wholly off the target: nothing to send.
+  const float w = static_cast<float>(device_.Width());
+  const float h = static_cast<float>(device_.Height());
+  if ((corners[0].x < 0 && corners[1].x < 0 && corners[2].x < 0 && corners[3].x < 0) ||
+      (corners[0].y < 0 && corners[1].y < 0 && corners[2].y < 0 && corners[3].y < 0) ||
+      (corners[0].x > w && corners[1].x > w && corners[2].x > w && corners[3].x > w) ||
+      (corners[0].y > h && corners[1].y > h && corners[2].y > h && corners[3].y > h)) {
+    return;
+  }
   if (texture != batchTexture_ || vertices_.size() + 4 > kMaxBatchVertices) {
     Flush();
     batchTexture_ = texture;

@@ -143,6 +143,7 @@ TEST_F(RenderTest, TiledAndSlicedSpritesAreCutIntoTheRightPieces) {
     SpriteRenderer* sliced = MakeSprite(Sprite::RoundedRect({1.0f, 1.0f}, 0.2f), Color::White(), 1);
     sliced->drawMode = SpriteDrawMode::Sliced;
     sliced->size = {3.0f, 0.5f};
+    MakeSprite(Sprite::Rect({1.0f, 1.0f}), Color::White(), 2, {5.0f, 0.0f});  // off the screen: not sent
   });
   system.RenderFrame();
   EXPECT_EQ(rec->drawn.size(), 3u + 9u);
