@@ -1,24 +1,7 @@
 #include "engine/ads/Ads.h"
 
-#include <cstdlib>
-
 #include "engine/ads/LocalAdProvider.h"
-
-namespace {
-std::string SettingsPath() {
-  std::string folder;
-  if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') {
-    folder = env;
-  } else {
-#ifdef HOLDVANE_ASSETS_DIR
-    folder = HOLDVANE_ASSETS_DIR;
-#else
-    folder = "assets";
-#endif
-  }
-  return folder + "/Settings/Ads.json";
-}
-}  // namespace
+#include "engine/resources/Resources.h"
 
 AdProvider& Ads::Provider() {
   if (!provider_) provider_ = std::make_unique<LocalAdProvider>(Settings());
@@ -30,7 +13,9 @@ void Ads::SetProvider(std::unique_ptr<AdProvider> provider) { provider_ = std::m
 LocalAdProvider* Ads::Local() { return dynamic_cast<LocalAdProvider*>(provider_.get()); }
 
 const AdSettings& Ads::Settings() {
-  if (!settings_) settings_ = std::make_unique<AdSettings>(AdSettings::LoadFile(SettingsPath()));
+  if (!settings_) {
+    settings_ = std::make_unique<AdSettings>(AdSettings::LoadFile(Resources::AssetPath("Settings/Ads.json")));
+  }
   return *settings_;
 }
 

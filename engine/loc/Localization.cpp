@@ -1,27 +1,18 @@
 #include "engine/loc/Localization.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Console.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-std::string DefaultFolder() {
-  if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') {
-    return std::string(env) + "/Localization";
-  }
-#ifdef HOLDVANE_ASSETS_DIR
-  return std::string(HOLDVANE_ASSETS_DIR) + "/Localization";
-#else
-  return "assets/Localization";
-#endif
-}
+std::string DefaultFolder() { return Resources::AssetPath("Localization"); }
 
 bool ReadFile(const fs::path& path, std::string& text) {
   std::ifstream file(path, std::ios::binary);
@@ -44,10 +35,7 @@ LocOperation<Locale> gInitOperation;
 
 void Localization::SetFolder(std::string folder) { folder_ = std::move(folder); }
 
-const std::string& Localization::Folder() {
-  if (folder_.empty()) folder_ = DefaultFolder();
-  return folder_;
-}
+std::string Localization::Folder() { return folder_.empty() ? DefaultFolder() : folder_; }
 
 void Localization::ResetState() {
   initialized_ = false;

@@ -26,10 +26,10 @@ class Localization {
  public:
   using LocaleListener = std::function<void(const Locale&)>;
 
-  // Where the data is read from; takes effect at the next initialisation. Default: the
-  // "Localization" folder of the game's assets.
+  // Where the data is read from; takes effect at the next initialisation. Empty (the
+  // default): the "Localization" folder of the resource store's assets folder.
   static void SetFolder(std::string folder);
-  static const std::string& Folder();
+  static std::string Folder();
 
   // Loads the data once (later calls return the same finished operation). Its result is
   // the selected locale; it fails, with the reason, when no locale could be read (an
