@@ -263,7 +263,9 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
   const Vector2 world = ScreenToCanvasWorld(pointer.position);
   const Vector2 delta = s.lastPresent && pointer.present ? world - s.lastWorld : Vector2{};
   Graphic* hit = pointer.present ? RaycastScreen(pointer.position) : nullptr;
-  const RectTransform* hitObject = hit != nullptr ? hit->rectTransform() : nullptr;
+  // Handlers may destroy what was hit: it is looked up again after every call.
+  const Ref<RectTransform> hitRef(hit != nullptr ? hit->rectTransform() : nullptr);
+  const RectTransform* hitObject = hitRef.Get();
   s.overUi = hit != nullptr;
   const PointerEventData event = MakeEvent(world, delta, pointer.wheel);
 
@@ -273,6 +275,7 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
     if (PointerHandler* old = Live(s.hovered, PointerHandler::kExit)) old->OnPointerExit(event);
     s.hovered = enter;
     if (PointerHandler* h = AsHandler(enter, PointerHandler::kEnter)) h->OnPointerEnter(event);
+    hitObject = hitRef.Get();
   }
 
   if (pointer.pressed) {
@@ -280,13 +283,14 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
     s.dragging = false;
     s.eligibleForClick = true;
     s.pressWorld = world;
-    s.captured = hit;
+    s.captured = hitObject != nullptr ? static_cast<Component*>(hit) : nullptr;
     Component* down = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kDown) : nullptr;
     if (down == nullptr && hitObject != nullptr) down = FindHandler(hitObject, PointerHandler::kClick);
     s.pressTarget = down;
     s.dragTarget = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kDrag) : nullptr;
     const PointerEventData downEvent = MakeEvent(world, delta, 0.0f);
     if (PointerHandler* h = AsHandler(down, PointerHandler::kDown)) h->OnPointerDown(downEvent);
+    hitObject = hitRef.Get();
   } else if (s.pressActive && pointer.held) {
     if (!s.dragging && s.dragTarget) {
       const PointerHandler* d0 = Live(s.dragTarget, PointerHandler::kDrag);
@@ -310,9 +314,12 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
   if (pointer.released && s.pressActive) {
     Component* press = s.pressTarget.Get();
     if (PointerHandler* p = AsHandler(press, PointerHandler::kUp)) p->OnPointerUp(event);
+    hitObject = hitRef.Get();
+    press = s.pressTarget.Get();
     Component* click = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kClick) : nullptr;
     if (s.eligibleForClick && click != nullptr && click == press) {
       if (PointerHandler* c = AsHandler(click, PointerHandler::kClick)) c->OnPointerClick(event);
+      hitObject = hitRef.Get();
     }
     if (s.dragging) {
       if (PointerHandler* d = Live(s.dragTarget, PointerHandler::kEndDrag)) d->OnEndDrag(event);

@@ -63,6 +63,15 @@ TEST_F(UiPointerTest, TopmostElementGetsTheClick) {
   EXPECT_EQ(upperClicks, 1);
 }
 
+TEST_F(UiPointerTest, ListenersMayDestroyTheirButton) {
+  upper->onClick.AddListener([this] { DestroyImmediate(upper->gameObject()); });
+  upper->onClick.AddListener([this] { ++upperClicks; });
+  Click(Overlap());
+  EXPECT_EQ(upperClicks, 2) << "the listeners of the click all run";
+  Click(Overlap());
+  EXPECT_EQ(lowerClicks, 1) << "the lower button is uncovered";
+}
+
 TEST_F(UiPointerTest, HoverAndPressTintTheButton) {
   auto* image = upper->targetGraphic();
   uitest::Frame(Overlap(), false, false, false);
