@@ -435,6 +435,8 @@ SaveJson::ReadResult ReadRecord(const std::string& text, Record& out, std::strin
     error = e.what();
   } catch (const ReadError& e) {
     error = e.what();
+  } catch (const std::exception& e) {  // out of memory and the like: still a refusal, not a crash
+    error = e.what();
   }
   return SaveJson::ReadResult::Error;
 }

@@ -73,6 +73,10 @@ class SaveSystem {
   static inline bool fileChecked_ = false;
 };
 
+// The save file's record is the one record read from a file.
+template <>
+std::optional<SaveObject> SaveSystem::Load<SaveObject>(const std::string& path);
+
 template <class T>
 SaveJson::ReadResult SaveSystem::Read(const std::string& json, T& out, std::string& error) {
   return SaveJson::Read(json, out, error, SerializerSettingsFull);
