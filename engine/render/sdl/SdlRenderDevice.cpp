@@ -138,28 +138,39 @@ void SdlRenderDevice::DrawGeometry(TextureHandle texture, const RenderVertex* ve
     DrawSoftware(sdlTexture, vertices, vertexCount, indices, indexCount);
     return;
   }
-  Submit(sdlTexture, vertices, indices, indices != nullptr ? indexCount : vertexCount);
+  Submit(sdlTexture, vertices, indices, indices != nullptr ? indexCount : vertexCount, vertexCount);
 }
 
-void SdlRenderDevice::Submit(SDL_Texture* texture, const RenderVertex* vertices, const int* indices, int count) {
-  // Unindexed input is drawn as it comes; indexed input is spread into its triangles'
-  // vertices when SDL needs plain arrays.
-  const auto n = static_cast<std::size_t>(count);
+void SdlRenderDevice::Submit(SDL_Texture* texture, const RenderVertex* vertices, const int* indices, int count,
+                             int vertexCount) {
+  // SDL gets plain triangle lists: indexed input is spread into its triangles' vertices,
+  // and a triangle with an index outside the vertices is left out.
+  const auto n = static_cast<std::size_t>(count - count % 3);
   scratchXy_.resize(n * 2);
   scratchUv_.resize(n * 2);
   scratchColor_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const RenderVertex& v = vertices[indices != nullptr ? indices[i] : static_cast<int>(i)];
-    scratchXy_[i * 2] = v.position.x;
-    scratchXy_[i * 2 + 1] = v.position.y;
-    scratchUv_[i * 2] = v.uv.x;
-    scratchUv_[i * 2 + 1] = v.uv.y;
-    SDL_Color c{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
-    std::memcpy(&scratchColor_[i], &c, sizeof(int));
+  std::size_t out = 0;
+  for (std::size_t t = 0; t < n; t += 3) {
+    bool valid = true;
+    for (std::size_t k = 0; k < 3 && indices != nullptr; ++k) {
+      valid = valid && indices[t + k] >= 0 && indices[t + k] < vertexCount;
+    }
+    if (!valid) continue;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const RenderVertex& v = vertices[indices != nullptr ? indices[t + k] : static_cast<int>(t + k)];
+      scratchXy_[out * 2] = v.position.x;
+      scratchXy_[out * 2 + 1] = v.position.y;
+      scratchUv_[out * 2] = v.uv.x;
+      scratchUv_[out * 2 + 1] = v.uv.y;
+      SDL_Color c{ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
+      std::memcpy(&scratchColor_[out], &c, sizeof(int));
+      ++out;
+    }
   }
+  if (out == 0) return;
   SDL_RenderGeometryRaw(renderer_, texture, scratchXy_.data(), 2 * sizeof(float),
                         reinterpret_cast<const SDL_Color*>(scratchColor_.data()), sizeof(int), scratchUv_.data(),
-                        2 * sizeof(float), count - count % 3, nullptr, 0, 0);
+                        2 * sizeof(float), static_cast<int>(out), nullptr, 0, 0);
 }
 
 void SdlRenderDevice::DrawSoftware(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount,
@@ -204,7 +215,7 @@ void SdlRenderDevice::DrawSoftware(SDL_Texture* texture, const RenderVertex* ver
 
 void SdlRenderDevice::SubmitTriangles(SDL_Texture* texture) {
   if (pending_.empty()) return;
-  Submit(texture, pending_.data(), nullptr, static_cast<int>(pending_.size()));
+  Submit(texture, pending_.data(), nullptr, static_cast<int>(pending_.size()), static_cast<int>(pending_.size()));
   pending_.clear();
 }
 

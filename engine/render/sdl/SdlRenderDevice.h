@@ -54,7 +54,7 @@ class SdlRenderDevice : public RenderDevice {
                     int indexCount);
   bool TryCopyQuad(SDL_Texture* texture, const RenderVertex* vertices, const int* a, const int* b);
   void SubmitTriangles(SDL_Texture* texture);
-  void Submit(SDL_Texture* texture, const RenderVertex* vertices, const int* indices, int count);
+  void Submit(SDL_Texture* texture, const RenderVertex* vertices, const int* indices, int count, int vertexCount);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;  // the off-screen target, or null for a window
