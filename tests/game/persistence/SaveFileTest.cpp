@@ -242,6 +242,13 @@ TEST_F(SaveFileTest, RoundTripOfARealFileAndEquipmentByIdentity) {
   a.EquippedWeaponID = b.EquippedWeaponID;
   EXPECT_EQ(SaveJson::Write(a), SaveJson::Write(b));
   EXPECT_EQ(spare->lvl, 12);
+  // Once every item has its identity, a load and a save give the same bytes again.
+  const std::string second = ReadFile();
+  Inventory::ResetState();
+  SaveSystem::ResetState();
+  SaveSystem::Load(false);
+  SaveSystem::Save();
+  EXPECT_EQ(ReadFile(), second);
 }
 
 TEST_F(SaveFileTest, LoadSetsIdentitiesAndKeepsMaxStageWhenMissing) {
@@ -337,6 +344,16 @@ TEST_F(SaveFileTest, PrintedReportShowsTheStoredProgressAndChangesNothing) {
   EXPECT_EQ(report["save"]["items"][0]["stats"]["bulletCount"], 12);
   EXPECT_EQ(report["save"]["items"][0]["availableFeatures"][0]["feature"], "PassWeapAddCritChance");
   EXPECT_TRUE(report["snapshot"].is_null());
+
+  // A run snapshot that cannot be read fails the report too, and stays where it is.
+  const std::string prefs = FileAccess::Join(folder, Prefs::kFileName);
+  const std::string damagedSnapshot = R"({"TempSaveLocationData": "{\"Temp_stage\": []}"})";
+  ASSERT_TRUE(FileAccess::WriteTextAtomic(prefs, damagedSnapshot, error));
+  EXPECT_FALSE(SaveReport::Build(folder, text, error));
+  EXPECT_NE(error.find("run snapshot"), std::string::npos) << error;
+  std::string kept;
+  ASSERT_TRUE(FileAccess::ReadText(prefs, kept, error));
+  EXPECT_EQ(kept, damagedSnapshot);
 
   WriteFile("{\"$type\":7}");
   EXPECT_FALSE(SaveReport::Build(folder, text, error));
