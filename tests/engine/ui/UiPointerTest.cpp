@@ -164,7 +164,7 @@ TEST(UiWidgetTest, ToggleGroupKeepsAtMostOneOn) {
     RectTransform* row = Ui::CreateElement("Row", canvas);
     group = row->gameObject()->AddComponent<ToggleGroup>();
     for (int i = 0; i < 3; ++i) {
-      t[i] = Ui::CreateToggle("T" + std::to_string(i), row, "Option", group);
+      t[i] = Ui::CreateToggle(std::string("Toggle ").append(std::to_string(i)), row, "Option", group);
       t[i]->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -120.0f * static_cast<float>(i)});
       t[i]->onValueChanged.AddListener([&changes, i](bool on) { changes.emplace_back(i, on); });
     }
