@@ -107,6 +107,11 @@ UiRect RectTransform::ParentRect() const {
 
 void RectTransform::SyncFromTransform() const {
   if (!written_) return;
+  if (gameObject()->parent() != writtenParent_) {
+    // Moved to another parent: the element keeps its anchored position in the new one.
+    written_ = false;
+    return;
+  }
   const Vector3 local = gameObject()->transform()->localPosition();
   if (local.x != writtenLocal_.x || local.y != writtenLocal_.y) {
     anchoredPosition_ += Vector2{local.x - writtenLocal_.x, local.y - writtenLocal_.y};
@@ -143,6 +148,7 @@ void RectTransform::ApplyLayout() {
   const Vector3 current = t->localPosition();
   if (current.x != local.x || current.y != local.y) t->SetLocalPosition({local.x, local.y, current.z});
   writtenLocal_ = local;
+  writtenParent_ = gameObject()->parent();
   written_ = true;
 }
 

@@ -14,6 +14,7 @@
 // The object's Transform follows the rectangle: its local position is the pivot relative
 // to the parent's pivot. Moving the Transform directly (a tween in world space, a screen
 // point) moves the anchored position by the same amount, so both views stay in step.
+// Moved to another parent, an element keeps its anchors, size and anchored position.
 class RectTransform : public Component {
  public:
   enum class Axis { Horizontal, Vertical };
@@ -88,6 +89,7 @@ class RectTransform : public Component {
   Vector2 sizeDelta_{100.0f, 100.0f};
   Vector2 rootSize_{0.0f, 0.0f};
   mutable Vector2 writtenLocal_;  // the local position last written by the layout
+  mutable const GameObject* writtenParent_ = nullptr;  // the parent it was written for
   mutable bool written_ = false;
   bool isRoot_ = false;
   mutable UiNode node_;

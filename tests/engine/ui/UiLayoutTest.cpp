@@ -86,6 +86,15 @@ TEST(UiLayoutTest, TransformMovesFeedTheAnchoredPositionAndChildOrder) {
   EXPECT_NEAR(a->anchoredPosition().y, -50.0f, 1e-3f);
   UiSystem::UpdateLayout();
   EXPECT_NEAR(a->transform()->position().x, 1060.0f, 1e-3f) << "the layout keeps the moved position";
+  // Moved under another parent, it keeps its place relative to the new parent's anchors.
+  b->Place({1.0f, 1.0f}, {0.0f, 0.0f}, {400.0f, 300.0f});
+  a->transform()->SetParent(b->transform());
+  UiSystem::UpdateLayout();
+  EXPECT_NEAR(a->anchoredPosition().x, 100.0f, 1e-3f);
+  EXPECT_NEAR(a->transform()->position().x, 1920.0f - 200.0f + 100.0f, 1e-3f);
+  a->transform()->SetParent(canvas->transform());
+  UiSystem::UpdateLayout();
+  EXPECT_NEAR(a->transform()->position().x, 1060.0f, 1e-3f);
   a->transform()->SetAsLastSibling();
   EXPECT_EQ(canvas->transform()->GetChild(1), a->transform());
   b->transform()->SetSiblingIndex(1);
