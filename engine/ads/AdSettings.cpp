@@ -71,8 +71,15 @@ AdSettings AdSettings::Parse(const std::string& jsonText, const std::string& sou
     if (local.contains("rewardType") && local["rewardType"].is_string()) {
       settings.reward.type = local["rewardType"].get<std::string>();
     }
-    if (local.contains("closeWhenFinished") && local["closeWhenFinished"].is_boolean()) {
-      settings.closeWhenFinished = local["closeWhenFinished"].get<bool>();
+    for (auto [key, target] : {std::pair<const char*, bool*>{"closeWhenFinished", &settings.closeWhenFinished},
+                               std::pair<const char*, bool*>{"pauseGame", &settings.pauseGame}}) {
+      if (!local.contains(key)) continue;
+      if (local[key].is_boolean()) {
+        *target = local[key].get<bool>();
+      } else {
+        Console::Warning("Advertising: " + source + ": \"" + key + "\" must be true or false; using " +
+                         (*target ? "true" : "false"));
+      }
     }
   }
   return settings;

@@ -10,7 +10,9 @@
 //   "density": physical pixels per density-independent pixel
 //   "local":  the local provider: "loadDelaySeconds", "fillRate" (0-1),
 //             "interstitialSeconds", "rewardedSeconds", "rewardAmount", "rewardType",
-//             "closeWhenFinished" (with a window; headless runs always close by themselves)
+//             "closeWhenFinished" (with a window; headless runs always close by themselves),
+//             "pauseGame" (game time stands still while a full-screen one is up, as it does
+//             when a phone puts an advertisement in front of the game)
 struct AdSettings {
   std::map<std::string, std::string> units;
   double density = 1.0;
@@ -20,6 +22,7 @@ struct AdSettings {
   double rewardedSeconds = 10.0;
   AdReward reward;
   bool closeWhenFinished = false;
+  bool pauseGame = true;
 
   // The identifier of a named unit; "local-<name>" (with a warning) when it is not set.
   std::string UnitId(const std::string& name) const;

@@ -93,6 +93,11 @@ void LocalAdProvider::Show(const std::shared_ptr<FullScreenAd>& ad) {
   screen_.secondsLeft =
       ad->Format() == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   screen_.totalSeconds = screen_.secondsLeft;
+  screen_.paused = settings_.pauseGame;
+  if (screen_.paused) {
+    screen_.savedTimeScale = Time::timeScale;
+    Time::timeScale = 0.0f;
+  }
   const std::string raw = fmt::format(R"({{"provider":"local","format":"{}","unit":"{}"}})",
                                       AdFormatName(ad->Format()), ad->UnitId());
   Deliver([weak, raw] {
@@ -134,6 +139,7 @@ bool LocalAdProvider::ShowFinished() const { return screen_.ad && screen_.finish
 void LocalAdProvider::Close() {
   if (!screen_.ad) return;
   std::shared_ptr<FullScreenAd> ad = std::move(screen_.ad);
+  if (screen_.paused && Time::timeScale == 0.0f) Time::timeScale = screen_.savedTimeScale;
   screen_ = {};
   UpdatePicture();
   Deliver([ad] { ad->NotifyDismissed(); });

@@ -22,7 +22,9 @@ class FullScreenAd;
 // reaches zero, closing earlier dismisses it without the reward. Headless, or with
 // closeWhenFinished, it closes by itself when the count is over. A visible banner is
 // drawn as a bar at its position. Time is real time, driven once per frame after the
-// late updates; every event is delivered there.
+// late updates; every event is delivered there. While a full-screen one is up, game time
+// stands still (the pauseGame setting) and resumes at its old pace when it closes, unless
+// something else changed the time scale meanwhile.
 class LocalAdProvider : public AdProvider {
  public:
   explicit LocalAdProvider(AdSettings settings, std::uint64_t seed = 0x5EEDull);
@@ -69,6 +71,8 @@ class LocalAdProvider : public AdProvider {
     double secondsLeft = 0.0;
     double totalSeconds = 0.0;
     bool finished = false;
+    bool paused = false;        // this advertisement stopped game time
+    float savedTimeScale = 1.0f;
   };
 
   void EnsureRunning();

@@ -114,11 +114,22 @@ TEST_F(LocalAdProviderTest, InterstitialShowsItsTimeAndThenCloses) {
   EXPECT_TRUE(ad->IsShowing());
   EXPECT_FALSE(ad->IsLoaded()) << "a loaded advertisement shows once";
   EXPECT_EQ(provider->Showing(), ad.get());
+  EXPECT_EQ(Time::timeScale, 0.0f) << "the game stands still under the advertisement";
   const double took = StepUntil([&] { return !ad->IsShowing(); });
   EXPECT_NEAR(took, 2.0, 2.0 / 30.0 + 1e-6);
   game.StepFrames(1);
   EXPECT_EQ(r.events, (std::vector<std::string>{"shown", "impression", "dismissed"}));
   EXPECT_EQ(provider->Showing(), nullptr);
+  EXPECT_EQ(Time::timeScale, 1.0f);
+
+  // Shown from a paused game, it leaves the game paused.
+  Time::timeScale = 0.0f;
+  ad->Load();
+  StepUntil([&] { return ad->IsLoaded(); });
+  ad->Show();
+  StepUntil([&] { return !ad->IsShowing(); });
+  EXPECT_EQ(Time::timeScale, 0.0f);
+  Time::timeScale = 1.0f;
 }
 
 TEST_F(LocalAdProviderTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
