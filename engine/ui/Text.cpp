@@ -33,7 +33,8 @@ std::vector<TextRun> RunsOf(const std::string& text, bool rich, bool bold) {
 Vector2 Text::PreferredSize() {
   if (text_.empty()) return {0.0f, 0.0f};
   const int size = std::max(1, static_cast<int>(std::lround(fontSize_)));
-  const int wrap = wrap_ == Wrap::Wrap ? std::max(1, static_cast<int>(std::floor(rectTransform()->rect().width))) : 0;
+  const int rectWidth = static_cast<int>(std::floor(rectTransform()->rect().width));
+  const int wrap = wrap_ == Wrap::Wrap && rectWidth >= 1 ? rectWidth : 0;
   // Layouts ask every frame; the answer only changes with what is measured.
   if (preferredValid_ && preferredText_ == text_ && preferredPixelSize_ == size && preferredWrap_ == wrap &&
       preferredBold_ == bold_ && preferredRich_ == richText_ && preferredLineSpacing_ == lineSpacing_ &&
@@ -87,8 +88,10 @@ void Text::Rebuild(const Key& key, RenderDevice& device) {
   const auto runs = RunsOf(key.text, key.rich, key.bold);
   const TextLayoutResult layout = TextLayout::Build(runs, key.pixelSize, key.lineSpacing, key.wrapPixels, fonts);
   margin_ = key.outlinePixels;
-  const int w = layout.width + 2 * margin_;
-  const int h = layout.height + 2 * margin_;
+  // Texture sides stay within what every device accepts; longer texts are cut.
+  constexpr int kMaxSide = 4096;
+  const int w = std::min(layout.width + 2 * margin_, kMaxSide);
+  const int h = std::min(layout.height + 2 * margin_, kMaxSide);
   if (layout.width <= 0 || w <= 0 || h <= 0) return;
   bitmapWidth_ = w;
   bitmapHeight_ = h;
@@ -108,6 +111,7 @@ void Text::Rebuild(const Key& key, RenderDevice& device) {
     const TextLine& line = layout.lines[i];
     const int lineX = margin_ + static_cast<int>(std::lround((layout.width - line.width) * alignX));
     const int lineY = margin_ + static_cast<int>(i) * layout.lineHeight;
+    if (lineY >= h) break;
     for (const auto& piece : line.pieces) {
       const TextRun& run = runs[static_cast<std::size_t>(piece.run)];
       const int x = lineX + piece.x;
@@ -134,7 +138,9 @@ void Text::Draw(UiRenderer& renderer) {
   Key key;
   key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize_ * scale)));
   key.outlinePixels = outlineWidth_ > 0.0f ? std::max(1, static_cast<int>(std::lround(outlineWidth_ * scale))) : 0;
-  key.wrapPixels = wrap_ == Wrap::Wrap ? std::max(1, static_cast<int>(std::floor(r.width * scale))) : 0;
+  // A rectangle with no width yet (before its layout) does not wrap the text into a column.
+  const int widthPixels = static_cast<int>(std::floor(r.width * scale));
+  key.wrapPixels = wrap_ == Wrap::Wrap && widthPixels >= 1 ? widthPixels : 0;
   key.align = static_cast<int>(alignment_);
   key.lineSpacing = lineSpacing_;
   key.bold = bold_;
