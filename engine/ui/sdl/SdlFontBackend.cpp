@@ -132,31 +132,38 @@ void SdlFontBackend::Draw(std::string_view utf8, int pixelSize, bool bold, int o
   // An outlined glyph grows by the outline on every side.
   const int ox = x - outlinePixels;
   const int oy = y - outlinePixels;
-  const float cr = std::clamp(color.r, 0.0f, 1.0f);
-  const float cg = std::clamp(color.g, 0.0f, 1.0f);
-  const float cb = std::clamp(color.b, 0.0f, 1.0f);
-  const float ca = std::clamp(color.a, 0.0f, 1.0f);
+  auto byte = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  const int cr = byte(color.r);
+  const int cg = byte(color.g);
+  const int cb = byte(color.b);
+  const int ca = byte(color.a);
+  const int colFrom = std::max(0, -ox);
+  const int colTo = std::min(argb->w, target.width - ox);
   SDL_LockSurface(argb);
   for (int row = 0; row < argb->h; ++row) {
     const int ty = oy + row;
     if (ty < 0 || ty >= target.height) continue;
     const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
-    for (int col = 0; col < argb->w; ++col) {
-      const int tx = ox + col;
-      if (tx < 0 || tx >= target.width) continue;
-      const float sa = static_cast<float>((src[col] >> 24) & 0xFF) / 255.0f * ca;
-      if (sa <= 0.0f) continue;
-      std::uint8_t* d = &target.rgba[(static_cast<std::size_t>(ty) * target.width + tx) * 4];
-      const float da = d[3] / 255.0f;
-      const float oa = sa + da * (1.0f - sa);
-      auto blend = [&](std::uint8_t dc, float sc) {
-        const float v = (sc * sa + (dc / 255.0f) * da * (1.0f - sa)) / oa;
-        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-      };
-      d[0] = blend(d[0], cr);
-      d[1] = blend(d[1], cg);
-      d[2] = blend(d[2], cb);
-      d[3] = static_cast<std::uint8_t>(std::lround(oa * 255.0f));
+    std::uint8_t* line = &target.rgba[static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.width) * 4];
+    for (int col = colFrom; col < colTo; ++col) {
+      const int sa = static_cast<int>((src[col] >> 24) & 0xFF) * ca / 255;
+      if (sa == 0) continue;
+      std::uint8_t* d = line + static_cast<std::size_t>(ox + col) * 4;
+      const int da = d[3];
+      if (da == 0) {
+        d[0] = static_cast<std::uint8_t>(cr);
+        d[1] = static_cast<std::uint8_t>(cg);
+        d[2] = static_cast<std::uint8_t>(cb);
+        d[3] = static_cast<std::uint8_t>(sa);
+        continue;
+      }
+      // Straight-alpha "over": out = (src * sa + dst * da * (1 - sa)) / outAlpha.
+      const int keep = da * (255 - sa) / 255;
+      const int oa = sa + keep;
+      d[0] = static_cast<std::uint8_t>((cr * sa + d[0] * keep) / oa);
+      d[1] = static_cast<std::uint8_t>((cg * sa + d[1] * keep) / oa);
+      d[2] = static_cast<std::uint8_t>((cb * sa + d[2] * keep) / oa);
+      d[3] = static_cast<std::uint8_t>(oa);
     }
   }
   SDL_UnlockSurface(argb);
