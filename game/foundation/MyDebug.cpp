@@ -10,5 +10,8 @@ void MyDebug::MyLog(std::string_view message) {
   if (object == nullptr) return;
   Text* label = object->GetComponent<Text>();
   if (label == nullptr) label = object->GetComponentInChildren<Text>();
-  if (label != nullptr) label->SetText("\n" + std::string(message));
+  if (label == nullptr) return;
+  std::string text(1, '\n');
+  text.append(message);
+  label->SetText(std::move(text));
 }
