@@ -132,7 +132,15 @@ void Text::Rebuild(const Key& key, RenderDevice& device) {
 void Text::Draw(UiRenderer& renderer) {
   RenderDevice* device = renderer.device();
   if (device == nullptr) return;
-  const float scale = renderer.canvasScale() > 0.0f ? renderer.canvasScale() : 1.0f;
+  const float canvasScale = renderer.canvasScale() > 0.0f ? renderer.canvasScale() : 1.0f;
+  // A label scaled up (a critical hit's number) is rasterised larger, in a few steps so a
+  // scale tween re-renders it only a handful of times; scaled down it reuses its own size.
+  const float relative = std::fabs(gameObject()->transform()->lossyScale().y) / canvasScale;
+  float step = 1.0f;
+  for (const float k : {1.25f, 1.5f, 2.0f, 2.5f, 3.0f, 4.0f}) {
+    if (relative >= k * 0.97f) step = k;
+  }
+  const float scale = canvasScale * step;  // device pixels per local unit of the raster
   RectTransform* rt = rectTransform();
   const UiRect r = rt->rect();
   Key key;
@@ -170,7 +178,7 @@ void Text::Draw(UiRenderer& renderer) {
   const float innerH = h - 2 * m;
   const float x = r.x + (r.width - innerW) * AnchorX(alignment_) - m;
   const float y = r.y + (r.height - innerH) * AnchorY(alignment_) - m;
-  // Snap to whole device pixels so glyphs stay crisp.
+  // Snap to whole raster pixels so glyphs stay crisp.
   const UiRect quad{std::round(x * scale) / scale, std::round(y * scale) / scale, w, h};
   const Transform& t = *gameObject()->transform();
   const Color c = drawColor();

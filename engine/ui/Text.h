@@ -11,7 +11,8 @@
 // A text label in DejaVu Sans: size in reference pixels, colour, alignment in its
 // rectangle, wrapping at the rectangle's width, bold, an outline (for numbers drawn over
 // the battle) and rich-text colour runs. The rendered string is kept as textures and
-// rebuilt only when what it shows changes (text, size, style, wrap width, screen scale),
+// rebuilt only when what it shows changes (text, size, style, wrap width, screen scale, or
+// a scale-up of the label past one of a few steps),
 // so an unchanged label costs one quad per layer each frame; colour and alpha changes
 // (fades) never re-render.
 class Text : public Graphic {

@@ -109,7 +109,7 @@ class GalleryDirector : public Component {
     label->SetBold(true);
     label->SetOutline(3.0f, Color::FromHex(0x0b0e14));
     RectTransform* rt = label->rectTransform();
-    rt->Place({0.5f, 0.0f}, {static_cast<float>((hits * 37) % 120) - 60.0f, 20.0f}, {160.0f, 60.0f});
+    rt->Place({0.5f, 0.0f}, {static_cast<float>((hits * 37) % 60) - 30.0f, 20.0f}, {160.0f, 60.0f});
     Transform* t = rt->transform();
     Tweens::Scale(t, crit ? 1.6f : 1.1f, 0.2f).SetEase(Ease::Linear);
     const float rise = t->position().y + (crit ? 120.0f : 90.0f) * rt->gameObject()->parent()->transform()->lossyScale().y;
@@ -269,12 +269,6 @@ void UIGalleryScene::Build() {
                                 TextAnchor::MiddleCenter);
   rounds->SetBold(true);
   director->spinner = turn;
-  // Damage numbers rise from the middle.
-  RectTransform* damage = Ui::CreateElement("Damage Area", stage);
-  damage->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
-  damage->SetSizeDelta({200.0f, 0.0f});
-  damage->SetAnchoredPosition({-10.0f, 0.0f});
-  director->damageArea = damage;
   // A chip sliding back and forth, and one cycling through the quality colours.
   RectTransform* lane = Ui::CreateImage("Lane", stage, theme.track)->rectTransform();
   lane->gameObject()->GetComponent<Image>()->SetCornerRadius(20.0f);
@@ -290,6 +284,13 @@ void UIGalleryScene::Build() {
   Text* quality = Ui::CreateText("Quality", colour->rectTransform(), "Quality", theme.smallSize,
                                  Color::FromHex(0x0b0e14), TextAnchor::MiddleCenter);
   quality->SetBold(true);
+
+  // Damage numbers rise between the spinner and the chips, over everything else.
+  RectTransform* damage = Ui::CreateElement("Damage Area", stage);
+  damage->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
+  damage->SetSizeDelta({200.0f, 0.0f});
+  damage->SetAnchoredPosition({-40.0f, 0.0f});
+  director->damageArea = damage;
 
   // Right card: a scrolling grid of inventory slots.
   RectTransform* right = Card("Inventory Card", canvas, 0.67f, 1.0f)->rectTransform();

@@ -75,6 +75,18 @@ TEST(TextTest, UnchangedLabelIsRenderedOnce) {
   label->SetText("Gold 121");
   UiSystem::Draw(device);
   EXPECT_EQ(label->renderCount(), 2);
+  // Scaled up past a step it is drawn sharp at the larger size; shrinking reuses it.
+  label->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+  UiSystem::Draw(device);
+  EXPECT_EQ(label->renderCount(), 3);
+  label->transform()->SetLocalScale({2.1f, 2.1f, 1.0f});
+  UiSystem::Draw(device);
+  label->transform()->SetLocalScale({0.3f, 0.3f, 1.0f});
+  UiSystem::Draw(device);
+  EXPECT_EQ(label->renderCount(), 4);
+  label->transform()->SetLocalScale({0.1f, 0.1f, 1.0f});
+  UiSystem::Draw(device);
+  EXPECT_EQ(label->renderCount(), 4);
   const int live = device.LiveTextureCount();
   label->SetText("Gold 122");
   UiSystem::Draw(device);
