@@ -28,7 +28,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::ForWindow(SDL_Window* window, 
     error = SDL_GetError();
     return nullptr;
   }
-  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, nullptr));
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, nullptr, window));
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int height, std::string& error) {
@@ -48,10 +48,11 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Offscreen(int width, int heigh
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface));
+  return std::unique_ptr<SdlRenderDevice>(new SdlRenderDevice(renderer, surface, nullptr));
 }
 
-SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface) : renderer_(renderer), surface_(surface) {
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window)
+    : renderer_(renderer), surface_(surface), window_(window) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     name_ = info.name != nullptr ? info.name : "sdl";
@@ -103,8 +104,10 @@ TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const std::u
     textures_[id - 1] = texture;
   } else {
     textures_.push_back(texture);
+    cpuTextures_.emplace_back();
     id = static_cast<std::uint32_t>(textures_.size());
   }
+  if (software_) cpuTextures_[id - 1] = CpuTexture{scratchPixels_, width, height};
   return TextureHandle{id};
 }
 
@@ -114,12 +117,14 @@ void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
   if (slot == nullptr) return;
   SDL_DestroyTexture(slot);
   slot = nullptr;
+  cpuTextures_[texture.id - 1] = CpuTexture{};
   freeIds_.push_back(texture.id);
 }
 
 void SdlRenderDevice::BeginFrame(Color clear) {
   RefreshSize();
   drawCalls_ = 0;
+  clipped_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
   SDL_RenderClear(renderer_);
@@ -135,7 +140,7 @@ void SdlRenderDevice::DrawGeometry(TextureHandle texture, const RenderVertex* ve
   }
   ++drawCalls_;
   if (software_) {
-    DrawSoftware(sdlTexture, vertices, vertexCount, indices, indexCount);
+    DrawSoftware(texture, sdlTexture, vertices, vertexCount, indices, indexCount);
     return;
   }
   Submit(sdlTexture, vertices, indices, indices != nullptr ? indexCount : vertexCount, vertexCount);
@@ -173,8 +178,8 @@ void SdlRenderDevice::Submit(SDL_Texture* texture, const RenderVertex* vertices,
                         2 * sizeof(float), static_cast<int>(out), nullptr, 0, 0);
 }
 
-void SdlRenderDevice::DrawSoftware(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount,
-                                   const int* indices, int indexCount) {
+void SdlRenderDevice::DrawSoftware(TextureHandle handle, SDL_Texture* texture, const RenderVertex* vertices,
+                                   int vertexCount, const int* indices, int indexCount) {
   // SDL's own software geometry turns rectangles found among indexed triangles into
   // copies, slowly (and, for some index orders of a rectangle filling the target, past
   // the end of the target). Rectangles are found here instead, and the rest is sent
@@ -200,7 +205,7 @@ void SdlRenderDevice::DrawSoftware(SDL_Texture* texture, const RenderVertex* ver
       bool badB = false;
       for (int k = 3; k < 6; ++k) badB = badB || indices[i + k] < 0 || indices[i + k] >= vertexCount;
       if (!badB) {
-        SubmitTriangles(texture);  // keeps the order of what came before
+        SubmitTriangles(handle, texture);  // keeps the order of what came before
         if (TryCopyQuad(texture, vertices, indices + i, indices + i + 3)) {
           i += 6;
           continue;
@@ -210,12 +215,43 @@ void SdlRenderDevice::DrawSoftware(SDL_Texture* texture, const RenderVertex* ver
     for (int k = 0; k < 3; ++k) pending_.push_back(vertices[indices[i + k]]);
     i += 3;
   }
-  SubmitTriangles(texture);
+  SubmitTriangles(handle, texture);
 }
 
-void SdlRenderDevice::SubmitTriangles(SDL_Texture* texture) {
+SDL_Surface* SdlRenderDevice::SoftwareTarget() const {
+  if (surface_ != nullptr) return surface_;
+  if (window_ != nullptr && software_) return SDL_GetWindowSurface(window_);
+  return nullptr;
+}
+
+void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture) {
   if (pending_.empty()) return;
-  Submit(texture, pending_.data(), nullptr, static_cast<int>(pending_.size()), static_cast<int>(pending_.size()));
+  SDL_Surface* target = SoftwareTarget();
+  const bool ours = target != nullptr && (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                         target->format->format == SDL_PIXELFORMAT_RGB888);
+  if (!ours) {
+    Submit(texture, pending_.data(), nullptr, static_cast<int>(pending_.size()), static_cast<int>(pending_.size()));
+    pending_.clear();
+    return;
+  }
+  // SDL's own triangle filler takes about 28 ns a pixel; this one fills straight into the
+  // picture, after everything SDL has queued so far.
+  SDL_RenderFlush(renderer_);
+  const CpuTexture* cpu = handle ? &cpuTextures_[handle.id - 1] : nullptr;
+  SoftwareRasterizer::Texture soft;
+  if (cpu != nullptr && !cpu->pixels.empty()) soft = {cpu->pixels.data(), cpu->width, cpu->height};
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  const SoftwareRasterizer::Target out{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
+                                       target->pitch / 4};
+  const int cx0 = clipped_ ? clip_[0] : 0;
+  const int cy0 = clipped_ ? clip_[1] : 0;
+  const int cx1 = clipped_ ? clip_[2] : target->w;
+  const int cy1 = clipped_ ? clip_[3] : target->h;
+  for (std::size_t t = 0; t + 2 < pending_.size(); t += 3) {
+    SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, pending_[t], pending_[t + 1], pending_[t + 2],
+                                     handle ? &soft : nullptr);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   pending_.clear();
 }
 
@@ -303,6 +339,10 @@ bool SdlRenderDevice::TryCopyQuad(SDL_Texture* texture, const RenderVertex* vert
     SDL_RenderFillRect(renderer_, &dst);
     return true;
   }
+  // SDL copies an untinted texture fast (about 1 ns a pixel) but a tinted one slowly; those
+  // are filled here when the picture can be reached.
+  const bool tinted = c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255;
+  if (tinted && SoftwareTarget() != nullptr) return false;
   int tw = 0;
   int th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
@@ -332,10 +372,16 @@ bool SdlRenderDevice::TryCopyQuad(SDL_Texture* texture, const RenderVertex* vert
 
 void SdlRenderDevice::SetClip(const PixelRect* rect) {
   if (rect == nullptr) {
+    clipped_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
   SDL_Rect r{rect->x, rect->y, std::max(0, rect->w), std::max(0, rect->h)};
+  clipped_ = true;
+  clip_[0] = r.x;
+  clip_[1] = r.y;
+  clip_[2] = r.x + r.w;
+  clip_[3] = r.y + r.h;
   SDL_RenderSetClipRect(renderer_, &r);
 }
 

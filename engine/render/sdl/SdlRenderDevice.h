@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -46,18 +47,21 @@ class SdlRenderDevice : public RenderDevice {
   void RefreshSize();
 
  private:
-  SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
+  SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Window* window);
   bool ReadTarget(std::vector<std::uint8_t>& rgba, int& width, int& height);
   // The software path: axis-aligned quads become copies and rectangle fills; the other
   // triangles go to SDL unindexed, in order.
-  void DrawSoftware(SDL_Texture* texture, const RenderVertex* vertices, int vertexCount, const int* indices,
-                    int indexCount);
+  void DrawSoftware(TextureHandle handle, SDL_Texture* texture, const RenderVertex* vertices, int vertexCount,
+                    const int* indices, int indexCount);
   bool TryCopyQuad(SDL_Texture* texture, const RenderVertex* vertices, const int* a, const int* b);
-  void SubmitTriangles(SDL_Texture* texture);
+  void SubmitTriangles(TextureHandle handle, SDL_Texture* texture);
+  // The picture the software renderer draws into, for filling triangles straight into it.
+  SDL_Surface* SoftwareTarget() const;
   void Submit(SDL_Texture* texture, const RenderVertex* vertices, const int* indices, int count, int vertexCount);
 
   SDL_Renderer* renderer_;
   SDL_Surface* surface_;  // the off-screen target, or null for a window
+  SDL_Window* window_;    // the window drawn into, or null off-screen
   std::string name_;
   bool software_ = false;
   int width_ = 0;
@@ -70,7 +74,15 @@ class SdlRenderDevice : public RenderDevice {
   int keptWidth_ = 0;
   int keptHeight_ = 0;
   std::vector<std::uint32_t> scratchPixels_;
-  std::vector<RenderVertex> pending_;  // unindexed triangles waiting for SDL
+  std::vector<RenderVertex> pending_;  // unindexed triangles waiting to be drawn
+  struct CpuTexture {
+    std::vector<std::uint32_t> pixels;  // ARGB, kept by the software renderer for its own filling
+    int width = 0;
+    int height = 0;
+  };
+  std::vector<CpuTexture> cpuTextures_;  // handle id - 1
+  int clip_[4] = {0, 0, 0, 0};            // x0, y0, x1, y1 (exclusive)
+  bool clipped_ = false;
   std::vector<float> scratchXy_;
   std::vector<int> scratchColor_;
   std::vector<float> scratchUv_;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/render/RenderDevice.h"
+
+// Fills triangles into a 32-bit ARGB picture (8 bits a channel, alpha in the top byte):
+// flat or textured (nearest texel), colour multiplied per vertex, alpha-blended like SDL's
+// blend mode. Pixel centres decide coverage and triangles that share an edge cover each
+// pixel of it once, so a quad drawn as two translucent triangles shows no seam.
+class SoftwareRasterizer {
+ public:
+  struct Target {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitchPixels = 0;  // pixels from one row to the next
+  };
+  struct Texture {
+    const std::uint32_t* pixels = nullptr;  // ARGB, rows from the top
+    int width = 0;
+    int height = 0;
+  };
+
+  // Drawing stays inside the target and inside the clip (pixels; x1, y1 exclusive).
+  static void FillTriangle(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1,
+                           const RenderVertex& a, const RenderVertex& b, const RenderVertex& c,
+                           const Texture* texture);
+};

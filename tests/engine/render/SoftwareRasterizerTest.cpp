@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "engine/render/SoftwareRasterizer.h"
+
+namespace {
+struct Picture {
+  Picture(int w, int h) : pixels(static_cast<std::size_t>(w * h), 0xFF000000u), target{pixels.data(), w, h, w} {}
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * target.width + x)]; }
+  std::vector<std::uint32_t> pixels;
+  SoftwareRasterizer::Target target;
+};
+
+RenderVertex V(float x, float y, Color c, float u = 0, float v = 0) { return RenderVertex{{x, y}, c, {u, v}}; }
+
+TEST(SoftwareRasterizerTest, TranslucentQuadsBlendEveryPixelOnceAcrossTheirSharedEdges) {
+  Picture p(64, 48);
+  const Color half = Color::Red().WithAlpha(0.5f);
+  // Two quads side by side, each split along a diagonal, corners off the pixel grid.
+  for (float x0 : {10.3f, 30.6f}) {
+    const float x1 = x0 + 20.3f;
+    const RenderVertex q[4] = {V(x0, 40.7f, half), V(x1, 40.7f, half), V(x1, 5.2f, half), V(x0, 5.2f, half)};
+    SoftwareRasterizer::FillTriangle(p.target, 0, 0, 64, 48, q[0], q[1], q[2], nullptr);
+    SoftwareRasterizer::FillTriangle(p.target, 0, 0, 64, 48, q[0], q[2], q[3], nullptr);
+  }
+  std::set<std::uint32_t> seen;
+  int covered = 0;
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      if (p.At(x, y) != 0xFF000000u) {
+        ++covered;
+        seen.insert(p.At(x, y));
+      }
+    }
+  }
+  EXPECT_EQ(seen.size(), 1u) << "a pixel was blended twice";
+  // Centres 10.5 .. 50.5 across (41 columns), 5.5 .. 40.5 down (36 rows).
+  EXPECT_EQ(covered, 41 * 36);
+  EXPECT_NEAR(static_cast<int>((p.At(30, 20) >> 16) & 0xFF), 128, 1);  // half red over black
+}
+
+TEST(SoftwareRasterizerTest, TexturesMapTexelsAndStayInsideTheClip) {
+  const std::uint32_t texels[2] = {0xFFFF0000u, 0x8000FF00u};  // opaque red, half green
+  const SoftwareRasterizer::Texture tex{texels, 2, 1};
+  Picture p(40, 20);
+  const Color white = Color::White();
+  const RenderVertex q[4] = {V(0, 20, white, 0, 1), V(40, 20, white, 1, 1), V(40, 0, white, 1, 0),
+                             V(0, 0, white, 0, 0)};
+  SoftwareRasterizer::FillTriangle(p.target, 0, 0, 40, 20, q[0], q[1], q[2], &tex);
+  SoftwareRasterizer::FillTriangle(p.target, 0, 0, 40, 20, q[0], q[2], q[3], &tex);
+  EXPECT_EQ(p.At(5, 10), 0xFFFF0000u);
+  EXPECT_NEAR(static_cast<int>((p.At(35, 10) >> 8) & 0xFF), 128, 1);  // half green over black
+  EXPECT_EQ(p.At(35, 10) & 0x00FF00FFu, 0u);
+
+  Picture clipped(40, 20);
+  // A triangle far larger than the picture, clipped to a 10 x 5 window.
+  SoftwareRasterizer::FillTriangle(clipped.target, 12, 6, 22, 11, V(-500, 900, white), V(900, 900, white),
+                                   V(20, -900, white), nullptr);
+  int inside = 0;
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      const bool lit = clipped.At(x, y) == 0xFFFFFFFFu;
+      const bool inClip = x >= 12 && x < 22 && y >= 6 && y < 11;
+      EXPECT_EQ(lit, inClip) << x << "," << y;
+      inside += lit ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(inside, 50);
+}
+}  // namespace
