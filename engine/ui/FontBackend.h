@@ -23,6 +23,8 @@ class FontBackend {
   virtual FontMetrics Metrics(int pixelSize, bool bold) = 0;
   // Advance width of a UTF-8 string in pixels.
   virtual int MeasureWidth(std::string_view utf8, int pixelSize, bool bold) = 0;
+  // Whether the typeface has a glyph for every character of the UTF-8 string.
+  virtual bool Covers(std::string_view utf8) = 0;
   // Composites the string in the colour over the bitmap with the top of its line box at
   // (x, y). outlinePixels > 0 draws the glyphs grown by that many pixels instead (an
   // outline to draw under the plain glyphs).

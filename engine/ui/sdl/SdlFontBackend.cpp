@@ -114,6 +114,24 @@ int SdlFontBackend::MeasureWidth(std::string_view utf8, int pixelSize, bool bold
   return w;
 }
 
+bool SdlFontBackend::Covers(std::string_view utf8) {
+  TTF_Font* font = available_ ? Font(32, false, 0) : nullptr;
+  if (font == nullptr) return false;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    // Decode one UTF-8 sequence; a broken one counts as not covered.
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= utf8.size()) return false;
+    Uint32 cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(extra) + 1;
+    if (cp == '\n' || cp == '\r') continue;
+    if (TTF_GlyphIsProvided32(font, cp) == 0) return false;
+  }
+  return true;
+}
+
 void SdlFontBackend::Draw(std::string_view utf8, int pixelSize, bool bold, int outlinePixels, Color color,
                           TextBitmap& target, int x, int y) {
   if (utf8.empty() || target.empty()) return;

@@ -20,6 +20,7 @@ class SdlFontBackend : public FontBackend {
   bool available() const override { return available_; }
   FontMetrics Metrics(int pixelSize, bool bold) override;
   int MeasureWidth(std::string_view utf8, int pixelSize, bool bold) override;
+  bool Covers(std::string_view utf8) override;
   void Draw(std::string_view utf8, int pixelSize, bool bold, int outlinePixels, Color color, TextBitmap& target, int x,
             int y) override;
 

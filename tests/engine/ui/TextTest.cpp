@@ -58,6 +58,24 @@ TEST(TextLayoutTest, WrapsAtSpacesAndBreaksLongWords) {
   }
 }
 
+// The typeface draws every script the game shows, and bold and outlined forms.
+TEST(TextLayoutTest, GlyphsOfEveryScriptAreDrawn) {
+  FontBackend& fonts = FontBackend::Get();
+  if (!fonts.available()) GTEST_SKIP() << "DejaVu Sans is not installed";
+  EXPECT_TRUE(fonts.Covers("Gold Урон Патроны: ∞ 40! x3 50.0%"));
+  EXPECT_FALSE(fonts.Covers("漢字")) << "no CJK in this typeface";
+  for (const char* s : {"Gold", "Урон", "∞", "40!"}) {
+    for (int outline : {0, 3}) {
+      TextBitmap bitmap;
+      bitmap.Resize(200, 80);
+      fonts.Draw(s, 48, outline > 0, outline, Color::White(), bitmap, 10, 10);
+      int inked = 0;
+      for (std::size_t i = 3; i < bitmap.rgba.size(); i += 4) inked += bitmap.rgba[i] > 128 ? 1 : 0;
+      EXPECT_GT(inked, 60) << s << " outline " << outline;
+    }
+  }
+}
+
 TEST(TextTest, UnchangedLabelIsRenderedOnce) {
   HeadlessGame game;
   NullRenderDevice device(1920, 1080);
