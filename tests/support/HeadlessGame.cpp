@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
@@ -20,6 +21,7 @@ HeadlessGame::HeadlessGame(std::uint64_t seed) {
   TweenSystem::Install();
   if (Engine::GetSystem<AudioSystem>() == nullptr) Engine::AddSystem(AudioSystem::CreateForPlatform(true));
   Device::Reset();
+  Screen::Reset();  // a test that resized the screen must not move the next one's camera
   Prefs::OpenInMemory();
   Application::isHeadless = true;
   Random::Seed(seed);

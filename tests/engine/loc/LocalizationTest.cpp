@@ -187,6 +187,7 @@ TEST(LocalizedStringTest, ArgumentsAreReadFromTheirSourceAtEveryRender) {
   folder.Write("en/UI.json", R"({"Stage": "Stage {CurrentStage}", "Pair": "{0}/{1}"})");
   folder.Write("ru/UI.json", R"({"Stage": "Этап {CurrentStage}", "Pair": "{0} из {1}"})");
   folder.Use();
+  Localization::SelectLocale("en");  // a locale chosen by an earlier test stays selected
   HeadlessGame game;
   game.LoadScene("S", [] { GameObject::Create("Source")->AddComponent<StageSource>(); });
   auto* source = GameObject::Find("Source")->GetComponent<StageSource>();
