@@ -23,6 +23,11 @@ class SpriteCache;
 // drag and wheel go to the first component of that element or its ancestors that handles
 // them. Objects that are inactive, disabled canvases and clipped-away parts never react.
 // At render time it lays out again and draws the canvases above the world.
+//
+// Coordinates: an element's Transform lives in canvas world space, screen pixels from the
+// lower-left corner with y up (so z rotations turn the usual way). Pointer and camera
+// screen points are from the top-left with y down: convert with ScreenToCanvasWorld, e.g.
+// label->transform()->SetPosition(UiSystem::ScreenToCanvasWorld(camera->WorldToScreenPoint(p))).
 class UiSystem : public EngineSystem {
  public:
   // Adds the system to the engine once and returns it.
@@ -53,6 +58,7 @@ class UiSystem : public EngineSystem {
   // The topmost graphic that takes hits at a screen point (pixels from the top-left), or null.
   static Graphic* RaycastScreen(Vector2 screenPixels);
 
+  // Screen pixels (top-left, y down) to canvas world space (bottom-left, y up) and back.
   static Vector2 ScreenToCanvasWorld(Vector2 screenPixels);
   static Vector2 CanvasWorldToScreen(Vector2 world);
 
