@@ -6,6 +6,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UiPointer.h"
@@ -60,6 +61,7 @@ class UiSystem : public EngineSystem {
 
   // Screen pixels (top-left, y down) to canvas world space (bottom-left, y up) and back.
   static Vector2 ScreenToCanvasWorld(Vector2 screenPixels);
+  static Vector2 ScreenToCanvasWorld(Vector3 screenPoint) { return ScreenToCanvasWorld(screenPoint.xy()); }
   static Vector2 CanvasWorldToScreen(Vector2 world);
 
   // Fits root canvases to the screen and runs fitters and layout groups.

@@ -80,6 +80,8 @@ TEST(UiLayoutTest, TransformMovesFeedTheAnchoredPositionAndChildOrder) {
     a = Ui::CreateElement("A", canvas);
     b = Ui::CreateElement("B", canvas);
   });
+  // A camera's screen point (top-left, y down) lands where the pointer would be.
+  EXPECT_EQ(UiSystem::ScreenToCanvasWorld(Vector3{100.0f, 80.0f, 0.0f}), (Vector2{100.0f, 1000.0f}));
   // A screen-space move of the Transform is an anchored move by the same amount.
   a->transform()->SetPosition({960.0f + 100.0f, 540.0f - 50.0f, 0.0f});
   EXPECT_NEAR(a->anchoredPosition().x, 100.0f, 1e-3f);
