@@ -14,6 +14,7 @@ int Channel(float v) {
 // triangles sharing it compute the same numbers; `inside` tells which side is in.
 struct Edge {
   float k = 0.0f;  // the edge function is k * x + m(y) on a row
+  float invK = 0.0f;
   float dx = 0.0f;
   float p0x = 0.0f;
   float p0y = 0.0f;
@@ -27,6 +28,7 @@ struct Edge {
     dx = p1.x - p0.x;
     const float dy = p1.y - p0.y;
     k = -dy;
+    invK = k != 0.0f ? 1.0f / k : 0.0f;
     p0x = p0.x;
     p0y = p0.y;
     const float atOpposite = dx * (opposite.y - p0.y) - dy * (opposite.x - p0.x);
@@ -41,7 +43,7 @@ struct Edge {
       const float e = sign * m;
       return inclusive ? e >= 0.0f : e > 0.0f;
     }
-    const float bound = -m / k - 0.5f;  // where E is 0, in column units
+    const float bound = -m * invK - 0.5f;  // where E is 0, in column units
     const bool lower = sign * k > 0.0f;  // inside lies right of the bound
     if (lower) {
       const int first = inclusive ? static_cast<int>(std::ceil(bound)) : static_cast<int>(std::floor(bound)) + 1;

@@ -205,8 +205,7 @@ void SdlRenderDevice::DrawSoftware(TextureHandle handle, SDL_Texture* texture, c
       bool badB = false;
       for (int k = 3; k < 6; ++k) badB = badB || indices[i + k] < 0 || indices[i + k] >= vertexCount;
       if (!badB) {
-        SubmitTriangles(handle, texture);  // keeps the order of what came before
-        if (TryCopyQuad(texture, vertices, indices + i, indices + i + 3)) {
+        if (TryCopyQuad(handle, texture, vertices, indices + i, indices + i + 3)) {
           i += 6;
           continue;
         }
@@ -255,7 +254,8 @@ void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture
   pending_.clear();
 }
 
-bool SdlRenderDevice::TryCopyQuad(SDL_Texture* texture, const RenderVertex* vertices, const int* a, const int* b) {
+bool SdlRenderDevice::TryCopyQuad(TextureHandle handle, SDL_Texture* texture, const RenderVertex* vertices,
+                                  const int* a, const int* b) {
   // Two triangles sharing a diagonal of an axis-aligned rectangle, one colour, and a
   // texture mapping that follows the axes.
   int corner[4];
@@ -335,6 +335,7 @@ bool SdlRenderDevice::TryCopyQuad(SDL_Texture* texture, const RenderVertex* vert
   if (dst.w <= 0 || dst.h <= 0) return true;  // thinner than half a pixel: covers no pixel centre
   const SDL_Color c{ToByte(v0.color.r), ToByte(v0.color.g), ToByte(v0.color.b), ToByte(v0.color.a)};
   if (texture == nullptr) {
+    SubmitTriangles(handle, texture);  // what came before is drawn first
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(renderer_, &dst);
     return true;
@@ -358,6 +359,7 @@ bool SdlRenderDevice::TryCopyQuad(SDL_Texture* texture, const RenderVertex* vert
   int flip = SDL_FLIP_NONE;
   if (uAtX0 > uAtX1) flip |= SDL_FLIP_HORIZONTAL;
   if (vAtY0 > vAtY1) flip |= SDL_FLIP_VERTICAL;
+  SubmitTriangles(handle, texture);  // what came before is drawn first
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   if (flip == SDL_FLIP_NONE) {

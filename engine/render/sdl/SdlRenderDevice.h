@@ -53,7 +53,10 @@ class SdlRenderDevice : public RenderDevice {
   // triangles go to SDL unindexed, in order.
   void DrawSoftware(TextureHandle handle, SDL_Texture* texture, const RenderVertex* vertices, int vertexCount,
                     const int* indices, int indexCount);
-  bool TryCopyQuad(SDL_Texture* texture, const RenderVertex* vertices, const int* a, const int* b);
+  // Draws the two triangles as one copy or fill when they make an axis-aligned rectangle
+  // (after the triangles waiting before them); false when they do not.
+  bool TryCopyQuad(TextureHandle handle, SDL_Texture* texture, const RenderVertex* vertices, const int* a,
+                   const int* b);
   void SubmitTriangles(TextureHandle handle, SDL_Texture* texture);
   // The picture the software renderer draws into, for filling triangles straight into it.
   SDL_Surface* SoftwareTarget() const;
