@@ -5,11 +5,11 @@
 #include "engine/io/FileAccess.h"
 #include "engine/platform/Screen.h"
 
-PixelRect Device::SafeArea() {
-  const PixelRect full{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+ScreenArea Device::SafeArea() {
+  const ScreenArea full{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   if (!hasSafeArea_) return full;
   // Keep a stored area inside the current screen (the window may have shrunk since).
-  PixelRect a = safeArea_;
+  ScreenArea a = safeArea_;
   if (a.x < 0.0f) a.x = 0.0f;
   if (a.y < 0.0f) a.y = 0.0f;
   if (a.x + a.width > full.width) a.width = full.width - a.x;
@@ -18,7 +18,7 @@ PixelRect Device::SafeArea() {
   return a;
 }
 
-void Device::SetSafeArea(const PixelRect& area) {
+void Device::SetSafeArea(const ScreenArea& area) {
   safeArea_ = area;
   hasSafeArea_ = true;
 }

@@ -3,12 +3,12 @@
 #include <string>
 
 // A rectangle in screen pixels (origin top-left, y down).
-struct PixelRect {
+struct ScreenArea {
   float x = 0.0f;
   float y = 0.0f;
   float width = 0.0f;
   float height = 0.0f;
-  bool operator==(const PixelRect&) const = default;
+  bool operator==(const ScreenArea&) const = default;
 };
 
 // What the program knows about the device it runs on: the screen's safe area, the language,
@@ -18,8 +18,8 @@ class Device {
  public:
   // The part of the screen not covered by notches or rounded corners, in screen pixels;
   // the whole screen unless a backend sets one.
-  static PixelRect SafeArea();
-  static void SetSafeArea(const PixelRect& area);
+  static ScreenArea SafeArea();
+  static void SetSafeArea(const ScreenArea& area);
   static void ClearSafeArea() { hasSafeArea_ = false; }
 
   // Two-letter lower-case language code ("en", "ru", "de").
@@ -40,7 +40,7 @@ class Device {
 
  private:
   static inline bool hasSafeArea_ = false;
-  static inline PixelRect safeArea_;
+  static inline ScreenArea safeArea_;
   static inline std::string language_ = "en";
   static inline std::string dataPath_;
 };

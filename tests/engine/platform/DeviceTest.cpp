@@ -14,11 +14,11 @@ TEST(Device, LanguageCodesFromLocaleForms) {
 TEST(Device, SafeAreaIsTheScreenUnlessSetAndStaysOnIt) {
   Device::Reset();
   Screen::SetSize(1920, 1080);
-  EXPECT_EQ(Device::SafeArea(), (PixelRect{0, 0, 1920, 1080}));
+  EXPECT_EQ(Device::SafeArea(), (ScreenArea{0, 0, 1920, 1080}));
   Device::SetSafeArea({100, 0, 1720, 1080});
-  EXPECT_EQ(Device::SafeArea(), (PixelRect{100, 0, 1720, 1080}));
+  EXPECT_EQ(Device::SafeArea(), (ScreenArea{100, 0, 1720, 1080}));
   Screen::SetSize(1280, 720);  // the window shrank: the area is cut to the screen
-  EXPECT_EQ(Device::SafeArea(), (PixelRect{100, 0, 1180, 720}));
+  EXPECT_EQ(Device::SafeArea(), (ScreenArea{100, 0, 1180, 720}));
   Screen::Reset();
   Device::Reset();
 }
