@@ -12,7 +12,9 @@ namespace {
 template <class Fn>
 void ForEachRepeat(float repeats, Fn fn) {
   if (!(repeats > 1e-4f)) repeats = 1e-4f;
-  const int count = std::min(TexturedStrip::kMaxRepeats, std::max(1, static_cast<int>(std::ceil(repeats - 1e-4f))));
+  // A runaway scale still covers the whole strip, with fewer, longer repeats.
+  repeats = std::min(repeats, static_cast<float>(TexturedStrip::kMaxRepeats));
+  const int count = std::max(1, static_cast<int>(std::ceil(repeats - 1e-4f)));
   const float step = 1.0f / repeats;
   for (int i = 0; i < count; ++i) {
     const float a = static_cast<float>(i) * step;

@@ -32,6 +32,6 @@ class TexturedStrip : public Renderer {
 
   void Draw(RenderContext& context) override;
 
-  // Repeats beyond this many per side are not drawn (a runaway scale stays cheap).
+  // At most this many repeats a side are drawn (a runaway scale stays cheap).
   static constexpr int kMaxRepeats = 256;
 };

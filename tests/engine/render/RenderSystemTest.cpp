@@ -149,6 +149,33 @@ TEST_F(RenderTest, TiledAndSlicedSpritesAreCutIntoTheRightPieces) {
   EXPECT_EQ(rec->drawn.size(), 3u + 9u);
 }
 
+TEST_F(RenderTest, StripsRepeatTheirTextureRectangleAlongAndAcross) {
+  auto device = std::make_unique<RecordingDevice>(320, 180);
+  RecordingDevice* rec = device.get();
+  RenderSystem system(std::move(device));
+  TexturedStrip* strip = nullptr;
+  game.LoadScene("S", [&] {
+    MakeCamera(1.0f);
+    strip = GameObject::Create("Tracer")->AddComponent<TexturedStrip>();
+    strip->texture = Sprite::Rect({0.16f, 2.56f});
+    strip->length = 1.5f;
+  });
+  struct Case {
+    Vector2 scale;
+    float length;
+    std::size_t quads;
+  };
+  const Case cases[] = {{{1, 1}, 1.5f, 1}, {{1, 2.5f}, 1.5f, 3}, {{2, 0.5f}, 1.5f, 2}, {{1, 0.0f}, 1.5f, 1},
+                        {{1, 1e6f}, 1.5f, TexturedStrip::kMaxRepeats}, {{1, 1}, 0.0f, 0}};
+  for (const Case& c : cases) {
+    rec->drawn.clear();
+    strip->textureScale = c.scale;
+    strip->length = c.length;
+    system.RenderFrame();
+    EXPECT_EQ(rec->drawn.size(), c.quads) << c.scale.x << " x " << c.scale.y;
+  }
+}
+
 // Pixels through the off-screen software target: 320 × 180 with a lens of 1 gives 90
 // pixels a world unit, the world origin at pixel (160, 90).
 class PixelTest : public RenderTest {
