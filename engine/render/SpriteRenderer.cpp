@@ -55,9 +55,12 @@ void SpriteRenderer::Draw(RenderContext& context) {
 }
 
 void SpriteRenderer::DrawTiled(RenderContext& context, Vector2 origin, Vector2 ax, Vector2 ay, float ppu) {
-  const Vector2 tile = sprite->size();
+  Vector2 tile = sprite->size();
   const Vector2 area = DrawnSize();
   if (area.x <= 0.0f || area.y <= 0.0f) return;
+  // Too many tiles for one side: fewer, larger ones still cover the area.
+  tile.x = std::max(tile.x, area.x / static_cast<float>(kMaxTilesPerSide));
+  tile.y = std::max(tile.y, area.y / static_cast<float>(kMaxTilesPerSide));
   const TextureHandle texture =
       context.sprites().Get(*sprite, Pixels(ax.Magnitude() * tile.x * ppu), Pixels(ay.Magnitude() * tile.y * ppu));
   if (!texture) return;
