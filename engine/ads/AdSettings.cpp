@@ -1,6 +1,7 @@
 #include "engine/ads/AdSettings.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -32,8 +33,8 @@ void ReadNumber(const nlohmann::json& object, const char* key, double low, doubl
   const auto& value = object[key];
   if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < low ||
       value.get<double>() > high) {
-    Console::Warning("Advertising: " + source + ": \"" + key + "\" must be a number from " + std::to_string(low) +
-                     " to " + std::to_string(high) + "; using " + std::to_string(target));
+    Console::Warning(fmt::format("Advertising: {}: \"{}\" must be a number from {} to {}; using {}", source, key, low,
+                                 high, target));
     return;
   }
   target = value.get<double>();

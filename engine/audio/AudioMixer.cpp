@@ -1,5 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -89,6 +90,10 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJsonText(std::string_view text, std:
     error = "not a JSON object";
     return nullptr;
   }
+  if (doc.contains("name") && !doc["name"].is_string()) {
+    error = "\"name\" must be a text";
+    return nullptr;
+  }
   std::string name = doc.value("name", std::string("Mixer"));
   auto mixer = Create(name);
   if (doc.contains("groups")) {
@@ -107,6 +112,10 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJsonText(std::string_view text, std:
       if (groupName == "Master" && !g.contains("parent")) {
         group = mixer->master();
       } else {
+        if (g.contains("parent") && !g["parent"].is_string()) {
+          error = "the \"parent\" of group \"" + groupName + "\" must be a group name";
+          return nullptr;
+        }
         const std::string parentName = g.value("parent", std::string("Master"));
         auto parent = mixer->FindGroup(parentName);
         if (!parent) {
@@ -120,7 +129,10 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJsonText(std::string_view text, std:
           error = "\"volumeDb\" of group \"" + groupName + "\" must be a number";
           return nullptr;
         }
-        group->SetVolumeDb(g["volumeDb"].get<float>());
+        // Clamped in double first: a float cannot hold every number the file may give.
+        const double db = std::clamp(g["volumeDb"].get<double>(), static_cast<double>(kSilenceDb),
+                                     static_cast<double>(kMaxDb));
+        group->SetVolumeDb(static_cast<float>(db));
       }
     }
   }

@@ -68,7 +68,13 @@ void Localization::Load() {
         if (item.is_object() && item.contains("code") && item["code"].is_string()) {
           Locale locale;
           locale.code = item["code"].get<std::string>();
-          locale.name = item.value("name", locale.code);
+          locale.name = locale.code;
+          if (item.contains("name") && item["name"].is_string()) {
+            locale.name = item["name"].get<std::string>();
+          } else if (item.contains("name")) {
+            Console::Warning("Localisation: the \"name\" of locale '" + locale.code + "' in " + listPath.string() +
+                             " is not a text; the code is shown instead");
+          }
           if (!locale.code.empty() && !FindLocale(locale.code)) locales_.push_back(std::move(locale));
         } else {
           Console::Warning("Localisation: an entry of " + listPath.string() + " has no \"code\"; skipped");

@@ -1,5 +1,8 @@
 #include "engine/loc/Variables.h"
 
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
@@ -23,21 +26,24 @@ std::vector<std::string> VariablesGroup::Names() const {
 }
 
 namespace {
-void Fill(VariablesGroup& group, const nlohmann::json& object, const std::string& path) {
+void Fill(VariablesGroup& group, const nlohmann::json& object, const std::string& path, const std::string& source) {
   for (const auto& [name, value] : object.items()) {
     const std::string where = path.empty() ? name : path + "." + name;
     if (value.is_string()) {
       group.Add(name, std::make_unique<StringVariable>(value.get<std::string>()));
-    } else if (value.is_number_integer()) {
+    } else if (value.is_number_integer() &&
+               !(value.is_number_unsigned() &&
+                 value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))) {
       group.Add(name, std::make_unique<IntVariable>(value.get<std::int64_t>()));
     } else if (value.is_number()) {
       group.Add(name, std::make_unique<FloatVariable>(value.get<double>()));
     } else if (value.is_object()) {
       auto nested = std::make_unique<VariablesGroup>();
-      Fill(*nested, value, where);
+      Fill(*nested, value, where, source);
       group.Add(name, std::move(nested));
     } else {
-      Console::Warning("Localisation variables: '" + where + "' is not a text, number or group; skipped");
+      Console::Warning("Localisation variables: " + source + ": '" + where +
+                       "' is not a text, number or group; skipped");
     }
   }
 }
@@ -50,6 +56,6 @@ std::unique_ptr<VariablesGroup> VariablesGroup::FromJson(const std::string& json
     Console::Error("Localisation variables: " + source + " is not a JSON object; no variables loaded");
     return group;
   }
-  Fill(*group, root, "");
+  Fill(*group, root, "", source);
   return group;
 }

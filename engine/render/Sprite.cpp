@@ -198,6 +198,18 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, Vector2 size,
     sprite = Rect(box);
     sprite->fallback_ = true;
   } else {
+    // The art's own size sets the raster size; one that cannot be read or is absurd is
+    // named here, as drawing it would only show the substitute.
+    constexpr float kLargestSide = 4096.0f;
+    float w = 0.0f;
+    float h = 0.0f;
+    if (!ReadSvgSize(text.str(), w, h)) {
+      Console::Warning("Sprite " + assetPath + " (" + path +
+                       "): no usable width, height or viewBox; drawn as a 100 x 100 pixel picture");
+    } else if (w > kLargestSide || h > kLargestSide) {
+      Console::Warning("Sprite " + assetPath + " (" + path + ") claims " + std::to_string(w) + " x " +
+                       std::to_string(h) + " pixels; rasterised at most 4096 pixels a side");
+    }
     sprite = FromSvg(text.str(), size, pixelsPerUnit);
   }
   sprite->name_ = assetPath;

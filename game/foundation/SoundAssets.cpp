@@ -61,6 +61,8 @@ void SoundAssets::LoadSettings(const std::string& file) {
   if (doc.contains("mixer") && doc["mixer"].is_string()) {
     Mixer = AudioMixer::Load(AudioClipLibrary::AssetsRoot() + "/" + doc["mixer"].get<std::string>(), error);
     if (!Mixer) Console::Error("Sound mixer " + error + ": using a plain mixer");
+  } else if (doc.contains("mixer")) {
+    Console::Error("Sound settings " + path + ": \"mixer\" must name the mixer's file; using a plain mixer");
   }
   if (!Mixer) {
     Mixer = AudioMixer::Create("GameMixer");
@@ -76,7 +78,12 @@ void SoundAssets::LoadSettings(const std::string& file) {
   const nlohmann::json& sounds = doc.contains("sounds") ? doc["sounds"] : nlohmann::json::array();
   if (!sounds.is_array()) Console::Error("Sound settings " + path + ": \"sounds\" must be a list");
   for (const auto& entry : sounds.is_array() ? sounds : nlohmann::json::array()) {
-    const std::string name = entry.is_object() ? entry.value("Sound", std::string()) : std::string();
+    const bool named = entry.is_object() && entry.contains("Sound") && entry["Sound"].is_string();
+    const std::string name = named ? entry["Sound"].get<std::string>() : std::string();
+    if (!named) {
+      Console::Error("Sound settings " + path + ": an entry of \"sounds\" has no \"Sound\" name: " + entry.dump());
+      continue;
+    }
     std::size_t index = datas.size();
     for (std::size_t i = 0; i < datas.size(); ++i) {
       if (EnumName(datas[i].Sound) == name) index = i;
@@ -88,7 +95,7 @@ void SoundAssets::LoadSettings(const std::string& file) {
     SoundData& data = datas[index];
     if (entry.contains("Volume")) {
       const auto& v = entry["Volume"];
-      if (v.is_number() && v.get<float>() >= 0.0f && v.get<float>() <= 1.0f) {
+      if (v.is_number() && v.get<double>() >= 0.0 && v.get<double>() <= 1.0) {
         data.Volume = v.get<float>();
       } else {
         Console::Error("Sound settings " + path + ": the Volume of " + name + " must be 0-1; using 1");

@@ -1,5 +1,10 @@
 #include "game/items/ItemTemplates.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
@@ -38,10 +43,30 @@ void Read(const json& object, const char* name, T& out) {
     if (!found->is_string()) throw std::runtime_error(std::string(name) + " must be a text");
   } else if constexpr (std::is_integral_v<T>) {
     if (!found->is_number_integer()) throw std::runtime_error(std::string(name) + " must be a whole number");
+    const bool fits = found->is_number_unsigned()
+                          ? found->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                          : found->get<std::int64_t>() >= std::numeric_limits<T>::min() &&
+                                found->get<std::int64_t>() <= std::numeric_limits<T>::max();
+    if (!fits) throw std::runtime_error(std::string(name) + " is out of range: " + found->dump());
   } else {
     if (!found->is_number()) throw std::runtime_error(std::string(name) + " must be a number");
+    if constexpr (std::is_floating_point_v<T>) {
+      const double v = found->get<double>();
+      if (!std::isfinite(v) || std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) {
+        throw std::runtime_error(std::string(name) + " is out of range: " + found->dump());
+      }
+    }
   }
   out = found->get<T>();
+}
+
+// A number read from a template that must lie in [min, max].
+template <class T>
+void Check(const char* name, T value, T min, T max) {
+  if (!(value >= min && value <= max)) {
+    throw std::runtime_error(std::string(name) + " must be between " + std::to_string(min) + " and " +
+                             std::to_string(max));
+  }
 }
 
 void ReadPoint(const json& object, const char* name, std::array<float, 2>& out) {
@@ -109,6 +134,10 @@ std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j,
         ReadPoint(*gun, "gunPoint", w->Gun.gunPoint);
         ReadPoint(*gun, "shellPoint", w->Gun.shellPoint);
       }
+      Check("DamageMin", w->DamageMin, 0, std::numeric_limits<int>::max());
+      Check("CritChance", w->CritChance, 0.0f, 1.0f);
+      Check("CritDamage", w->CritDamage, 0.0f, 1000.0f);
+      Check("LevelModifer", w->LevelModifer, 0.0f, 1000.0f);
       if (w->DamageMin > w->DamageMax) throw std::runtime_error("DamageMin is above DamageMax");
       if (w->BolletCount < 1 || !(w->shotReload > 0.0f) || w->WeaponReload < 0.0f) {
         throw std::runtime_error("a weapon needs a magazine of 1 or more and a positive shotReload");
@@ -129,6 +158,7 @@ std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j,
       Read(j, "CritChanceBonus", a->CritChanceBonus);
       Read(j, "Infinite", a->Infinite);
       Read(j, "VisualEffect", a->VisualEffect);
+      Check("Count", a->Count, 0, std::numeric_limits<int>::max());
       return a;
     }
     throw std::runtime_error("\"class\" must be WeaponData or AmmoData");
