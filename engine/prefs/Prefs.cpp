@@ -143,7 +143,9 @@ void Prefs::Open(const std::string& folder) {
   std::string text;
   std::string error;
   if (!FileAccess::ReadText(path_, text, error)) {
-    Console::Error("Prefs: " + error + "; starting with no preferences");
+    // Saving would replace a file that may only be unreadable for now: run without a file.
+    Console::Error("Prefs: " + error + "; starting with no preferences, which will not be saved in this run");
+    path_.clear();
     return;
   }
   std::string damage;

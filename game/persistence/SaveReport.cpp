@@ -1,6 +1,8 @@
 #include "game/persistence/SaveReport.h"
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -78,6 +80,12 @@ Json Items(const std::shared_ptr<ItemList>& items) {
 bool SaveReport::Build(const std::string& folder, std::string& text, std::string& error) {
   Json report;
   report["dataFolder"] = folder;
+  // A folder that does not exist holds nothing yet; a file in its place is a wrong argument.
+  std::error_code ec;
+  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+    error = folder + " is not a folder";
+    return false;
+  }
 
   const std::string savePath = FileAccess::Join(folder, "saveFile.json");
   std::optional<SaveObject> save;

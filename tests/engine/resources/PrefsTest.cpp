@@ -112,6 +112,22 @@ TEST(Prefs, WrongKindsReadAsDefaultWithOneWarning) {
   EXPECT_NE(Read(folder.File("prefs.json")).find("\"Flag\": true"), std::string::npos);
 }
 
+TEST(Prefs, UnreadableFileIsNeverReplaced) {
+  TempFolder folder;
+  const std::string path = folder.File("prefs.json");
+  Write(path, "{\"SoundVolume\": 0.25}");
+  fs::permissions(path, fs::perms::none);
+  std::string text, error;
+  if (FileAccess::ReadText(path, text, error)) GTEST_SKIP() << "this user reads files without permission";
+  ConsoleCapture capture;
+  Prefs::Open(folder.Path());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "will not be saved"));
+  Prefs::SetFloat("SoundVolume", 1.0f);
+  EXPECT_TRUE(Prefs::Save());
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Read(path), "{\"SoundVolume\": 0.25}");
+}
+
 TEST(FileAccess, FailedWriteLeavesThePreviousFile) {
   TempFolder folder;
   const std::string path = folder.File("saveFile.json");

@@ -360,6 +360,10 @@ TEST_F(SaveFileTest, PrintedReportShowsTheStoredProgressAndChangesNothing) {
   EXPECT_NE(error.find("saveFile.json"), std::string::npos);
   EXPECT_TRUE(CorruptCopies().empty());
   EXPECT_EQ(ReadFile(), "{\"$type\":7}");
+
+  // A file named as the data folder is refused, not read as an empty folder.
+  EXPECT_FALSE(SaveReport::Build(SaveSystem::FilePath(), text, error));
+  EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
   (void)saved;
 }
 
