@@ -1,9 +1,13 @@
 #include "game/scenes/PhysicsDemoScene.h"
 
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
@@ -70,6 +74,24 @@ struct FigureArt {
   std::shared_ptr<Sprite> dot = Sprite::Circle(0.07f);
 };
 
+// The named layer of the layer table; the default layer (0), reported once per name, when
+// the table has no such layer (a damaged or edited layer file).
+int DemoLayer(const char* name) {
+  static std::set<std::string> reported;
+  const int layer = LayerMask::NameToLayer(name);
+  if (layer >= 0) return layer;
+  if (reported.insert(name).second) {
+    Console::Warning(std::string("Physics demo: no physics layer is named \"") + name + "\"; the default layer is used");
+  }
+  return 0;
+}
+
+LayerMask DemoMask(std::initializer_list<const char*> names) {
+  std::uint32_t bits = 0;
+  for (const char* name : names) bits |= 1u << DemoLayer(name);
+  return LayerMask(bits);
+}
+
 FigureArt& Art() {
   static FigureArt art;
   return art;
@@ -89,7 +111,7 @@ class PhysicsDemoDirector : public Component {
     const float t = static_cast<float>(Time::timeAsDouble);
     const float angle = (-22.0f + 14.0f * std::sin(t * 0.9f)) * Mathf::kDeg2Rad;
     const Vector2 dir{std::cos(angle), std::sin(angle)};
-    const RaycastHit2D hit = Physics2D::Raycast(origin, dir, range, LayerMask::GetMask({"Ragdoll", "Ground"}));
+    const RaycastHit2D hit = Physics2D::Raycast(origin, dir, range, DemoMask({"Ragdoll", "Ground"}));
     const Vector2 end = hit ? hit.point : origin + dir * range;
     if (beam != nullptr) beam->SetPositions({{origin.x, origin.y, 0.0f}, {end.x, end.y, 0.0f}});
     if (marker != nullptr) {
@@ -109,7 +131,7 @@ class PhysicsDemoDirector : public Component {
   static void Detach(Vector2 at) {
     RigidBody2D* body = nullptr;
     float best = 0.0f;
-    for (Collider2D* part : Physics2D::OverlapCircleAll(at, 0.06f, LayerMask::GetMask({"Ragdoll"}))) {
+    for (Collider2D* part : Physics2D::OverlapCircleAll(at, 0.06f, DemoMask({"Ragdoll"}))) {
       RigidBody2D* candidate = part->attachedRigidbody();
       if (candidate == nullptr) continue;
       const auto* joint = candidate->GetComponent<HingeJoint2D>();
@@ -143,7 +165,7 @@ GameObject* AddSprite(GameObject* o, const std::shared_ptr<Sprite>& sprite, Colo
 
 GameObject* PhysicsDemoScene::BuildGround(float top, float width, bool withSprites) {
   GameObject* ground = GameObject::Create("Ground");
-  ground->SetLayer(LayerMask::NameToLayer("Ground"));
+  ground->SetLayer(DemoLayer("Ground"));
   ground->transform()->SetPosition({0.0f, top - 1.0f, 0.0f});
   ground->AddComponent<BoxCollider2D>(Vector2{width, 2.0f});
   if (withSprites) {
@@ -156,7 +178,7 @@ GameObject* PhysicsDemoScene::BuildGround(float top, float width, bool withSprit
 }
 
 GameObject* PhysicsDemoScene::BuildFigure(Vector2 feet, float tiltDegrees, bool withSprites) {
-  const int layer = LayerMask::NameToLayer("Ragdoll");
+  const int layer = DemoLayer("Ragdoll");
   GameObject* root = GameObject::Create("Figure");
   root->transform()->SetPosition({feet.x, feet.y, 0.0f});
   root->transform()->SetLocalRotation(tiltDegrees);

@@ -256,7 +256,9 @@ TEST(RobustAssetsTest, DamagedFilesAreReportedAndReplaced) {
         if (line.level != LogLevel::Info && line.text.find(name) != std::string::npos) named = true;
       }
       EXPECT_TRUE(named) << "no warning names " << name;
-      if (!named) {
+      // Reported once, not once per object or frame.
+      EXPECT_LT(console.Count(LogLevel::Warning) + console.Count(LogLevel::Error), 40);
+      if (!named || console.Count(LogLevel::Warning) + console.Count(LogLevel::Error) >= 40) {
         for (const LogLine& line : console.Lines()) std::cerr << "  " << line.text << "\n";
       }
     }
