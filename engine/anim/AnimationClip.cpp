@@ -123,7 +123,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& dat
         const std::string field = fmt::format("events[{}]", i);
         const nlohmann::json& e = events[i];
         if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("name") ||
-            !e["name"].is_string() || !std::isfinite(e["time"].get<double>())) {
+            !e["name"].is_string() || !AnimationJson::IsFloat(e["time"])) {
           AnimationJson::Warn(source, field, "expected {\"time\": seconds, \"name\": text}");
           continue;
         }

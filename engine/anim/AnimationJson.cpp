@@ -3,11 +3,18 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Console.h"
 
+bool AnimationJson::IsFloat(const nlohmann::json& v) {
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 namespace {
-bool IsFiniteNumber(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool IsFiniteNumber(const nlohmann::json& v) { return AnimationJson::IsFloat(v); }
 }  // namespace
 
 void AnimationJson::Warn(std::string_view source, std::string_view field, std::string_view what) {

@@ -23,6 +23,8 @@ class AnimationJson {
   // "smooth", "linear" or "step"; anything else is reported and gives fallback.
   static TangentMode ReadInterpolation(const nlohmann::json& data, std::string_view source, const std::string& field,
                                        TangentMode fallback);
+  // A number a float holds (finite, at most FLT_MAX in size).
+  static bool IsFloat(const nlohmann::json& v);
   // A number field; missing gives fallback silently, a wrong type is reported.
   static float ReadFloat(const nlohmann::json& object, const char* key, float fallback, std::string_view source,
                          const std::string& field);

@@ -176,7 +176,7 @@ bool ReadCondition(const nlohmann::json& c, const std::string& source, const std
       out.mode = wanted ? Mode::If : Mode::IfNot;
       return true;
     }
-    if (!v.is_number() || !std::isfinite(v.get<double>())) {
+    if (!AnimationJson::IsFloat(v)) {
       AnimationJson::Warn(source, field + "." + key, "expected a number");
       return false;
     }

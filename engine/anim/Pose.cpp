@@ -74,7 +74,7 @@ std::shared_ptr<Pose> Pose::FromJson(const nlohmann::json& data, const std::stri
     std::optional<float> angle;
     std::optional<Vector2> position;
     if (e.contains("angle")) {
-      if (e["angle"].is_number() && std::isfinite(e["angle"].get<double>())) {
+      if (AnimationJson::IsFloat(e["angle"])) {
         angle = e["angle"].get<float>();
       } else {
         AnimationJson::Warn(source, field + ".angle", "expected a number of degrees");
@@ -82,8 +82,7 @@ std::shared_ptr<Pose> Pose::FromJson(const nlohmann::json& data, const std::stri
     }
     if (e.contains("position")) {
       const nlohmann::json& p = e["position"];
-      if (p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number() && std::isfinite(p[0].get<double>()) &&
-          std::isfinite(p[1].get<double>())) {
+      if (p.is_array() && p.size() == 2 && AnimationJson::IsFloat(p[0]) && AnimationJson::IsFloat(p[1])) {
         position = Vector2(p[0].get<float>(), p[1].get<float>());
       } else {
         AnimationJson::Warn(source, field + ".position", "expected [x, y] numbers");

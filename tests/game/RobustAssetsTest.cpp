@@ -34,6 +34,7 @@
 #include "game/scenes/RenderDemoScene.h"
 #include "game/scenes/SoundBoardScene.h"
 #include "game/scenes/UIGalleryScene.h"
+#include "tests/engine/anim/AnimTestFigure.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace fs = std::filesystem;
@@ -113,13 +114,13 @@ void UseSounds(HeadlessGame& game) {
 
 void UseAnimations(HeadlessGame& game) {
   game.LoadScene("Anim", [] {});
-  GameObject* figure = GameObject::Create("Figure");
-  GameObject::Create("Pelvis", figure);
+  GameObject* figure = MakeStickFigure();
   auto* animator = figure->AddComponent<Animator>(AnimationLibrary::LoadController("StickEnemy"));
   animator->SetFloat("Speed", 1.0f);
   animator->SetTrigger("Attack");
-  if (auto pose = AnimationLibrary::LoadPose("StickFigure/Stand")) (void)pose;
   game.StepFrames(20);
+  if (auto pose = AnimationLibrary::LoadPose("StickFigure/Stand")) pose->ApplyTo(figure);
+  game.StepFrames(2);
 }
 
 void UseLocalisation(HeadlessGame& game) {
@@ -206,10 +207,12 @@ const DamageCase kCases[] = {
      UseAnimations},
     {"Animations/Clips/StickFigure/Walk.json", kNotJson, UseAnimations},
     {"Animations/Clips/StickFigure/Attack.json",
-     R"({"length": -1e300, "loop": "yes", "curves": [{"bone": 5, "keys": [[1e300, -1e300], "x"]}], "events": 3})",
+     R"({"length": 1e300, "loop": "yes", "bones": {"Pelvis": {"x": [[0, 1e300], [1e30, -1e30], [1e-300, 5], "x"]},
+         "Chest": {"angle": "wave"}, "Nobody": 3}, "events": [{"time": 1e300, "name": "Strike"}, 3]})",
      UseAnimations},
     {"Animations/Poses/StickFigure/Stand.json",
-     R"({"bones": {"Pelvis": {"angle": 1e300, "position": [1e300]}, "Chest": 5}})", UseAnimations},
+     R"({"bones": {"Pelvis": {"angle": 1e300, "position": [1e300, 0]}, "Chest": 5, "Head": {"angle": -1e30}}})",
+     UseAnimations},
     {"Localization/Locales.json", R"([{"code": "en", "name": 5}, {"code": 7}, "ru", {"code": ""}])",
      UseLocalisation},
     {"Localization/Locales.json", kNotJson, UseLocalisation},
