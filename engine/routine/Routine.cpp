@@ -10,12 +10,19 @@ coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     coro::coroutine_handle<promise_type> h) noexcept {
   auto& promise = h.promise();
   promise.finished = true;
-  if (promise.continuation) return promise.continuation;
-  return coro::noop_coroutine();
+  if (!promise.continuation || promise.failed) return coro::noop_coroutine();
+  if (RoutineRecord* r = RoutineScheduler::Current()) {
+    r->next = promise.continuation;  // the scheduler's loop resumes the parent
+    return coro::noop_coroutine();
+  }
+  return promise.continuation;
 }
 
 void Routine::promise_type::unhandled_exception() {
-  // A routine that throws ends; the error is logged and the game goes on.
+  // A routine that throws ends, with every routine awaiting it; the error is logged and the
+  // game goes on.
+  failed = true;
+  if (RoutineRecord* r = RoutineScheduler::Current()) r->stopRequested = true;
   try {
     throw;
   } catch (const std::exception& e) {
@@ -27,6 +34,10 @@ void Routine::promise_type::unhandled_exception() {
 
 coro::coroutine_handle<> Routine::Awaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
   child.promise().continuation = parent;
+  if (RoutineRecord* r = RoutineScheduler::Current()) {
+    r->next = child;  // the scheduler's loop resumes the child
+    return coro::noop_coroutine();
+  }
   return child;
 }
 

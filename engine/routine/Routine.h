@@ -19,6 +19,7 @@ class Routine {
     coro::coroutine_handle<> continuation;  // the routine awaiting this one, if any
     RoutineRecord* record = nullptr;        // set while this routine belongs to a running record
     bool finished = false;
+    bool failed = false;                    // ended by an exception: the routines awaiting it end too
 
     Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }
@@ -51,7 +52,9 @@ class Routine {
   bool Done() const { return !handle_ || handle_.promise().finished; }
   Handle GetHandle() const { return handle_; }
 
-  // Awaiting another routine runs it to completion inside this one.
+  // Awaiting another routine runs it to completion inside this one. Under the scheduler the
+  // hand-over between parent and child goes through the scheduler's loop, so a long chain of
+  // children keeps the stack flat in every build.
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.promise().finished; }

@@ -1,6 +1,9 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
 
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
@@ -58,15 +61,43 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) {
 }
 
 std::size_t RoutineScheduler::Count() {
-  return static_cast<std::size_t>(std::count_if(records_.begin(), records_.end(), [](const auto& r) {
-    return r && !r->stopRequested && !r->root.Done();
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(records_.begin(), records_.end(), [](const auto& r) { return r && !Ended(*r); }));
 }
 
+bool RoutineScheduler::Ended(const RoutineRecord& r) { return r.stopRequested || r.root.Done() || !OwnerStillRuns(r); }
+
 void RoutineScheduler::Clear() {
-  // Frames are destroyed outside any resume; a record being run cannot be cleared.
-  records_.clear();
-  current_ = nullptr;
+  // Frames are destroyed after the list is consistent: their destructors may start or stop
+  // routines. A record running a step stays (stopped) until it next suspends.
+  while (true) {
+    std::vector<std::unique_ptr<RoutineRecord>> doomed;
+    std::vector<std::unique_ptr<RoutineRecord>> kept;
+    for (auto& r : records_) {
+      if (r && r->running) {
+        r->stopRequested = true;
+        kept.push_back(std::move(r));
+      } else if (r) {
+        doomed.push_back(std::move(r));
+      }
+    }
+    records_ = std::move(kept);
+    if (doomed.empty()) break;
+    doomed.clear();
+  }
+  if (records_.empty()) current_ = nullptr;
+}
+
+void RoutineScheduler::ReleaseEnded() {
+  while (true) {
+    std::vector<std::unique_ptr<RoutineRecord>> doomed;
+    for (auto& r : records_) {
+      if (r && !r->running && Ended(*r)) doomed.push_back(std::move(r));
+    }
+    records_.erase(std::remove(records_.begin(), records_.end(), nullptr), records_.end());
+    if (doomed.empty()) break;
+    doomed.clear();
+  }
 }
 
 void RoutineScheduler::Suspend(coro::coroutine_handle<> h, WaitKind kind, double deadline,
@@ -88,17 +119,48 @@ bool RoutineScheduler::OwnerStillRuns(const RoutineRecord& r) {
 }
 
 void RoutineScheduler::RunStep(RoutineRecord& r, coro::coroutine_handle<> h) {
+  // Children are started and finished by handing the next frame back to this loop, never
+  // by nested resumes, so the depth of the stack does not grow with the number of children.
   RoutineRecord* previous = current_;
   current_ = &r;
-  r.wait = WaitKind::None;
-  h.resume();
+  const bool wasRunning = r.running;
+  r.running = true;
+  for (coro::coroutine_handle<> frame = h; frame;) {
+    r.wait = WaitKind::None;
+    r.next = nullptr;
+    frame.resume();
+    frame = std::exchange(r.next, nullptr);
+  }
+  r.running = wasRunning;
   current_ = previous;
+}
+
+bool RoutineScheduler::WaitIsOver(RoutineRecord& r) {
+  switch (r.wait) {
+    case WaitKind::GameTime: return Time::timeAsDouble >= r.deadline - kWaitTolerance;
+    case WaitKind::RealTime: return Time::realtimeAsDouble >= r.deadline - kWaitTolerance;
+    case WaitKind::NextFrame: return true;
+    case WaitKind::Until:
+    case WaitKind::While:
+      if (!r.predicate) return true;
+      try {
+        return r.predicate() == (r.wait == WaitKind::Until);
+      } catch (const std::exception& e) {
+        Console::Error(std::string("Routine ended by an exception in its wait condition: ") + e.what());
+      } catch (...) {
+        Console::Error("Routine ended by an unknown exception in its wait condition");
+      }
+      r.stopRequested = true;
+      return false;
+    case WaitKind::None: return false;
+  }
+  return false;
 }
 
 void RoutineScheduler::ResumeReady() {
   // Routines started while this runs are appended and first looked at next frame.
   const std::size_t count = records_.size();
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < count && i < records_.size(); ++i) {
     RoutineRecord* r = records_[i].get();
     if (r == nullptr || r->stopRequested || r->root.Done()) continue;
     if (!OwnerStillRuns(*r)) {
@@ -106,20 +168,7 @@ void RoutineScheduler::ResumeReady() {
       continue;
     }
     if (r->suspendedFrame == Time::frameCount) continue;  // never resume in the frame it suspended
-    bool ready = false;
-    switch (r->wait) {
-      case WaitKind::GameTime: ready = Time::timeAsDouble >= r->deadline - kWaitTolerance; break;
-      case WaitKind::RealTime: ready = Time::realtimeAsDouble >= r->deadline - kWaitTolerance; break;
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::Until: ready = !r->predicate || r->predicate(); break;
-      case WaitKind::While: ready = !r->predicate || !r->predicate(); break;
-      case WaitKind::None: ready = false; break;
-    }
-    if (ready && r->leaf) RunStep(*r, r->leaf);
+    if (WaitIsOver(*r) && r->leaf) RunStep(*r, r->leaf);
   }
-  records_.erase(std::remove_if(records_.begin(), records_.end(),
-                                [](const auto& r) {
-                                  return r == nullptr || r->stopRequested || r->root.Done() || !OwnerStillRuns(*r);
-                                }),
-                 records_.end());
+  ReleaseEnded();
 }

@@ -53,7 +53,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   c->gameObject_ = this;
   components_.push_back(std::move(component));
   if (destroyed_) {
+    // Added to an object that is going away: it is born destroyed, and refs to it read empty.
     c->destroyed_ = true;
+    c->InvalidateHandle();
     return;
   }
   World::Register(c);
@@ -87,7 +89,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     }
   } else {
     for (Component* c : own) {
-      if (!c->destroyed_) World::Deactivate(c);
+      if (!c->destroyed_ && !activeInHierarchy_) World::Deactivate(c);  // a hook may reactivate it
     }
   }
   for (const auto& kid : kids) {

@@ -41,8 +41,9 @@ void Object::InvalidateHandle() {
   Slot& slot = table.slots[slot_];
   if (slot.object == this && slot.generation == generation_) {
     slot.object = nullptr;
-    ++slot.generation;
-    table.freeSlots.push_back(slot_);
+    // A slot whose generation would wrap round is retired: an old handle must never
+    // resolve to a new object, and generation 0 means "empty".
+    if (++slot.generation != 0) table.freeSlots.push_back(slot_);
   }
 }
 

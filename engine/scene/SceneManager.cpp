@@ -44,6 +44,11 @@ std::vector<std::string> SceneManager::RegisteredScenes() {
   return names;
 }
 
+void SceneManager::UnregisterScene(const std::string& name) {
+  builders_.erase(std::remove_if(builders_.begin(), builders_.end(), [&](const auto& p) { return p.first == name; }),
+                  builders_.end());
+}
+
 void SceneManager::LoadScene(const std::string& name) {
   if (!HasScene(name)) {
     Console::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
@@ -72,6 +77,8 @@ SceneData* SceneManager::KeepScene() {
 }
 
 SceneData* SceneManager::ActiveSceneData() {
+  // Objects made by teardown hooks belong to the scene going away and are destroyed with it.
+  if (tearingDown_ != nullptr) return tearingDown_;
   if (SceneData* active = FindData(activeHandle_)) return active;
   // Objects made before any scene exists go to an untitled scene, as in every editor.
   for (const auto& s : scenes_) {
@@ -146,8 +153,13 @@ void SceneManager::MoveToScene(GameObject* object, SceneData* scene) {
 
 void SceneManager::Unload(SceneData* scene) {
   // Roots are destroyed last-made first, so late objects let go of earlier ones. Objects
-  // made by the teardown hooks go to another scene.
+  // made by the teardown hooks land in this scene too and go with it (KeepAcrossScenes
+  // moves one out).
+  SceneData* outer = tearingDown_;
+  tearingDown_ = scene;
   scene->unloading = true;
+  const std::size_t built = scene->roots.size();
+  std::size_t destroyed = 0;
   while (!scene->roots.empty()) {
     GameObject* root = scene->roots.back().get();
     DestroyImmediate(root);
@@ -155,6 +167,11 @@ void SceneManager::Unload(SceneData* scene) {
       World::Bury(std::move(scene->roots.back()));
       scene->roots.pop_back();
     }
+    ++destroyed;
+  }
+  tearingDown_ = outer;
+  if (destroyed > built) {
+    Console::Warning("Objects made while scene '" + scene->name + "' was unloading were destroyed with it");
   }
 }
 
@@ -164,9 +181,29 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     Console::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return false;
   }
+  if (loading_ || tearingDown_ != nullptr) {
+    Console::Warning("Scene '" + name + "' will be loaded at the end of the frame: another scene change is under way");
+    pendingLoad_ = name;
+    return true;
+  }
+  struct LoadingFlag {
+    LoadingFlag() { loading_ = true; }
+    ~LoadingFlag() { loading_ = false; }
+    LoadingFlag(const LoadingFlag&) = delete;
+    LoadingFlag& operator=(const LoadingFlag&) = delete;
+  } loadingFlag;
   Builder builder = it->second;  // a copy: the builder may register scenes
-  for (const auto& s : scenes_) {
-    if (!s->keepAcrossScenes && !s->unloading) Unload(s.get());
+  const std::string requestedBefore = pendingLoad_;
+  // By index: teardown hooks may add scenes.
+  for (std::size_t i = 0; i < scenes_.size(); ++i) {
+    SceneData* s = scenes_[i].get();
+    if (!s->keepAcrossScenes && !s->unloading) Unload(s);
+  }
+  if (pendingLoad_ != requestedBefore) {
+    // The load under way wins over loads asked for by the old scene's teardown.
+    Console::Warning("Scene '" + pendingLoad_ + "' was asked for while scene '" + name +
+                     "' replaced the loaded ones: not loaded");
+    pendingLoad_ = requestedBefore;
   }
   scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [](const auto& s) { return s->unloading; }),
                 scenes_.end());
@@ -209,7 +246,8 @@ void SceneManager::UnloadAll() {
   pendingLoad_.clear();
   for (auto& [handle, done] : pendingUnloads_) *done = true;
   pendingUnloads_.clear();
-  for (const auto& s : scenes_) Unload(s.get());
+  for (std::size_t i = 0; i < scenes_.size(); ++i) Unload(scenes_[i].get());  // hooks may add scenes
   scenes_.clear();
   activeHandle_ = 0;
+  pendingLoad_.clear();
 }

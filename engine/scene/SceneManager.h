@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Scene.h"
@@ -28,10 +29,16 @@ class SceneManager {
   static void RegisterScene(const std::string& name, Builder builder);
   static bool HasScene(const std::string& name);
   static std::vector<std::string> RegisteredScenes();
+  static void UnregisterScene(const std::string& name);
+  // Every registration in order, to put back later (a test leaves the registry as it found it).
+  using Registrations = std::vector<std::pair<std::string, Builder>>;
+  static Registrations SavedRegistrations() { return builders_; }
+  static void RestoreRegistrations(Registrations saved) { builders_ = std::move(saved); }
 
   // Replaces every loaded scene (except kept objects) at the end of the frame.
   static void LoadScene(const std::string& name);
-  // The same at once; for start-up and tests, never from inside a hook.
+  // The same at once; for start-up and tests. Called while a load is under way (from a
+  // builder or a teardown hook) it becomes a request for the end of the frame.
   static bool LoadSceneNow(const std::string& name);
   // An empty additional scene; new objects go to the active scene.
   static Scene CreateScene(const std::string& name);
@@ -55,10 +62,12 @@ class SceneManager {
 
  private:
   static void Unload(SceneData* scene);
-  static inline std::vector<std::pair<std::string, Builder>> builders_;
+  static inline Registrations builders_;
   static inline std::vector<std::unique_ptr<SceneData>> scenes_;
   static inline int activeHandle_ = 0;
   static inline int nextHandle_ = 1;
   static inline std::string pendingLoad_;
+  static inline bool loading_ = false;             // LoadSceneNow is running
+  static inline SceneData* tearingDown_ = nullptr;  // the scene Unload is destroying
   static inline std::vector<std::pair<int, std::shared_ptr<bool>>> pendingUnloads_;
 };

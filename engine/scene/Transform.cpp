@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Console.h"
 #include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -144,6 +145,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* self = owner_;
   GameObject* target = newParent != nullptr ? newParent->owner_ : nullptr;
   if (target == self->parent_ || self->destroyed_) return;
+  if (target != nullptr && target->destroyed_) {
+    // A dying parent would take the child with it at the end of the frame, unannounced.
+    Console::Warning("'" + self->name_ + "' cannot be moved under '" + target->name_ + "', which is being destroyed");
+    return;
+  }
   if (newParent != nullptr && newParent->IsChildOf(this)) return;  // would make a cycle
   if (target == nullptr && self->scene_ == nullptr) return;
 

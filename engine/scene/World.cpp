@@ -162,6 +162,8 @@ void World::EndOfFrame() {
 }
 
 void World::FreeDestroyed() {
+  // Routine frames first: a member routine's locals may still point into its component.
+  RoutineScheduler::ReleaseEnded();
   // Freeing may run destructors that bury more: loop until nothing is left.
   while (!deadObjects_.empty() || !deadComponents_.empty()) {
     std::vector<std::unique_ptr<GameObject>> objects;
@@ -203,6 +205,7 @@ void World::MarkAndDestroySubtree(GameObject* o) {
         registry_[c->registryIndex_] = nullptr;
         registryHoles_ = true;
       }
+      Deactivate(c);  // enabled by a hook after the subtree was disabled
       if (c->created_) c->OnDestroy();
     }
   }

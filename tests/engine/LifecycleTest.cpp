@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/FrameRunner.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +19,8 @@ class Recorder : public Component {
   explicit Recorder(std::string tag, int order = 0) : tag_(std::move(tag)), order_(order) {}
   int ExecutionOrder() const override { return order_; }
   std::function<void(Recorder*)> onCreate;
+  std::function<void(Recorder*)> onDisable;
+  std::function<void(Recorder*)> onDestroy;
 
  protected:
   void OnCreate() override {
@@ -27,8 +30,14 @@ class Recorder : public Component {
   void OnEnable() override { calls.push_back(tag_ + ":Enable"); }
   void OnStart() override { calls.push_back(tag_ + ":Start"); }
   void Update() override { calls.push_back(tag_ + ":Update"); }
-  void OnDisable() override { calls.push_back(tag_ + ":Disable"); }
-  void OnDestroy() override { calls.push_back(tag_ + ":Destroy"); }
+  void OnDisable() override {
+    calls.push_back(tag_ + ":Disable");
+    if (onDisable) onDisable(this);
+  }
+  void OnDestroy() override {
+    calls.push_back(tag_ + ":Destroy");
+    if (onDestroy) onDestroy(this);
+  }
 
  private:
   std::string tag_;
@@ -149,6 +158,108 @@ TEST_F(LifecycleTest, DisabledComponentStartsWhenEnabled) {
   r->SetEnabled(true);
   game.StepFrames(1);
   EXPECT_EQ(calls, (Calls{"x:Create", "x:Enable", "x:Start", "x:Update"}));
+}
+
+TEST_F(LifecycleTest, TeardownHooksThatMakeObjectsOrAskForScenesDoNotDisturbTheLoad) {
+  // An old scene's OnDestroy spawns an object and asks for a scene while a load replaces it.
+  auto build = [] {
+    auto* r = GameObject::Create("old")->AddComponent<Recorder>("old");
+    r->onDestroy = [](Recorder*) {
+      GameObject::Create("spawned")->AddComponent<Recorder>("spawned");
+      SceneManager::LoadScene("Old");
+    };
+  };
+  game.LoadScene("Old", build);
+  ConsoleCapture capture;
+  game.LoadScene("New", [] { GameObject::Create("new"); });
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "New");
+  EXPECT_EQ(SceneManager::sceneCount(), 1);
+  EXPECT_EQ(GameObject::Find("spawned"), nullptr) << "made by the teardown: destroyed with the old scene";
+  EXPECT_FALSE(SceneManager::IsLoadPending()) << "the load under way wins over the teardown's request";
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 2);
+  game.StepFrames(2);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "New");
+  EXPECT_NE(GameObject::Find("new"), nullptr);
+
+  game.LoadScene("Old", build);
+  SceneManager::LoadScene("New");  // the same at the end of a frame
+  game.StepFrames(2);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "New");
+  game.LoadScene("Old", build);
+  Engine::Reset();  // unloads everything, the same hook included
+  EXPECT_EQ(SceneManager::sceneCount(), 0);
+  EXPECT_EQ(World::ComponentCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ALoadFromInsideABuilderWaitsForTheEndOfTheFrame) {
+  SceneManager::RegisterScene("Second", [] { GameObject::Create("second"); });
+  game.LoadScene("First", [] {
+    GameObject::Create("first");
+    SceneManager::LoadSceneNow("Second");
+    GameObject::Create("first too");
+  });
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "First");
+  EXPECT_NE(GameObject::Find("first too"), nullptr);
+  game.StepFrames(1);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Second");
+}
+
+TEST_F(LifecycleTest, HooksThatReparentAddComponentsOrReactivateKeepTheBooksStraight) {
+  GameObject* dying = nullptr;
+  GameObject* loose = nullptr;
+  GameObject* flicker = nullptr;
+  game.LoadScene("S", [&] {
+    dying = GameObject::Create("dying");
+    loose = GameObject::Create("loose");
+    loose->AddComponent<Recorder>("loose");
+    flicker = GameObject::Create("flicker");
+    flicker->AddComponent<Recorder>("f1")->onDisable = [](Recorder* self) { self->gameObject()->SetActive(true); };
+    flicker->AddComponent<Recorder>("f2");
+  });
+  Ref<Recorder> late;
+  auto* d = dying->AddComponent<Recorder>("d");
+  d->onDisable = [](Recorder* self) { self->gameObject()->AddComponent<Recorder>("added"); };
+  d->onDestroy = [&](Recorder* self) {
+    loose->transform()->SetParent(self->transform());  // refused: the parent is going away
+    late = self->gameObject()->AddComponent<Recorder>("late");
+  };
+  game.StepFrames(1);
+  calls.clear();
+  DestroyImmediate(dying);
+  EXPECT_EQ(calls, (Calls{"d:Disable", "added:Create", "added:Enable", "d:Destroy", "added:Disable", "added:Destroy"}));
+  EXPECT_FALSE(late) << "a component added to a destroyed object reads as gone";
+  EXPECT_EQ(loose->transform()->parent(), nullptr);
+  calls.clear();
+  game.StepFrames(2);  // the dying object's memory is gone; the loose one still updates
+  EXPECT_EQ(calls, (Calls{"loose:Update", "f1:Update", "f2:Update", "loose:Update", "f1:Update", "f2:Update"}));
+
+  calls.clear();
+  flicker->SetActive(false);  // the first OnDisable turns it back on
+  EXPECT_TRUE(flicker->activeInHierarchy());
+  EXPECT_EQ(calls, (Calls{"f1:Disable", "f1:Enable"})) << "f2 was never switched off";
+  calls.clear();
+  flicker->GetComponent<Recorder>()->onDisable = nullptr;
+  DestroyImmediate(flicker);
+  EXPECT_EQ(calls, (Calls{"f1:Disable", "f2:Disable", "f1:Destroy", "f2:Destroy"}));
+}
+
+TEST_F(LifecycleTest, RefsStayEmptyThroughManySlotReuses) {
+  game.LoadScene("S", [] {});
+  GameObject* first = GameObject::Create("first");
+  Ref<GameObject> oldObject(first);
+  Ref<Recorder> oldComponent(first->AddComponent<Recorder>("first"));
+  DestroyImmediate(first);
+  GameObject* last = nullptr;
+  for (int i = 0; i < 20000; ++i) {
+    GameObject* o = GameObject::Create("o");
+    o->AddComponent<Recorder>("o");
+    if (i % 1000 == 0) game.StepFrames(1);  // memory freed, slots reused
+    if (i + 1 < 20000) DestroyImmediate(o);
+    last = o;
+  }
+  EXPECT_FALSE(oldObject);
+  EXPECT_FALSE(oldComponent);
+  EXPECT_EQ(Ref<GameObject>(last).Get(), last);
 }
 
 TEST_F(LifecycleTest, FindByNameAndTypeAcrossScenesAndQueries) {

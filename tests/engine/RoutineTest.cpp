@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
@@ -52,7 +54,59 @@ class Host : public Component {
     co_await WaitUntil([this] { return flag; });
     log.push_back("until");
   }
+  // Sets the flag when the routine's frame is destroyed, through the component's memory.
+  struct Guard {
+    Host* host;
+    ~Guard() { host->guardsAlive -= 1; }
+  };
+  Routine Guarded() {
+    Guard guard{this};
+    guardsAlive += 1;
+    for (;;) co_await NextFrame{};
+  }
+  Routine DestroysOwnerMidStep() {
+    co_await NextFrame{};
+    DestroyImmediate(gameObject());
+    ++ticks;  // the memory stays until the end of the frame
+    co_await NextFrame{};
+    ++ticks;  // never reached
+  }
+  Routine Immediate() {
+    ++ticks;
+    co_return;
+  }
+  Routine ManyChildren(int n) {
+    for (int i = 0; i < n; ++i) co_await Immediate();
+    log.push_back("all children");
+  }
+  Routine Nested(int depth) {
+    if (depth == 0) {
+      co_await NextFrame{};
+      log.push_back("leaf");
+    } else {
+      co_await Nested(depth - 1);
+    }
+  }
+  Routine Throws() {
+    co_await NextFrame{};
+    throw std::runtime_error("broken");
+  }
+  Routine AwaitsThrower() {
+    co_await Throws();
+    log.push_back("after the thrower");  // never reached
+  }
+  Routine ThrowingCondition() {
+    co_await WaitUntil([]() -> bool { throw std::runtime_error("bad condition"); });
+    log.push_back("after the condition");  // never reached
+  }
+  Routine Stopper() {
+    StopRoutine(other);
+    StartRoutine(Forever());
+    co_return;
+  }
   int ticks = 0;
+  int guardsAlive = 0;
+  RoutineHandle other;
   bool gameDone = false;
   bool realDone = false;
   bool flag = false;
@@ -138,5 +192,69 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
   EXPECT_FALSE(host->StartRoutine(host->Forever()));
   EXPECT_EQ(capture.Count(LogLevel::Warning), 1);
   EXPECT_EQ(host->ticks, 0);
+}
+TEST_F(RoutineTest, FramesGoWithTheirOwnerBeforeItsMemoryIsFreed) {
+  auto rebuild = [this] {
+    game.LoadScene("S", [this] { host = GameObject::Create("host")->AddComponent<Host>(); });
+  };
+  host->StartRoutine(host->Guarded());
+  EXPECT_EQ(host->guardsAlive, 1);
+  Destroy(host->gameObject());  // freed at the end of this frame: the guard must go first
+  game.StepFrames(2);
+  EXPECT_EQ(RoutineScheduler::Count(), 0u);
+
+  rebuild();
+  host->StartRoutine(host->Guarded());
+  host->StartRoutine(host->DestroysOwnerMidStep());
+  game.StepFrames(3);
+  EXPECT_EQ(RoutineScheduler::Count(), 0u);
+
+  rebuild();
+  host->StartRoutine(host->Guarded());
+  host->gameObject()->SetActive(false);
+  game.StepFrames(1);
+  EXPECT_EQ(host->guardsAlive, 0) << "deactivation ends the routine by the end of the frame";
+  host->gameObject()->SetActive(true);
+  host->StartRoutine(host->Guarded());
+  Engine::Reset();  // with a routine suspended
+  EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+TEST_F(RoutineTest, LongChainsOfChildrenKeepTheStackFlat) {
+  // Thousands of children that end at once, one after another, and a deep nest of them;
+  // debug and sanitizer builds included.
+  host->StartRoutine(host->ManyChildren(200000));
+  EXPECT_EQ(host->ticks, 200000);
+  EXPECT_EQ(log, (std::vector<std::string>{"all children"}));
+  host->StartRoutine(host->Nested(20000));
+  game.StepFrames(1);
+  EXPECT_EQ(log.back(), "leaf");
+  EXPECT_EQ(RoutineScheduler::Count(), 0u);
+  host->StartRoutine(host->Nested(20000));
+  DestroyImmediate(host->gameObject());  // the whole nest goes at the end of the frame
+  game.StepFrames(1);
+  EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+TEST_F(RoutineTest, StoppingAnotherAndStartingAnotherFromInside) {
+  host->other = host->StartRoutine(host->Forever());
+  EXPECT_EQ(host->ticks, 1);
+  host->StartRoutine(host->Stopper());  // stops the first, starts a new one, ends
+  EXPECT_EQ(host->ticks, 2);
+  game.StepFrames(2);
+  EXPECT_EQ(host->ticks, 4) << "only the new routine goes on";
+  EXPECT_FALSE(RoutineScheduler::IsRunning(host->other));
+  EXPECT_EQ(RoutineScheduler::Count(), 1u);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheRoutineAndThoseAwaitingIt) {
+  ConsoleCapture capture;
+  host->StartRoutine(host->AwaitsThrower());
+  host->StartRoutine(host->ThrowingCondition());
+  game.StepFrames(3);
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "broken"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "bad condition"));
+  EXPECT_EQ(RoutineScheduler::Count(), 0u);
 }
 }  // namespace

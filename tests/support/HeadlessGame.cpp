@@ -13,9 +13,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/foundation/EnumExtentions.h"
 
 HeadlessGame::HeadlessGame(std::uint64_t seed) {
   Engine::Reset();
+  scenesBefore_ = SceneManager::SavedRegistrations();
   if (Engine::GetSystem<InputSystem>() == nullptr) Engine::AddSystem(std::make_unique<InputSystem>());
   UiSystem::Install();  // after input, as in the program
   TweenSystem::Install();
@@ -25,9 +27,14 @@ HeadlessGame::HeadlessGame(std::uint64_t seed) {
   Prefs::OpenInMemory();
   Application::isHeadless = true;
   Random::Seed(seed);
+  // Item templates a test installed or cleared leave these raw pointers dangling.
+  CashEny<const ScriptableItem*, ItemType>::CashDic.clear();
 }
 
-HeadlessGame::~HeadlessGame() { Engine::Reset(); }
+HeadlessGame::~HeadlessGame() {
+  Engine::Reset();
+  SceneManager::RestoreRegistrations(std::move(scenesBefore_));
+}
 
 void HeadlessGame::LoadScene(const std::string& name, std::function<void()> builder) {
   SceneManager::RegisterScene(name, std::move(builder));

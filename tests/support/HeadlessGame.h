@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Console.h"
 
@@ -21,4 +23,9 @@ class HeadlessGame {
   // Advances whole frames until at least the given real seconds have passed.
   void StepSeconds(double seconds);
   double frameSeconds = 1.0 / 30.0;
+
+ private:
+  // Scene builders registered before the test; the test's own (which may capture its
+  // locals) are dropped when it ends.
+  std::vector<std::pair<std::string, std::function<void()>>> scenesBefore_;
 };

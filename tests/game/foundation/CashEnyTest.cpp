@@ -26,6 +26,7 @@ namespace {
 TEST(CashEnyTest, OneLoadPerKeyAndTypeWithThePathFromTheValueName) {
   using Cache = CashEny<CountedAsset, GameAsset>;
   CashEnyLoader<CountedAsset>::loads = 0;
+  Cache::CashDic.clear();  // the table is process-wide: a repeated run starts from empty too
   const CountedAsset first = Cache::Load(GameAsset::Fire, "Folder");
   const CountedAsset second = Cache::Load(GameAsset::Fire, "Other");
   EXPECT_EQ(first.path, "Folder/Fire");
