@@ -14,7 +14,16 @@
 namespace {
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
-// Folders searched for the typeface, in order; HOLDVANE_FONT_DIR comes first when set.
+// True when the font library reads the file as a typeface.
+bool Opens(const std::string& path) {
+  TTF_Font* font = TTF_OpenFont(path.c_str(), 16);
+  if (font == nullptr) return false;
+  TTF_CloseFont(font);
+  return true;
+}
+
+// Folders searched for the typeface, in order; HOLDVANE_FONT_DIR comes first when set. A
+// file that is there but cannot be read is reported and the search goes on.
 std::string FindFont(const char* file) {
   std::vector<std::string> dirs;
   if (const char* env = std::getenv("HOLDVANE_FONT_DIR")) dirs.emplace_back(env);
@@ -23,7 +32,9 @@ std::string FindFont(const char* file) {
   dirs.emplace_back("/usr/local/share/fonts");
   for (const auto& d : dirs) {
     const std::string path = d + "/" + file;
-    if (Exists(path)) return path;
+    if (!Exists(path)) continue;
+    if (Opens(path)) return path;
+    Console::Warning("Text: " + path + " is not a readable font (" + TTF_GetError() + "); looking further");
   }
   return {};
 }

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/FontBackend.h"
@@ -8,6 +13,7 @@
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/engine/resources/TempFolder.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -112,5 +118,24 @@ TEST(TextTest, UnchangedLabelIsRenderedOnce) {
   DestroyImmediate(label->gameObject());
   EXPECT_LT(device.LiveTextureCount(), live);
   UiSystem::ForgetDevice();
+}
+}  // namespace
+
+namespace {
+TEST(TextLayoutTest, AnUnreadableFontFileIsPassedOverForTheNextFolder) {
+  TempFolder folder;
+  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    std::ofstream(folder.File(name), std::ios::binary) << "not a typeface";
+  }
+  const char* previous = std::getenv("HOLDVANE_FONT_DIR");
+  const std::string kept = previous != nullptr ? previous : "";
+  setenv("HOLDVANE_FONT_DIR", folder.Path().c_str(), 1);
+  ConsoleCapture capture;
+  std::unique_ptr<FontBackend> fonts = CreateDefaultFontBackend();
+  if (previous != nullptr) setenv("HOLDVANE_FONT_DIR", kept.c_str(), 1);
+  else unsetenv("HOLDVANE_FONT_DIR");
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, folder.File("DejaVuSans.ttf") + " is not a readable font"));
+  EXPECT_TRUE(fonts->available());
+  EXPECT_GT(fonts->MeasureWidth("Урон", 20, true), 0);
 }
 }  // namespace
