@@ -11,6 +11,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/render/SvgRasterizer.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 std::uint64_t nextSpriteId = 1;
@@ -184,6 +185,15 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, Vector2 size,
   key << assetPath << '|' << size.x << '|' << size.y << '|' << pixelsPerUnit;
   auto& cache = LoadCache();
   if (auto it = cache.find(key.str()); it != cache.end()) return it->second;
+  if (!Resources::IsSafePath(assetPath)) {
+    Console::Warning("Sprite \"" + assetPath + "\": not a path inside the assets folder; drawn as a grey box");
+    Vector2 box{size.x > 0.0f ? size.x : 0.5f, size.y > 0.0f ? size.y : (size.x > 0.0f ? size.x : 0.5f)};
+    auto sprite = Rect(box);
+    sprite->fallback_ = true;
+    sprite->name_ = assetPath;
+    cache.emplace(key.str(), sprite);
+    return sprite;
+  }
   const std::string path = AssetsFolder() + "/" + assetPath;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

@@ -200,6 +200,12 @@ const nlohmann::json& Resources::LoadJson(const std::string& rawPath) {
   return data_[path] = std::move(data);
 }
 
+bool Resources::IsSafePath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.front() == '\\' || path.find(':') != std::string::npos) return false;
+  bool ok = true;
+  return !Normalise(path, ok).empty() && ok;
+}
+
 bool Resources::Exists(const std::string& rawPath) {
   bool ok = true;
   const std::string path = Normalise(rawPath, ok);

@@ -30,6 +30,8 @@ class Resources {
   // reported, and the result is null.
   static const nlohmann::json& LoadJson(const std::string& path);
   static bool Exists(const std::string& path);
+  // True for a path that stays inside the assets folder: not empty, not absolute, no "..".
+  static bool IsSafePath(const std::string& path);
 
   static std::string AssetsFolder();
   // <assets>/<relative>

@@ -60,6 +60,13 @@ void Read(const json& object, const char* name, T& out) {
   out = found->get<T>();
 }
 
+// A picture named by a template must be a file inside the assets folder.
+void CheckArt(const char* name, const std::string& path) {
+  if (!path.empty() && !Resources::IsSafePath(path)) {
+    throw std::runtime_error(std::string(name) + " \"" + path + "\" is not a path inside the assets folder");
+  }
+}
+
 // A number read from a template that must lie in [min, max].
 template <class T>
 void Check(const char* name, T value, T min, T max) {
@@ -81,6 +88,7 @@ void ReadPoint(const json& object, const char* name, std::array<float, 2>& out) 
 void ReadBase(const json& j, ScriptableItem& item) {
   Read(j, "titleName", item.titleName);
   Read(j, "iconItem", item.iconItem);
+  CheckArt("iconItem", item.iconItem);
   Read(j, "AlloweRandomActiveFeatures", item.AlloweRandomActiveFeatures);
   Read(j, "LevelModifer", item.LevelModifer);
   if (auto slots = j.find("FeaturesData"); slots != j.end()) {
@@ -138,6 +146,8 @@ std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j,
       Check("CritChance", w->CritChance, 0.0f, 1.0f);
       Check("CritDamage", w->CritDamage, 0.0f, 1000.0f);
       Check("LevelModifer", w->LevelModifer, 0.0f, 1000.0f);
+      Check("Gun.length", w->Gun.length, 0.0f, 100.0f);
+      CheckArt("Gun.art", w->Gun.art);
       if (w->DamageMin > w->DamageMax) throw std::runtime_error("DamageMin is above DamageMax");
       if (w->BolletCount < 1 || !(w->shotReload > 0.0f) || w->WeaponReload < 0.0f) {
         throw std::runtime_error("a weapon needs a magazine of 1 or more and a positive shotReload");

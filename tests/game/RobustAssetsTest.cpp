@@ -23,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ads/AdManager.h"
 #include "game/foundation/CashEny.h"
+#include "game/foundation/EnumExtentions.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/Sound.h"
 #include "game/foundation/SoundManager.h"
@@ -102,6 +103,7 @@ void UseItems(HeadlessGame& game) {
     for (ItemQuality quality : {ItemQuality::common, ItemQuality::mythical}) {
       if (auto item = ItemFabrica::CreateItem(type, quality, 30)) item->ID = 1;
     }
+    EnumExtentions::GetSprite(type);
   }
   game.StepFrames(3);
 }
@@ -179,6 +181,12 @@ const DamageCase kCases[] = {
          "LevelModifer": 1e300, "FeaturesData": [{"Type": 99999}]})", UseItems},
     {"Items/Eagle.json",
      R"({"class": "WeaponData", "DamageMin": -50, "DamageMax": -10, "BolletCount": -3, "shotReload": -1})", UseItems},
+    {"Items/MK1.json",
+     R"({"class": "WeaponData", "DamageMin": 1, "DamageMax": 2, "BolletCount": 3, "shotReload": 0.3,
+         "Gun": {"art": "../../../../etc/hostname", "length": 0.3}})", UseItems},
+    {"Items/Crusher.json",
+     R"({"class": "WeaponData", "DamageMin": 1, "DamageMax": 2, "BolletCount": 3, "shotReload": 0.3,
+         "Gun": {"art": "Art/Weapons/Crusher.svg", "length": 1e30}})", UseItems},
     {"Items/ExpansiveAmmo.json",
      R"({"class": "AmmoData", "Count": -2147483648, "DamageBonus": 1e300, "CritChanceBonus": -1e300})", UseItems},
     {"Settings/GameAssets.json", kNotJson, UseItems},

@@ -314,6 +314,10 @@ TEST_F(RenderTest, BrokenArtIsReportedOnceAndDrawsNothing) {
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "NoSuchThing.svg"));
   EXPECT_NEAR(missing->size().x, 0.4f, 1e-6f);
   EXPECT_EQ(Sprite::Load("Art/NoSuchThing.svg", {0.4f, 0.4f}), missing);  // cached
+  // A path that leaves the assets folder is not opened at all.
+  auto outside = Sprite::Load("../../../../etc/hostname", {0.3f, 0.0f});
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not a path inside the assets folder"));
+  EXPECT_NEAR(outside->size().x, 0.3f, 1e-6f);
 }
 
 TEST_F(RenderTest, ParticlesBurstFallAndDieWithoutTouchingTheGameRandomSequence) {
