@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 template <class T>
@@ -29,8 +31,13 @@ const char* UsageText() {
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+  std::string runOption;  // the first option that only means something for a run
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (runOption.empty() && arg != "--headless" && arg != "--help" && arg != "-h" && arg != "--data-dir" &&
+        arg != "--print-save") {
+      runOption = arg;
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
         error = "option " + arg + " needs a value";
@@ -74,6 +81,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       }
     } else if (arg == "--scene") {
       if (!value(options.scene)) return false;
+      if (options.scene.empty()) {
+        error = "--scene needs a scene name";
+        return false;
+      }
     } else if (arg == "--window") {
       if (!value(text)) return false;
       const std::size_t x = text.find_first_of("xX");
@@ -98,6 +109,26 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       error = "unknown option '" + arg + "'";
       return false;
     }
+  }
+  if (options.printSave && !options.help && !runOption.empty()) {
+    error = "--print-save only reads the data folder (--data-dir); it cannot be combined with " + runOption;
+    return false;
+  }
+  return true;
+}
+
+bool CheckScreenshotPath(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file(path);
+  if (fs::is_directory(file, ec)) {
+    error = "--screenshot needs a file path, not the folder '" + path + "'";
+    return false;
+  }
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) {
+    error = "--screenshot: there is no folder '" + folder.string() + "' to write the picture into";
+    return false;
   }
   return true;
 }

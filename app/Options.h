@@ -23,3 +23,5 @@ struct Options {
 // Parses argv; on a bad or unknown option returns false with a one-line reason in error.
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error);
 const char* UsageText();
+// The picture's folder must exist and the path must not be a folder; false with a one-line reason.
+bool CheckScreenshotPath(const std::string& path, std::string& error);

@@ -47,6 +47,21 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Arguments that can be judged before anything opens: a wrong one changes nothing.
+  if (!options.screenshot.empty() && !CheckScreenshotPath(options.screenshot, error)) {
+    std::fprintf(stderr, "holdvane: %s\n%s", error.c_str(), UsageText());
+    return 2;
+  }
+  RegisterGameScenes();
+  const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
+  if (!SceneManager::HasScene(first)) {
+    std::string known;
+    for (const std::string& name : SceneManager::RegisteredScenes()) known += (known.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "holdvane: no scene named '%s' (the scenes are: %s)\n%s", first.c_str(), known.c_str(),
+                 UsageText());
+    return 2;
+  }
+
   // The language and the data folder (--lang and --data-dir win over the system's).
   if (!SdlDevice::Init(options.lang, options.dataDir, error)) {
     std::fprintf(stderr, "holdvane: %s\n", error.c_str());
@@ -80,13 +95,6 @@ int main(int argc, char** argv) {
   // Sound: the card, or silence through the null device (headless, or no card found).
   Engine::AddSystem(AudioSystem::CreateForPlatform(headless));
 
-  RegisterGameScenes();
-  std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
-  if (!SceneManager::HasScene(first)) {
-    std::fprintf(stderr, "holdvane: no scene named '%s'\n%s", first.c_str(), UsageText());
-    if (WindowLoop::IsOpen()) WindowLoop::Close();
-    return 2;
-  }
   if (!RenderStartup::Install(!headless, screenshot, options.windowWidth, options.windowHeight, error)) {
     std::fprintf(stderr, "holdvane: %s\n", error.c_str());
     return 1;
