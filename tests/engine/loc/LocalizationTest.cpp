@@ -168,6 +168,9 @@ TEST(TextFormatTest, PositionalNamedAndMismatchedArguments) {
       {"{ not a pattern }", {}, "{ not a pattern }", false},
       {"{1}", {1}, "{1}", true},
       {"{Missing}", {LocArgument("Other", std::int64_t{1})}, "{Missing}", true},
+      {"[{0:>900000000}]", {1}, "[{0:>900000000}]", true},  // would build a 900 MB text
+      {"{0:.99999999999f}", {1.5}, "{0:.99999999999f}", true},
+      {"{0:>8}|{1:.3f} at 12:30", {7, 0.5}, "       7|0.500 at 12:30", false},
   };
   for (const auto& c : cases) {
     std::string error;
