@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
 
+#include <cmath>
+
 #include "engine/core/FrameRunner.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -12,9 +14,11 @@ EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
 }
 
 void Engine::AdvanceClocks(double frameSeconds) {
-  if (frameSeconds < 0.0) frameSeconds = 0.0;
+  // A broken frame time or time scale (negative, NaN, infinite) would poison the clocks for
+  // good: it counts as a still frame instead.
+  if (!std::isfinite(frameSeconds) || frameSeconds < 0.0) frameSeconds = 0.0;
   ++Time::frameCount;
-  const double scale = Time::timeScale < 0.0f ? 0.0 : static_cast<double>(Time::timeScale);
+  const double scale = std::isfinite(Time::timeScale) && Time::timeScale > 0.0f ? static_cast<double>(Time::timeScale) : 0.0;
   const double scaled = frameSeconds * scale;
   Time::unscaledDeltaTime = static_cast<float>(frameSeconds);
   Time::deltaTime = static_cast<float>(scaled);

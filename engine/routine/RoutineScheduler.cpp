@@ -21,6 +21,10 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     return {};
   }
   GameObject* object = owner->gameObject();
+  if (object->IsDestroyed()) {
+    Console::Warning("Routine couldn't be started because the game object '" + object->name() + "' is destroyed");
+    return {};
+  }
   if (!object->activeInHierarchy()) {
     Console::Warning("Routine couldn't be started because the game object '" + object->name() + "' is inactive!");
     return {};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/core/FrameRunner.h"
@@ -46,6 +48,27 @@ TEST(TimeTest, ClocksAndFrameRunner) {
   EXPECT_NEAR(Time::unscaledDeltaTime, 1.0f / 30.0f, 1e-6f);
   EXPECT_NEAR(Time::fixedTime, 0.5f, 0.02f);
   EXPECT_FLOAT_EQ(Time::fixedDeltaTime, 0.02f);
+}
+
+TEST(TimeTest, BrokenFrameTimesAndTimeScalesStandStillInsteadOfPoisoningTheClocks) {
+  HeadlessGame game;
+  game.StepFrames(3);
+  const double before = Time::timeAsDouble;
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double seconds : {std::nan(""), inf, -inf, -1.0}) {
+    game.frameSeconds = seconds;
+    game.StepFrames(1);
+  }
+  game.frameSeconds = 1.0 / 30.0;
+  for (float scale : {std::nanf(""), std::numeric_limits<float>::infinity(), -2.0f}) {
+    Time::timeScale = scale;
+    game.StepFrames(1);
+  }
+  EXPECT_EQ(Time::timeAsDouble, before);
+  EXPECT_TRUE(std::isfinite(Time::realtimeAsDouble));
+  Time::timeScale = 1.0f;
+  game.StepFrames(3);
+  EXPECT_NEAR(Time::timeAsDouble, before + 0.1, 1e-9) << "time goes on once the values are sound";
 }
 
 TEST(ConsoleTest, CaptureCollectsLinesWithLevels) {

@@ -12,6 +12,7 @@
 
 namespace {
 std::vector<std::string> log;
+RoutineHandle lateStart{99};
 
 class Host : public Component {
  public:
@@ -68,6 +69,7 @@ class Host : public Component {
     co_await NextFrame{};
     DestroyImmediate(gameObject());
     ++ticks;  // the memory stays until the end of the frame
+    lateStart = StartRoutine(Forever());  // refused: the object is gone
     co_await NextFrame{};
     ++ticks;  // never reached
   }
@@ -207,6 +209,7 @@ TEST_F(RoutineTest, FramesGoWithTheirOwnerBeforeItsMemoryIsFreed) {
   host->StartRoutine(host->Guarded());
   host->StartRoutine(host->DestroysOwnerMidStep());
   game.StepFrames(3);
+  EXPECT_FALSE(lateStart) << "no routine starts on a destroyed object";
   EXPECT_EQ(RoutineScheduler::Count(), 0u);
 
   rebuild();
