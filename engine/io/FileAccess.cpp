@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #if defined(_WIN32)
@@ -33,6 +34,12 @@ bool SyncToDisk(std::FILE* file) {
 
 bool FileAccess::ReadText(const std::string& path, std::string& text, std::string& error) {
   text.clear();
+  const std::string tooLargeError = "cannot read " + path + ": larger than " + std::to_string(kMaxTextBytes >> 20) + " MiB";
+  std::error_code sizeError;
+  if (const auto size = fs::file_size(path, sizeError); !sizeError && size > kMaxTextBytes) {
+    error = tooLargeError;
+    return false;
+  }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
     error = "cannot open " + path + ": " + Reason();
@@ -41,9 +48,20 @@ bool FileAccess::ReadText(const std::string& path, std::string& text, std::strin
   std::string result;
   char buffer[16384];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) result.append(buffer, got);
+  bool tooLarge = false;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    if (result.size() + got > kMaxTextBytes) {
+      tooLarge = true;
+      break;
+    }
+    result.append(buffer, got);
+  }
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
+  if (tooLarge) {
+    error = tooLargeError;
+    return false;
+  }
   if (failed) {
     error = "cannot read " + path;
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Whole-file text access. Writes are atomic: the text goes to a temporary file beside the
@@ -7,8 +8,11 @@
 // write leaves the previous file as it was.
 class FileAccess {
  public:
-  // Reads the whole file into text. False (with a one-line reason) when it is missing or
-  // unreadable; text is then left empty.
+  // The largest file ReadText takes; every text the program reads is far smaller.
+  static constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
+
+  // Reads the whole file into text. False (with a one-line reason) when it is missing,
+  // unreadable or larger than kMaxTextBytes; text is then left empty.
   static bool ReadText(const std::string& path, std::string& text, std::string& error);
   static bool WriteTextAtomic(const std::string& path, const std::string& text, std::string& error);
   static bool Exists(const std::string& path);

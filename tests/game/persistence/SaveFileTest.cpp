@@ -273,6 +273,7 @@ TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
   struct Case {
     const char* what;
     std::string text;
+    std::uintmax_t zeros = 0;  // when set, the file is this many zero bytes instead
   };
   const Case cases[] = {
       {"not JSON", "{\"$type\":\"SaveSystem+SaveObject, Hold"},
@@ -280,6 +281,7 @@ TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
       {"foreign type", R"({"$type":"Some.Other, Thing","PersistentGoldAmount":5})"},
       {"wrong kind", R"({"$type":"SaveSystem+SaveObject, Holdvane","PersistentGoldAmount":"5"})"},
       {"deep", std::string(200, '[') + std::string(200, ']')},
+      {"far too large", "", FileAccess::kMaxTextBytes + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -288,14 +290,19 @@ TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
     for (const auto& old : CorruptCopies()) fs::remove(old);
     Inventory::LoadCoins(55);
     WriteFile(c.text);
+    if (c.zeros != 0) fs::resize_file(SaveSystem::FilePath(), c.zeros);
     SaveSystem::Load(false);
     EXPECT_FALSE(SaveSystem::IsLoaded);
     EXPECT_EQ(Inventory::GetAllCoins(), 55);  // nothing half-applied
     const auto copies = CorruptCopies();
     ASSERT_EQ(copies.size(), 1u);
     std::string kept, error;
-    ASSERT_TRUE(FileAccess::ReadText(copies[0], kept, error));
-    EXPECT_EQ(kept, c.text);
+    if (c.zeros != 0) {
+      EXPECT_EQ(fs::file_size(copies[0]), c.zeros);
+    } else {
+      ASSERT_TRUE(FileAccess::ReadText(copies[0], kept, error));
+      EXPECT_EQ(kept, c.text);
+    }
     EXPECT_TRUE(console.Contains(LogLevel::Error, "it was kept as"));
     EXPECT_TRUE(SaveSystem::FirstStart());  // starts afresh, beside the kept copy
     EXPECT_NE(ReadFile().find("SaveSystem+SaveObject"), std::string::npos);
