@@ -117,7 +117,8 @@ std::unique_ptr<ScriptableItem> ItemTemplates::Parse(const std::string& text, st
 std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j, std::string& error) {
   try {
     if (!j.is_object()) throw std::runtime_error("a template is a JSON object");
-    const std::string kind = j.value("class", "");
+    std::string kind;
+    Read(j, "class", kind);
     if (kind == "WeaponData") {
       auto w = std::make_unique<WeaponData>();
       ReadBase(j, *w);

@@ -173,6 +173,7 @@ const DamageCase kCases[] = {
     {"Items/Rifle.json", "", UseItems},
     {"Items/StandartAmmo.json", kNotJson, UseItems},
     {"Items/Revolver.json", "[1, 2, 3]", UseItems},
+    {"Items/Butcher.json", R"({"class": 5})", UseItems},
     {"Items/Pistol.json",
      R"({"class": "WeaponData", "DamageMin": "lots", "BolletCount": [12], "Gun": {"grip": "here"}})", UseItems},
     {"Items/Rifle.json",
