@@ -19,7 +19,7 @@ class Routine {
     coro::coroutine_handle<> continuation;  // the routine awaiting this one, if any
     RoutineRecord* record = nullptr;        // set while this routine belongs to a running record
     bool finished = false;
-    bool failed = false;                    // ended by an exception: the routines awaiting it end too
+    bool failed = false;  // ended by an exception: the routines awaiting it end too
 
     Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
     coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -19,10 +19,10 @@ class RoutineRecord {
   Ref<GameObject> ownerObject;
   std::uint64_t activationEpoch = 0;  // the owner object's epoch when started; a change means it was deactivated
   Routine root;
-  coro::coroutine_handle<> leaf;      // resumed when the wait is over
-  coro::coroutine_handle<> next;      // a frame handed over (child started, child finished) in this step
+  coro::coroutine_handle<> leaf;  // resumed when the wait is over
+  coro::coroutine_handle<> next;  // a frame handed over (child started, child finished) in this step
   WaitKind wait = WaitKind::None;
-  double deadline = 0.0;              // seconds on the game or real clock
+  double deadline = 0.0;  // seconds on the game or real clock
   std::function<bool()> predicate;
   std::int64_t suspendedFrame = -1;
   bool stopRequested = false;

@@ -67,7 +67,7 @@ class SceneManager {
   static inline int activeHandle_ = 0;
   static inline int nextHandle_ = 1;
   static inline std::string pendingLoad_;
-  static inline bool loading_ = false;             // LoadSceneNow is running
+  static inline bool loading_ = false;              // LoadSceneNow is running
   static inline SceneData* tearingDown_ = nullptr;  // the scene Unload is destroying
   static inline std::vector<std::pair<int, std::shared_ptr<bool>>> pendingUnloads_;
 };

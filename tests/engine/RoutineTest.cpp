@@ -68,7 +68,7 @@ class Host : public Component {
   Routine DestroysOwnerMidStep() {
     co_await NextFrame{};
     DestroyImmediate(gameObject());
-    ++ticks;  // the memory stays until the end of the frame
+    ++ticks;                              // the memory stays until the end of the frame
     lateStart = StartRoutine(Forever());  // refused: the object is gone
     co_await NextFrame{};
     ++ticks;  // never reached
@@ -196,9 +196,7 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
   EXPECT_EQ(host->ticks, 0);
 }
 TEST_F(RoutineTest, FramesGoWithTheirOwnerBeforeItsMemoryIsFreed) {
-  auto rebuild = [this] {
-    game.LoadScene("S", [this] { host = GameObject::Create("host")->AddComponent<Host>(); });
-  };
+  auto rebuild = [this] { game.LoadScene("S", [this] { host = GameObject::Create("host")->AddComponent<Host>(); }); };
   host->StartRoutine(host->Guarded());
   EXPECT_EQ(host->guardsAlive, 1);
   Destroy(host->gameObject());  // freed at the end of this frame: the guard must go first
