@@ -514,6 +514,10 @@ std::shared_ptr<AudioClip> ClipSynthesizer::Build(std::string_view jsonText, con
     error = "clip: \"layers\" must be a non-empty list";
     return nullptr;
   }
+  if (doc["layers"].size() > kMaxLayers) {
+    error = "clip: at most " + std::to_string(kMaxLayers) + " layers, not " + std::to_string(doc["layers"].size());
+    return nullptr;
+  }
 
   std::vector<Layer> layers;
   std::size_t index = 0;

@@ -54,6 +54,13 @@ TEST(ClipSynthesizer, BadDescriptionsNameTheFault) {
     EXPECT_FALSE(ClipSynthesizer::Build(c.text, "x", error)) << c.text;
     EXPECT_NE(error.find(c.mentions), std::string::npos) << c.text << " -> " << error;
   }
+  // Thousands of ten-second layers would need gigabytes while mixing.
+  std::string many = R"({"layers": [)";
+  for (int i = 0; i < 2000; ++i) many += std::string(i > 0 ? "," : "") + R"({"type": "noise", "start": 9})";
+  many += "]}";
+  std::string error;
+  EXPECT_FALSE(ClipSynthesizer::Build(many, "x", error));
+  EXPECT_NE(error.find("at most 64 layers"), std::string::npos) << error;
 }
 
 TEST(AudioClipLibrary, CachesClipsAndReportsDamagedFiles) {
