@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,8 +8,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/ads/Ads.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -69,8 +68,10 @@ class DamagedAssets {
     setenv("HOLDVANE_ASSETS", root_.string().c_str(), 1);
   }
   ~DamagedAssets() {
-    if (previous_.empty()) unsetenv("HOLDVANE_ASSETS");
-    else setenv("HOLDVANE_ASSETS", previous_.c_str(), 1);
+    if (previous_.empty())
+      unsetenv("HOLDVANE_ASSETS");
+    else
+      setenv("HOLDVANE_ASSETS", previous_.c_str(), 1);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
     ForgetLoadedAssets();
@@ -179,15 +180,18 @@ const DamageCase kCases[] = {
     {"Items/Rifle.json",
      R"({"class": "WeaponData", "DamageMin": 1e300, "DamageMax": 1e308, "BolletCount": 2147483647,
          "shotReload": 1e-300, "WeaponReload": 1e300, "CritChance": 1e300, "CritDamage": -1e300,
-         "LevelModifer": 1e300, "FeaturesData": [{"Type": 99999}]})", UseItems},
+         "LevelModifer": 1e300, "FeaturesData": [{"Type": 99999}]})",
+     UseItems},
     {"Items/Eagle.json",
      R"({"class": "WeaponData", "DamageMin": -50, "DamageMax": -10, "BolletCount": -3, "shotReload": -1})", UseItems},
     {"Items/MK1.json",
      R"({"class": "WeaponData", "DamageMin": 1, "DamageMax": 2, "BolletCount": 3, "shotReload": 0.3,
-         "Gun": {"art": "../../../../etc/hostname", "length": 0.3}})", UseItems},
+         "Gun": {"art": "../../../../etc/hostname", "length": 0.3}})",
+     UseItems},
     {"Items/Crusher.json",
      R"({"class": "WeaponData", "DamageMin": 1, "DamageMax": 2, "BolletCount": 3, "shotReload": 0.3,
-         "Gun": {"art": "Art/Weapons/Crusher.svg", "length": 1e30}})", UseItems},
+         "Gun": {"art": "Art/Weapons/Crusher.svg", "length": 1e30}})",
+     UseItems},
     {"Items/ExpansiveAmmo.json",
      R"({"class": "AmmoData", "Count": -2147483648, "DamageBonus": 1e300, "CritChanceBonus": -1e300})", UseItems},
     {"Settings/GameAssets.json", kNotJson, UseItems},
@@ -197,27 +201,31 @@ const DamageCase kCases[] = {
     {"Audio/SoundAssets.json", kNotJson, UseSounds},
     {"Audio/SoundAssets.json",
      R"({"mixer": 5, "sounds": [{"Sound": 7, "Volume": "loud"}, 3,
-         {"Sound": "RifleShot", "Volume": 1e300, "MixerGroup": []}]})", UseSounds},
+         {"Sound": "RifleShot", "Volume": 1e300, "MixerGroup": []}]})",
+     UseSounds},
     {"Audio/GameMixer.json",
      R"({"name": 5, "groups": [{"name": "Master"}, {"name": "Weapons", "parent": 7, "volumeDb": 1e300}],
-         "exposed": {"Volume": 3}})", UseSounds},
+         "exposed": {"Volume": 3}})",
+     UseSounds},
     {"Audio/GameMixer.json", R"({"groups": [{"name": "Weapons", "volumeDb": 1e300}, {"name": []}]})", UseSounds},
     {"Audio/Sounds/PistolShot.json", nullptr, UseSounds},
     {"Audio/Sounds/RifleShot.json", kNotJson, UseSounds},
     {"Audio/Sounds/RifleShot.json",
      R"({"seed": -1e300, "peakDb": 1e300, "length": 1e300, "layers": [{"type": "noise", "start": 1e300,
-         "envelope": {"attack": -1, "hold": 1e300, "decay": -1e300, "curve": 1e300}}]})", UseSounds},
+         "envelope": {"attack": -1, "hold": 1e300, "decay": -1e300, "curve": 1e300}}]})",
+     UseSounds},
     {"Audio/Sounds/WallHit.json",
      R"({"layers": [{"type": "tone", "freq": {"from": -5, "to": 1e300, "time": -1}, "gainDb": "loud"},
-         {"type": "voice", "vowels": [1, 2]}, {"type": 5}], "echo": 7})", UseSounds},
+         {"type": "voice", "vowels": [1, 2]}, {"type": 5}], "echo": 7})",
+     UseSounds},
     {"Audio/Sounds/ExpAmmo.json", R"({"layers": [{"type": "voice", "vowels": [1, "zz"]}], "echo": 7})", UseSounds},
     {"Audio/Sounds/Exsplosion.json",
      R"({"layers": [{"type": "noise", "filter": {"type": "lowpass", "freq": {"from": 1e300, "to": -1, "time": 0}}},
-         {"type": "crackle", "density": 1e300}], "echo": {"delay": 1e-300, "feedback": 1e300}})", UseSounds},
+         {"type": "crackle", "density": 1e300}], "echo": {"delay": 1e-300, "feedback": 1e300}})",
+     UseSounds},
     {"Animations/Controllers/StickEnemy.json", nullptr, UseAnimations},
     {"Animations/Controllers/StickEnemy.json",
-     R"({"name": 5, "parameters": [{"name": 1, "type": []}, 3], "defaultState": {}, "states": "all"})",
-     UseAnimations},
+     R"({"name": 5, "parameters": [{"name": 1, "type": []}, 3], "defaultState": {}, "states": "all"})", UseAnimations},
     {"Animations/Clips/StickFigure/Walk.json", kNotJson, UseAnimations},
     {"Animations/Clips/StickFigure/Attack.json",
      R"({"length": 1e300, "loop": "yes", "bones": {"Pelvis": {"x": [[0, 1e300], [1e30, -1e30], [1e-300, 5], "x"]},
@@ -226,8 +234,7 @@ const DamageCase kCases[] = {
     {"Animations/Poses/StickFigure/Stand.json",
      R"({"bones": {"Pelvis": {"angle": 1e300, "position": [1e300, 0]}, "Chest": 5, "Head": {"angle": -1e30}}})",
      UseAnimations},
-    {"Localization/Locales.json", R"([{"code": "en", "name": 5}, {"code": 7}, "ru", {"code": ""}])",
-     UseLocalisation},
+    {"Localization/Locales.json", R"([{"code": "en", "name": 5}, {"code": 7}, "ru", {"code": ""}])", UseLocalisation},
     {"Localization/Locales.json", kNotJson, UseLocalisation},
     {"Localization/en/UI.json", kNotJson, UseLocalisation},
     {"Localization/ru/UI.json", R"({"entries": [1, {"key": 5}], "Settings": ["x"]})", UseLocalisation},
@@ -236,7 +243,8 @@ const DamageCase kCases[] = {
     {"Physics/Layers.json", kNotJson, UsePhysics},
     {"Physics/Layers.json",
      R"({"layers": {"0": 5, "99": "X", "-1": "Y", "1e9": "Z", "8": "Ground", "14": "Ground"},
-         "collidesOnlyWith": {"Ground": "Ground", "Nothing": []}})", UsePhysics},
+         "collidesOnlyWith": {"Ground": "Ground", "Nothing": []}})",
+     UsePhysics},
     {"Settings/Ads.json", nullptr, UseAds},
     {"Settings/Ads.json", kNotJson, UseAds},
     {"Settings/Ads.json",
@@ -266,7 +274,8 @@ TEST(RobustAssetsTest, DamagedFilesAreReportedAndReplaced) {
       ForgetLoadedAssets();
       c.use(game);
       // A deleted file may be reported by the name of what it held.
-      const std::string name = c.text == nullptr ? fs::path(c.file).stem().string() : fs::path(c.file).filename().string();
+      const std::string name =
+          c.text == nullptr ? fs::path(c.file).stem().string() : fs::path(c.file).filename().string();
       bool named = false;
       for (const LogLine& line : console.Lines()) {
         if (line.level != LogLevel::Info && line.text.find(name) != std::string::npos) named = true;
