@@ -38,6 +38,10 @@ int main(int argc, char** argv) {
   // Reads the stored progress and prints it; opens nothing that could write to the folder.
   if (options.printSave) {
     const std::string folder = options.dataDir.empty() ? SdlDevice::PreferenceFolder() : options.dataDir;
+    if (folder.empty()) {
+      std::fprintf(stderr, "holdvane: the system gives no folder for saved data: name one with --data-dir\n");
+      return 1;
+    }
     std::string report;
     if (!SaveReport::Build(folder, report, error)) {
       std::fprintf(stderr, "holdvane: the saved progress cannot be read: %s\n", error.c_str());
