@@ -67,6 +67,8 @@ void CheckArt(const char* name, const std::string& path) {
   }
 }
 
+constexpr int kMaxDamage = 1000000;
+
 // A number read from a template that must lie in [min, max].
 template <class T>
 void Check(const char* name, T value, T min, T max) {
@@ -143,7 +145,12 @@ std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j,
         ReadPoint(*gun, "gunPoint", w->Gun.gunPoint);
         ReadPoint(*gun, "shellPoint", w->Gun.shellPoint);
       }
-      Check("DamageMin", w->DamageMin, 0, std::numeric_limits<int>::max());
+      // Generous bounds, far beyond any real weapon, that keep every stat sum in range.
+      Check("DamageMin", w->DamageMin, 0, kMaxDamage);
+      Check("DamageMax", w->DamageMax, 0, kMaxDamage);
+      Check("BolletCount", w->BolletCount, 1, 10000);
+      Check("shotReload", w->shotReload, 0.001f, 3600.0f);
+      Check("WeaponReload", w->WeaponReload, 0.0f, 3600.0f);
       Check("CritChance", w->CritChance, 0.0f, 1.0f);
       Check("CritDamage", w->CritDamage, 0.0f, 1000.0f);
       Check("LevelModifer", w->LevelModifer, 0.0f, 1000.0f);
@@ -169,7 +176,10 @@ std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j,
       Read(j, "CritChanceBonus", a->CritChanceBonus);
       Read(j, "Infinite", a->Infinite);
       Read(j, "VisualEffect", a->VisualEffect);
-      Check("Count", a->Count, 0, std::numeric_limits<int>::max());
+      Check("Count", a->Count, 0, 10000);
+      Check("DamageBonus", a->DamageBonus, -1e6f, 1e6f);
+      Check("CritDamageBonus", a->CritDamageBonus, -1e6f, 1e6f);
+      Check("CritChanceBonus", a->CritChanceBonus, -1e6f, 1e6f);
       return a;
     }
     throw std::runtime_error("\"class\" must be WeaponData or AmmoData");
