@@ -1,5 +1,6 @@
 #include "engine/routine/Routine.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/Console.h"
@@ -41,12 +42,17 @@ coro::coroutine_handle<> Routine::Awaiter::await_suspend(coro::coroutine_handle<
   return child;
 }
 
+namespace {
+// A NaN wait (a broken computation) would never end: it lasts no time instead.
+double SaneSeconds(double seconds) { return std::isnan(seconds) ? 0.0 : seconds; }
+}  // namespace
+
 void WaitSeconds::await_suspend(coro::coroutine_handle<> h) const noexcept {
-  RoutineScheduler::Suspend(h, WaitKind::GameTime, Time::timeAsDouble + seconds, nullptr);
+  RoutineScheduler::Suspend(h, WaitKind::GameTime, Time::timeAsDouble + SaneSeconds(seconds), nullptr);
 }
 
 void WaitRealSeconds::await_suspend(coro::coroutine_handle<> h) const noexcept {
-  RoutineScheduler::Suspend(h, WaitKind::RealTime, Time::realtimeAsDouble + seconds, nullptr);
+  RoutineScheduler::Suspend(h, WaitKind::RealTime, Time::realtimeAsDouble + SaneSeconds(seconds), nullptr);
 }
 
 void NextFrame::await_suspend(coro::coroutine_handle<> h) const noexcept {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -158,6 +159,13 @@ TEST_F(RoutineTest, ExactWaitsResumeOnTheFrameTheyEnd) {
   EXPECT_FALSE(host->gameDone);
   game.StepFrames(1);
   EXPECT_TRUE(host->gameDone);
+
+  host->gameDone = host->realDone = false;
+  host->StartRoutine(host->GameWait(std::nan("")));  // a broken duration: no wait, not forever
+  host->StartRoutine(host->RealWait(std::nan("")));
+  game.StepFrames(1);
+  EXPECT_TRUE(host->gameDone);
+  EXPECT_TRUE(host->realDone);
 }
 
 TEST_F(RoutineTest, EndsWithItsObjectAndWhenDeactivated) {
