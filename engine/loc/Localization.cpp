@@ -65,7 +65,13 @@ void Localization::Load() {
     nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
     if (list.is_array()) {
       for (const auto& item : list) {
-        if (item.is_object() && item.contains("code") && item["code"].is_string()) {
+        const bool plainCode = item.is_object() && item.contains("code") && item["code"].is_string() &&
+                               Resources::IsSafePath(item["code"].get<std::string>()) &&
+                               item["code"].get<std::string>().find_first_of("/\\") == std::string::npos;
+        if (item.is_object() && item.contains("code") && item["code"].is_string() && !plainCode) {
+          Console::Warning("Localisation: the locale code \"" + item["code"].get<std::string>() + "\" in " +
+                           listPath.string() + " is not a folder name; skipped");
+        } else if (plainCode) {
           Locale locale;
           locale.code = item["code"].get<std::string>();
           locale.name = locale.code;

@@ -240,6 +240,8 @@ const DamageCase kCases[] = {
      UseAnimations},
     {"Localization/Locales.json", R"([{"code": "en", "name": 5}, {"code": 7}, "ru", {"code": ""}])", UseLocalisation},
     {"Localization/Locales.json", kNotJson, UseLocalisation},
+    {"Localization/Locales.json", R"([{"code": "../../Items"}, {"code": "en/../ru"}, {"code": "en"}])",
+     UseLocalisation},
     {"Localization/en/UI.json", kNotJson, UseLocalisation},
     {"Localization/ru/UI.json", R"({"entries": [1, {"key": 5}], "Settings": ["x"]})", UseLocalisation},
     {"Localization/Variables.json", R"({"global": 5, "other": {"a": {"b": [1]}, "c": null}})", UseLocalisation},
