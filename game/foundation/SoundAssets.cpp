@@ -10,6 +10,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Console.h"
+#include "engine/resources/Resources.h"
 #include "game/foundation/SoundManager.h"
 
 float SoundAssets::VolumeToDecibels(float volume) {
@@ -58,7 +59,10 @@ void SoundAssets::LoadSettings(const std::string& file) {
     }
   }
   std::string error;
-  if (doc.contains("mixer") && doc["mixer"].is_string()) {
+  if (doc.contains("mixer") && doc["mixer"].is_string() && !Resources::IsSafePath(doc["mixer"].get<std::string>())) {
+    Console::Error("Sound settings " + path + ": the mixer \"" + doc["mixer"].get<std::string>() +
+                   "\" is not a file inside the assets folder; using a plain mixer");
+  } else if (doc.contains("mixer") && doc["mixer"].is_string()) {
     Mixer = AudioMixer::Load(AudioClipLibrary::AssetsRoot() + "/" + doc["mixer"].get<std::string>(), error);
     if (!Mixer) Console::Error("Sound mixer " + error + ": using a plain mixer");
   } else if (doc.contains("mixer")) {

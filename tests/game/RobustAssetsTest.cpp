@@ -207,6 +207,7 @@ const DamageCase kCases[] = {
      R"({"mixer": 5, "sounds": [{"Sound": 7, "Volume": "loud"}, 3,
          {"Sound": "RifleShot", "Volume": 1e300, "MixerGroup": []}]})",
      UseSounds},
+    {"Audio/SoundAssets.json", R"({"mixer": "../../../../etc/hostname"})", UseSounds},
     {"Audio/GameMixer.json",
      R"({"name": 5, "groups": [{"name": "Master"}, {"name": "Weapons", "parent": 7, "volumeDb": 1e300}],
          "exposed": {"Volume": 3}})",
