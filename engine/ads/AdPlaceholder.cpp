@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/ads/Ads.h"
 #include "engine/scene/GameObject.h"
@@ -141,10 +142,18 @@ void AdPlaceholder::SetBanners(const std::vector<Bar>& bars) {
   RebuildBanners();
 }
 
+std::size_t AdPlaceholder::BannerObjectCount() const {
+  const GameObject* root = bannerRoot_.Get();
+  return root != nullptr ? root->children().size() : 0;
+}
+
 void AdPlaceholder::RebuildBanners() {
   GameObject* root = bannerRoot_.Get();
   if (root == nullptr) return;
-  for (const auto& child : root->children()) DestroyImmediate(child.get());
+  // Destroying a child takes it out of the list being walked: walk a copy.
+  std::vector<Ref<GameObject>> old;
+  for (const auto& child : root->children()) old.emplace_back(child.get());
+  for (const auto& child : old) DestroyImmediate(child.Get());
   const UiTheme& theme = UiTheme::Current();
   auto* canvas = root_.Get()->GetComponent<Canvas>();
   builtScale_ = canvas != nullptr ? canvas->scaleFactor() : 1.0f;

@@ -42,6 +42,8 @@ class AdPlaceholder {
   // The countdown as the card shows it ("5", "Reward earned", ...).
   const std::string& CountdownText() const { return countdown_; }
   std::size_t BannerCount() const { return bars_.size(); }
+  // Banner bars standing in the picture now (tests check that old ones go).
+  std::size_t BannerObjectCount() const;
   Button* CloseButton() const;
   GameObject* Root() const;
 

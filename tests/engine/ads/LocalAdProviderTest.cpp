@@ -234,9 +234,19 @@ TEST_F(LocalAdProviderTest, ThePlaceholderCountsDownAndItsCloseButtonDismisses) 
   StepUntil([&] { return banner->IsLoaded(); });
   game.StepFrames(1);
   EXPECT_EQ(picture->BannerCount(), 1u);
+  auto second = BannerView::Create("unit-b", AdSize::Flexible(300, 100), AdPosition::TopLeft);
+  second->Load();
+  StepUntil([&] { return second->IsLoaded(); });
+  game.StepFrames(1);
+  EXPECT_EQ(picture->BannerObjectCount(), 2u);
   banner->Destroy();
   game.StepFrames(1);
+  EXPECT_EQ(picture->BannerCount(), 1u);
+  EXPECT_EQ(picture->BannerObjectCount(), 1u) << "every old bar goes when the bars are rebuilt";
+  second->Destroy();
+  game.StepFrames(1);
   EXPECT_EQ(picture->BannerCount(), 0u);
+  EXPECT_EQ(picture->BannerObjectCount(), 0u);
 }
 
 TEST(AdSettingsTest, ReadsUnitsAndRejectsBadValues) {
