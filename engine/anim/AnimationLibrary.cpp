@@ -8,6 +8,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/FileAccess.h"
+#include "engine/resources/Resources.h"
 
 namespace {
 struct Caches {
@@ -22,16 +23,7 @@ Caches& State() {
   return caches;
 }
 
-std::string DefaultRoot() {
-  if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') {
-    return FileAccess::Join(env, "Animations");
-  }
-#ifdef HOLDVANE_ASSETS_DIR
-  return FileAccess::Join(HOLDVANE_ASSETS_DIR, "Animations");
-#else
-  return "assets/Animations";
-#endif
-}
+std::string DefaultRoot() { return Resources::AssetPath("Animations"); }
 
 // A relative path of plain names: no "..", no leading '/', no backslashes.
 bool IsSafePath(std::string_view path) {

@@ -14,8 +14,8 @@
 // file is reported once and loads as null; callers keep going without it.
 class AnimationLibrary {
  public:
-  // The folder holding Clips/, Controllers/ and Poses/. By default the assets folder named
-  // by the HOLDVANE_ASSETS environment variable, else the one the build was made from.
+  // The folder holding Clips/, Controllers/ and Poses/. By default Animations/ in the
+  // resource store's assets folder.
   static std::string Root();
   static void SetRoot(std::string folder);
 

@@ -9,10 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
+#include "engine/resources/Resources.h"
 
-#ifndef HOLDVANE_ASSETS_DIR
-#define HOLDVANE_ASSETS_DIR "assets"
-#endif
 
 namespace {
 bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::kLayerCount; }
@@ -25,11 +23,7 @@ PhysicsLayers::Table PhysicsLayers::DefaultTable() {
   return t;
 }
 
-std::string PhysicsLayers::DefaultPath() {
-  const char* env = std::getenv("HOLDVANE_ASSETS");
-  const std::string root = env != nullptr && *env != '\0' ? env : HOLDVANE_ASSETS_DIR;
-  return root + "/Physics/Layers.json";
-}
+std::string PhysicsLayers::DefaultPath() { return Resources::AssetPath("Physics/Layers.json"); }
 
 void PhysicsLayers::EnsureLoaded() {
   if (loaded_) return;

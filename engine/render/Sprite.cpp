@@ -171,14 +171,7 @@ std::shared_ptr<Sprite> Sprite::FromSvg(std::string svgText, Vector2 size, float
   return s;
 }
 
-std::string Sprite::AssetsFolder() {
-  if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') return env;
-#ifdef HOLDVANE_ASSETS_DIR
-  return HOLDVANE_ASSETS_DIR;
-#else
-  return "assets";
-#endif
-}
+std::string Sprite::AssetsFolder() { return Resources::AssetsFolder(); }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, Vector2 size, float pixelsPerUnit) {
   std::ostringstream key;

@@ -41,7 +41,7 @@ class Sprite {
   // path and size. A missing or unreadable file logs one warning and gives a grey
   // rectangle of the requested size (0.5 × 0.5 when none), so the scene still shows it.
   static std::shared_ptr<Sprite> Load(const std::string& assetPath, Vector2 size = {}, float pixelsPerUnit = 100.0f);
-  // The assets folder: $HOLDVANE_ASSETS, else the one the build was made from.
+  // The resource store's assets folder ($HOLDVANE_ASSETS, else the one the build was made from).
   static std::string AssetsFolder();
   static void ClearLoadCache();
 
