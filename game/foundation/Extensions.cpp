@@ -143,36 +143,25 @@ int Extensions::Layer(const Collider2D* collider) {
   return collider != nullptr && collider->gameObject() != nullptr ? collider->gameObject()->layer() : 0;
 }
 
-void Extensions::SetX(Transform* t, float x) {
+namespace {
+void SetWorldAxis(Transform* t, float Vector3::*axis, float value) {
   Vector3 p = t->position();
-  p.x = x;
+  p.*axis = value;
   t->SetPosition(p);
 }
-void Extensions::SetY(Transform* t, float y) {
-  Vector3 p = t->position();
-  p.y = y;
-  t->SetPosition(p);
-}
-void Extensions::SetZ(Transform* t, float z) {
-  Vector3 p = t->position();
-  p.z = z;
-  t->SetPosition(p);
-}
-void Extensions::SetLocalX(Transform* t, float x) {
+void SetLocalAxis(Transform* t, float Vector3::*axis, float value) {
   Vector3 p = t->localPosition();
-  p.x = x;
+  p.*axis = value;
   t->SetLocalPosition(p);
 }
-void Extensions::SetLocalY(Transform* t, float y) {
-  Vector3 p = t->localPosition();
-  p.y = y;
-  t->SetLocalPosition(p);
-}
-void Extensions::SetLocalZ(Transform* t, float z) {
-  Vector3 p = t->localPosition();
-  p.z = z;
-  t->SetLocalPosition(p);
-}
+}  // namespace
+
+void Extensions::SetX(Transform* t, float x) { SetWorldAxis(t, &Vector3::x, x); }
+void Extensions::SetY(Transform* t, float y) { SetWorldAxis(t, &Vector3::y, y); }
+void Extensions::SetZ(Transform* t, float z) { SetWorldAxis(t, &Vector3::z, z); }
+void Extensions::SetLocalX(Transform* t, float x) { SetLocalAxis(t, &Vector3::x, x); }
+void Extensions::SetLocalY(Transform* t, float y) { SetLocalAxis(t, &Vector3::y, y); }
+void Extensions::SetLocalZ(Transform* t, float z) { SetLocalAxis(t, &Vector3::z, z); }
 
 void Extensions::SetStartColorAlpha(LineRenderer* line, float alpha) { line->startColor.a = alpha; }
 void Extensions::SetEndColorAlpha(LineRenderer* line, float alpha) { line->endColor.a = alpha; }

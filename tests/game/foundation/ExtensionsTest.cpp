@@ -188,3 +188,19 @@ TEST(ExtensionsTest, InterfaceSettersAndDebugLine) {
   Extensions::SetActive(image, true);  // a destroyed component is ignored
 }
 }  // namespace
+
+namespace {
+TEST(ExtensionsTest, OneAxisSettersKeepTheOtherAxes) {
+  HeadlessGame game;
+  game.LoadScene("S", [] {});
+  GameObject* parent = GameObject::Create("parent");
+  parent->transform()->SetPosition({10, 0, 0});
+  GameObject* child = GameObject::Create("child", parent);
+  child->transform()->SetLocalPosition({1, 2, 3});
+  Extensions::SetX(child->transform(), 4);  // world x: the local x follows under the parent
+  EXPECT_EQ(child->transform()->localPosition(), (Vector3{-6, 2, 3}));
+  Extensions::SetLocalY(child->transform(), 7);
+  Extensions::SetZ(child->transform(), 1);
+  EXPECT_EQ(child->transform()->position(), (Vector3{4, 7, 1}));
+}
+}  // namespace
