@@ -25,6 +25,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiTheme.h"
 
 namespace {
 constexpr Color kSky = Color::FromHex(0x33415a);
@@ -259,4 +263,14 @@ void PhysicsDemoScene::Build() {
   d->beam->sortingOrder = 6;
   d->marker = GameObject::Create("Hit", director);
   AddSprite(d->marker, Art().dot, kTracerCore, 7);
+
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* canvas = Ui::CreateCanvas("Demo Canvas", 0);
+  Text* hint = Ui::CreateText("Hint", canvas, "Click a figure to tear off a limb  ·  Esc: back to the launcher",
+                              theme.smallSize, theme.textSecondary);
+  RectTransform* rt = hint->rectTransform();
+  rt->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+  rt->SetPivot({0.5f, 1.0f});
+  rt->SetAnchoredPosition({0.0f, -24.0f});
+  rt->SetSizeDelta({0.0f, 48.0f});
 }
