@@ -14,6 +14,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TexturedStrip.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiTheme.h"
 
 namespace {
 const Color kFigure = Color::FromHex(0xece8e1);
@@ -212,6 +216,17 @@ void RenderDemoScene::Build() {
                                 100, {0.0f, 1.45f});
   panel->drawMode = SpriteDrawMode::Sliced;
   panel->size = {2.4f, 0.36f};
+  // Its caption, on the interface canvas: the lens (1.7) puts the panel's centre 143 and its
+  // height 114 reference pixels from the top at every aspect.
+  RectTransform* canvas = Ui::CreateCanvas("Demo Canvas", 0);
+  const UiTheme& theme = UiTheme::Current();
+  Text* caption = Ui::CreateText("Caption", canvas, "Sprites · tracers · particles · shake    Esc: back",
+                                 theme.smallSize, theme.textSecondary);
+  RectTransform* rt = caption->rectTransform();
+  rt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+  rt->SetPivot({0.5f, 0.5f});
+  rt->SetAnchoredPosition({0.0f, -143.0f});
+  rt->SetSizeDelta({740.0f, 114.0f});
 
   // The barricade: planks and metal bands.
   for (int i = 0; i < 3; ++i) {
