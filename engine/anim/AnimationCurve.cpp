@@ -14,15 +14,21 @@ float Slope(const Keyframe& a, const Keyframe& b) {
 
 AnimationCurve::AnimationCurve(std::initializer_list<Keyframe> keys) { SetKeys(std::vector<Keyframe>(keys)); }
 
-AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+namespace {
+AnimationCurve TwoKeys(float t0, float v0, float t1, float v1, TangentMode mode) {
   AnimationCurve curve;
   Keyframe a(t0, v0);
   Keyframe b(t1, v1);
-  a.mode = TangentMode::Linear;
-  b.mode = TangentMode::Linear;
+  a.mode = mode;
+  b.mode = mode;
   curve.AddKey(a);
   curve.AddKey(b);
   return curve;
+}
+}  // namespace
+
+AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
+  return TwoKeys(t0, v0, t1, v1, TangentMode::Linear);
 }
 
 AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1) {
@@ -33,14 +39,7 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
 }
 
 AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
-  AnimationCurve curve;
-  Keyframe a(t0, value);
-  Keyframe b(t1, value);
-  a.mode = TangentMode::Constant;
-  b.mode = TangentMode::Constant;
-  curve.AddKey(a);
-  curve.AddKey(b);
-  return curve;
+  return TwoKeys(t0, value, t1, value, TangentMode::Constant);
 }
 
 float AnimationCurve::Evaluate(float time) const {

@@ -52,27 +52,26 @@ InputScript& InputScript::Add(double t, InputEvent event) {
   return *this;
 }
 
-InputScript& InputScript::Move(double t, Vector2 screen) {
+namespace {
+InputEvent PointerEvent(InputEvent::Kind kind, Vector2 screen, PointerButton button) {
   InputEvent e;
-  e.kind = InputEvent::Kind::PointerMove;
+  e.kind = kind;
   e.position = screen;
-  return Add(t, e);
+  e.button = button;
+  return e;
+}
+}  // namespace
+
+InputScript& InputScript::Move(double t, Vector2 screen) {
+  return Add(t, PointerEvent(InputEvent::Kind::PointerMove, screen, PointerButton::Primary));
 }
 
 InputScript& InputScript::Press(double t, Vector2 screen, PointerButton button) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::PointerDown;
-  e.position = screen;
-  e.button = button;
-  return Add(t, e);
+  return Add(t, PointerEvent(InputEvent::Kind::PointerDown, screen, button));
 }
 
 InputScript& InputScript::Release(double t, Vector2 screen, PointerButton button) {
-  InputEvent e;
-  e.kind = InputEvent::Kind::PointerUp;
-  e.position = screen;
-  e.button = button;
-  return Add(t, e);
+  return Add(t, PointerEvent(InputEvent::Kind::PointerUp, screen, button));
 }
 
 InputScript& InputScript::Tap(double t, Vector2 screen, double holdSeconds) {
