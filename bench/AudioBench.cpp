@@ -12,8 +12,8 @@ namespace {
 // The game's own clips, looped so all voices sound for the whole measured second.
 std::vector<std::shared_ptr<const AudioClip>> GameClips() {
   std::vector<std::shared_ptr<const AudioClip>> clips;
-  for (const char* name : {"RifleShot", "PistolShot", "RevolverShot", "Exsplosion", "WallHit", "ExpAmmo",
-                           "EnemyDeath", "EnemyDeath2"}) {
+  for (const char* name :
+       {"RifleShot", "PistolShot", "RevolverShot", "Exsplosion", "WallHit", "ExpAmmo", "EnemyDeath", "EnemyDeath2"}) {
     if (auto clip = AudioClipLibrary::Load(std::string("Audio/Sounds/") + name)) clips.push_back(clip);
   }
   return clips;

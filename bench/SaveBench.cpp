@@ -21,9 +21,10 @@ constexpr int kItems = 1000;
 // A mixed inventory as a long-played save holds: every kind, every quality, many levels.
 std::shared_ptr<ItemList> MakeItems() {
   Random::Seed(3);
-  const ItemType kinds[] = {ItemType::Revolver, ItemType::Pistol,        ItemType::Butcher,       ItemType::Rifle,
-                            ItemType::Crusher,  ItemType::Eagle,         ItemType::MK1,           ItemType::Saboteur,
-                            ItemType::BrainOut, ItemType::ExpansiveAmmo, ItemType::ExplosiveAmmo, ItemType::IncendiaryAmmo,
+  const ItemType kinds[] = {ItemType::Revolver,      ItemType::Pistol,        ItemType::Butcher,
+                            ItemType::Rifle,         ItemType::Crusher,       ItemType::Eagle,
+                            ItemType::MK1,           ItemType::Saboteur,      ItemType::BrainOut,
+                            ItemType::ExpansiveAmmo, ItemType::ExplosiveAmmo, ItemType::IncendiaryAmmo,
                             ItemType::RicochetAmmo};
   auto items = std::make_shared<ItemList>();
   for (int i = 0; i < kItems; ++i) {

@@ -1,10 +1,9 @@
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/core/Engine.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
@@ -48,8 +47,8 @@ std::vector<Text*> BuildScreen() {
       Image* card = Ui::CreatePanel("Card", canvas);
       card->rectTransform()->Place({0.0f, 1.0f}, {20.0f + (i % 10) * 186.0f, -20.0f - (i / 10) * 104.0f},
                                    {176.0f, 96.0f});
-      labels.push_back(Ui::CreateText("Label", card->rectTransform(), fmt::format("Item {} x{}", i, i % 9), 28.0f,
-                                      Color::White()));
+      labels.push_back(
+          Ui::CreateText("Label", card->rectTransform(), fmt::format("Item {} x{}", i, i % 9), 28.0f, Color::White()));
     }
   });
   SceneManager::LoadSceneNow("UiBench");

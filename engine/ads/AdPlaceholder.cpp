@@ -164,20 +164,34 @@ void AdPlaceholder::RebuildBanners() {
                        Ads::ConvertDpToPixels(static_cast<float>(bar.size.height)) / scale};
     Vector2 anchor{0.5f, 0.5f};
     switch (bar.position) {
-      case AdPosition::Top: anchor = {0.5f, 1.0f}; break;
-      case AdPosition::Bottom: anchor = {0.5f, 0.0f}; break;
-      case AdPosition::TopLeft: anchor = {0.0f, 1.0f}; break;
-      case AdPosition::TopRight: anchor = {1.0f, 1.0f}; break;
-      case AdPosition::BottomLeft: anchor = {0.0f, 0.0f}; break;
-      case AdPosition::BottomRight: anchor = {1.0f, 0.0f}; break;
-      case AdPosition::Center: anchor = {0.5f, 0.5f}; break;
+      case AdPosition::Top:
+        anchor = {0.5f, 1.0f};
+        break;
+      case AdPosition::Bottom:
+        anchor = {0.5f, 0.0f};
+        break;
+      case AdPosition::TopLeft:
+        anchor = {0.0f, 1.0f};
+        break;
+      case AdPosition::TopRight:
+        anchor = {1.0f, 1.0f};
+        break;
+      case AdPosition::BottomLeft:
+        anchor = {0.0f, 0.0f};
+        break;
+      case AdPosition::BottomRight:
+        anchor = {1.0f, 0.0f};
+        break;
+      case AdPosition::Center:
+        anchor = {0.5f, 0.5f};
+        break;
     }
-    Image* image = Ui::CreateImage("Banner " + bar.unitId, root->GetComponent<RectTransform>(),
-                                   Color::FromHex(0x1f2633));
+    Image* image =
+        Ui::CreateImage("Banner " + bar.unitId, root->GetComponent<RectTransform>(), Color::FromHex(0x1f2633));
     image->rectTransform()->Place(anchor, {0.0f, 0.0f}, size);
     image->SetBorder(theme.borderWidth, theme.accent);
-    Text* label = Ui::CreateText("Label", image->rectTransform(), "Advertisement", std::min(theme.smallSize, size.y * 0.45f),
-                                 theme.textSecondary);
+    Text* label = Ui::CreateText("Label", image->rectTransform(), "Advertisement",
+                                 std::min(theme.smallSize, size.y * 0.45f), theme.textSecondary);
     label->rectTransform()->Stretch(8.0f);
   }
 }

@@ -1,7 +1,8 @@
 #include "engine/ads/AdSettings.h"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>

@@ -18,7 +18,7 @@ class FullScreenAd : public Ad {
   // Service side.
   void NotifyShowStarted();  // the advertisement is on screen (it is no longer loaded)
   void NotifyShown();
-  void NotifyDismissed();    // delivered even after Destroy, once, when it was on screen
+  void NotifyDismissed();  // delivered even after Destroy, once, when it was on screen
   void NotifyFailedToShow(const AdError& error);
 
  protected:

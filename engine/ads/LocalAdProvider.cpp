@@ -1,7 +1,8 @@
 #include "engine/ads/LocalAdProvider.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/ads/AdPlaceholder.h"
 #include "engine/ads/BannerView.h"
@@ -90,16 +91,15 @@ void LocalAdProvider::Show(const std::shared_ptr<FullScreenAd>& ad) {
   ad->NotifyShowStarted();
   screen_.ad = ad;
   screen_.finished = false;
-  screen_.secondsLeft =
-      ad->Format() == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
+  screen_.secondsLeft = ad->Format() == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
   screen_.totalSeconds = screen_.secondsLeft;
   screen_.paused = settings_.pauseGame;
   if (screen_.paused) {
     screen_.savedTimeScale = Time::timeScale;
     Time::timeScale = 0.0f;
   }
-  const std::string raw = fmt::format(R"({{"provider":"local","format":"{}","unit":"{}"}})",
-                                      AdFormatName(ad->Format()), ad->UnitId());
+  const std::string raw =
+      fmt::format(R"({{"provider":"local","format":"{}","unit":"{}"}})", AdFormatName(ad->Format()), ad->UnitId());
   Deliver([weak, raw] {
     if (auto a = weak.lock()) {
       a->NotifyShown();

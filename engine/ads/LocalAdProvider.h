@@ -71,7 +71,7 @@ class LocalAdProvider : public AdProvider {
     double secondsLeft = 0.0;
     double totalSeconds = 0.0;
     bool finished = false;
-    bool paused = false;        // this advertisement stopped game time
+    bool paused = false;  // this advertisement stopped game time
     float savedTimeScale = 1.0f;
   };
 

@@ -130,8 +130,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJsonText(std::string_view text, std:
           return nullptr;
         }
         // Clamped in double first: a float cannot hold every number the file may give.
-        const double db = std::clamp(g["volumeDb"].get<double>(), static_cast<double>(kSilenceDb),
-                                     static_cast<double>(kMaxDb));
+        const double db =
+            std::clamp(g["volumeDb"].get<double>(), static_cast<double>(kSilenceDb), static_cast<double>(kMaxDb));
         group->SetVolumeDb(static_cast<float>(db));
       }
     }

@@ -17,7 +17,7 @@ class AudioSource : public Component {
   float volume = 1.0f;  // linear, 0-1
   float pitch = 1.0f;   // speed of playback by resampling (the clip lasts length / pitch)
   bool loop = false;
-  bool playOnAwake = false;  // start playing whenever it is enabled
+  bool playOnAwake = false;                                // start playing whenever it is enabled
   std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;  // null: straight to the output
 
   // Starts the clip from its beginning (restarting it when it plays). Does nothing without

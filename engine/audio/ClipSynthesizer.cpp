@@ -425,7 +425,8 @@ bool VoiceLayer(Reader& r, Layer& layer, std::uint64_t seed, std::string& error)
     bq.type = Biquad::Type::Bandpass;
     for (std::size_t i = 0; i < n; ++i) {
       if (i % 16 == 0) {
-        const double u = vowels.size() == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(n) * (vowels.size() - 1);
+        const double u =
+            vowels.size() == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(n) * (vowels.size() - 1);
         const std::size_t a = std::min(static_cast<std::size_t>(u), vowels.size() - 1);
         const std::size_t b = std::min(a + 1, vowels.size() - 1);
         const double frac = u - static_cast<double>(a);

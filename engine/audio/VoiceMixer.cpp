@@ -155,8 +155,7 @@ void VoiceMixer::MixBlock(float* mono, int frames) {
     const float target = TargetGain(v);
     float gain = v.fresh ? target : v.gain;
     v.fresh = false;
-    const int rampFrames =
-        v.state == State::Stopping ? std::min(frames, static_cast<int>(kStopRampFrames)) : frames;
+    const int rampFrames = v.state == State::Stopping ? std::min(frames, static_cast<int>(kStopRampFrames)) : frames;
     const float gainStep = (target - gain) / static_cast<float>(rampFrames);
     const double step = StepOf(v.rate, v.params.pitch);
     const float* s = v.samples;

@@ -20,8 +20,7 @@ void FrameRunner::Remove(const std::string& name) {
 }
 
 bool FrameRunner::IsRunning(const std::string& name) {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.name == name && e.function; });
+  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.name == name && e.function; });
 }
 
 void FrameRunner::RunAll() {

@@ -5,12 +5,12 @@
 // Frame clocks, written by the engine at the start of every frame. Game code reads them
 // and may set timeScale (0 pauses game time; real time goes on).
 struct Time {
-  static inline float deltaTime = 0.0f;            // seconds of game time this frame
-  static inline float unscaledDeltaTime = 0.0f;    // seconds of real time this frame
-  static inline float fixedDeltaTime = 0.02f;      // seconds of game time per fixed step
-  static inline float fixedTime = 0.0f;            // game time at the current fixed step
-  static inline float time = 0.0f;                 // game time since the engine started
-  static inline float realtimeSinceStartup = 0.0f; // real time since the engine started
+  static inline float deltaTime = 0.0f;             // seconds of game time this frame
+  static inline float unscaledDeltaTime = 0.0f;     // seconds of real time this frame
+  static inline float fixedDeltaTime = 0.02f;       // seconds of game time per fixed step
+  static inline float fixedTime = 0.0f;             // game time at the current fixed step
+  static inline float time = 0.0f;                  // game time since the engine started
+  static inline float realtimeSinceStartup = 0.0f;  // real time since the engine started
   static inline float timeScale = 1.0f;
   static inline std::int64_t frameCount = 0;
   // The same clocks in double precision, for waits that must not drift.

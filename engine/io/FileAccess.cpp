@@ -34,7 +34,8 @@ bool SyncToDisk(std::FILE* file) {
 
 bool FileAccess::ReadText(const std::string& path, std::string& text, std::string& error) {
   text.clear();
-  const std::string tooLargeError = "cannot read " + path + ": larger than " + std::to_string(kMaxTextBytes >> 20) + " MiB";
+  const std::string tooLargeError =
+      "cannot read " + path + ": larger than " + std::to_string(kMaxTextBytes >> 20) + " MiB";
   std::error_code sizeError;
   if (const auto size = fs::file_size(path, sizeError); !sizeError && size > kMaxTextBytes) {
     error = tooLargeError;

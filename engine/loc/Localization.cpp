@@ -126,8 +126,7 @@ void Localization::Load() {
       if (auto table = StringTable::LoadFile(path.string(), name, locale.code, error)) {
         tables_[Key(locale.code, name)] = std::move(*table);
       } else {
-        Console::Error("Localisation: " + error + "; the table '" + name + "' of '" + locale.code +
-                       "' is left empty");
+        Console::Error("Localisation: " + error + "; the table '" + name + "' of '" + locale.code + "' is left empty");
         tables_[Key(locale.code, name)] = StringTable(name, locale.code);
       }
     }
@@ -201,8 +200,7 @@ const StringTable* Localization::FindTable(std::string_view table, std::string_v
   return it != tables_.end() ? &it->second : nullptr;
 }
 
-const std::string* Localization::FindIn(const std::string& localeCode, std::string_view table,
-                                        std::string_view entry) {
+const std::string* Localization::FindIn(const std::string& localeCode, std::string_view table, std::string_view entry) {
   const StringTable* t = FindTable(table, localeCode);
   return t != nullptr ? t->Find(entry) : nullptr;
 }
@@ -217,8 +215,8 @@ const std::string* Localization::FindText(std::string_view table, std::string_vi
     const std::string key = selected_ + "/" + Key(table, entry);
     if (!fallbackWarned_[key]) {
       fallbackWarned_[key] = true;
-      Console::Warning("Localisation: '" + std::string(entry) + "' of table '" + std::string(table) +
-                       "' has no '" + selected_ + "' text; showing the '" + fallback + "' one");
+      Console::Warning("Localisation: '" + std::string(entry) + "' of table '" + std::string(table) + "' has no '" +
+                       selected_ + "' text; showing the '" + fallback + "' one");
     }
   }
   return text;

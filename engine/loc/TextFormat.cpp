@@ -1,10 +1,10 @@
 #include "engine/loc/TextFormat.h"
 
-#include <algorithm>
-#include <string>
-
 #include <fmt/args.h>
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 // The widest field or precision a text may ask for; a larger one (a typo or a damaged

@@ -17,12 +17,12 @@ struct LocArgument {
 
   LocArgument(LocValue v) : value(std::move(v)) {}  // NOLINT(google-explicit-constructor)
   LocArgument(std::string n, LocValue v) : name(std::move(n)), value(std::move(v)) {}
-  LocArgument(int v) : value(static_cast<std::int64_t>(v)) {}                // NOLINT(google-explicit-constructor)
-  LocArgument(std::int64_t v) : value(v) {}                                 // NOLINT(google-explicit-constructor)
-  LocArgument(float v) : value(static_cast<double>(v)) {}                   // NOLINT(google-explicit-constructor)
-  LocArgument(double v) : value(v) {}                                       // NOLINT(google-explicit-constructor)
-  LocArgument(const char* v) : value(std::string(v)) {}                     // NOLINT(google-explicit-constructor)
-  LocArgument(std::string v) : value(std::move(v)) {}                       // NOLINT(google-explicit-constructor)
+  LocArgument(int v) : value(static_cast<std::int64_t>(v)) {}  // NOLINT(google-explicit-constructor)
+  LocArgument(std::int64_t v) : value(v) {}                    // NOLINT(google-explicit-constructor)
+  LocArgument(float v) : value(static_cast<double>(v)) {}      // NOLINT(google-explicit-constructor)
+  LocArgument(double v) : value(v) {}                          // NOLINT(google-explicit-constructor)
+  LocArgument(const char* v) : value(std::string(v)) {}        // NOLINT(google-explicit-constructor)
+  LocArgument(std::string v) : value(std::move(v)) {}          // NOLINT(google-explicit-constructor)
 };
 
 // Fills a localised pattern with arguments.

@@ -1,8 +1,8 @@
 #include "engine/physics/Collider2D.h"
 
-#include <algorithm>
-
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody2D.h"

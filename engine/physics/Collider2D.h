@@ -75,8 +75,8 @@ class Collider2D : public Component {
 
   bool active_ = false;  // between OnEnable and OnDisable
   std::vector<b2Fixture*> fixtures_;
-  RigidBody2D* body_ = nullptr;  // the RigidBody2D it is attached to
-  b2Body* staticBody_ = nullptr; // its own static body when it has no RigidBody2D
+  RigidBody2D* body_ = nullptr;   // the RigidBody2D it is attached to
+  b2Body* staticBody_ = nullptr;  // its own static body when it has no RigidBody2D
   std::size_t systemIndex_ = static_cast<std::size_t>(-1);
   bool pending_ = false;
   bool rebuild_ = false;

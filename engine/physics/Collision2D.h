@@ -20,11 +20,11 @@ struct ContactPoint2D {
 // A contact that began, as handed to OnCollisionEnter. The pointers are valid during the
 // call only: keep a Ref to anything needed later.
 struct Collision2D {
-  Collider2D* collider = nullptr;         // the other side's collider
-  RigidBody2D* rigidbody = nullptr;       // its body; null for a collider with no body
-  GameObject* gameObject = nullptr;       // the other collider's object
-  Collider2D* ownCollider = nullptr;      // this side's collider
-  RigidBody2D* ownRigidbody = nullptr;    // this side's body, or null
+  Collider2D* collider = nullptr;       // the other side's collider
+  RigidBody2D* rigidbody = nullptr;     // its body; null for a collider with no body
+  GameObject* gameObject = nullptr;     // the other collider's object
+  Collider2D* ownCollider = nullptr;    // this side's collider
+  RigidBody2D* ownRigidbody = nullptr;  // this side's body, or null
   // Velocity of the other body relative to this side's body (other - own), world units a
   // second, at the moment the contact began.
   Vector2 relativeVelocity;

@@ -1,8 +1,8 @@
 #include "engine/physics/HingeJoint2D.h"
 
-#include <algorithm>
-
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include "engine/math/Mathf.h"
 #include "engine/physics/PhysicsPose.h"
@@ -79,8 +79,7 @@ b2Joint* HingeJoint2D::Create(RigidBody2D& own, RigidBody2D* connected) {
   b2Body* bodyA = connected != nullptr ? connected->Body() : system.GroundBody();
   const Vector3 world = own.transform()->TransformPoint({anchor_.x, anchor_.y, 0.0f});
   if (autoConfigure_) {
-    const Vector3 local =
-        connected != nullptr ? connected->transform()->InverseTransformPoint(world) : world;
+    const Vector3 local = connected != nullptr ? connected->transform()->InverseTransformPoint(world) : world;
     connectedAnchor_ = {local.x, local.y};
   }
   const Vector3 other = connected != nullptr

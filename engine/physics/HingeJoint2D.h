@@ -9,7 +9,7 @@ struct JointAngleLimits2D {
 };
 
 struct JointMotor2D {
-  float motorSpeed = 0.0f;       // degrees a second
+  float motorSpeed = 0.0f;  // degrees a second
   float maxMotorTorque = 10000.0f;
 };
 

@@ -11,7 +11,7 @@ struct LayerMask {
   std::uint32_t value = 0;
 
   constexpr LayerMask() = default;
-  constexpr LayerMask(std::uint32_t bits) : value(bits) {}  // NOLINT(google-explicit-constructor)
+  constexpr LayerMask(std::uint32_t bits) : value(bits) {}    // NOLINT(google-explicit-constructor)
   constexpr operator std::uint32_t() const { return value; }  // NOLINT(google-explicit-constructor)
   constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && ((value >> layer) & 1u) != 0; }
 

@@ -1,9 +1,9 @@
 #include "engine/physics/Physics2D.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <box2d/box2d.h>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -96,7 +96,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
   return cb.hit;
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask) {
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
+                                                LayerMask layerMask) {
   b2Vec2 p1, p2;
   float length = 0.0f;
   PhysicsSystem* system = ReadyWorld();

@@ -1,16 +1,15 @@
 #include "engine/physics/PhysicsLayers.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Console.h"
 #include "engine/resources/Resources.h"
-
 
 namespace {
 bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::kLayerCount; }
@@ -54,8 +53,8 @@ bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view sourceN
   };
   nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    Console::Warning(fmt::format(
-        "Physics layers: {} is not a JSON object; every layer collides with every other", sourceName));
+    Console::Warning(
+        fmt::format("Physics layers: {} is not a JSON object; every layer collides with every other", sourceName));
     fromData_ = current_ = table;
     return false;
   }

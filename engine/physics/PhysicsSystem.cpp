@@ -1,10 +1,10 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
-
-#include <box2d/box2d.h>
 
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
@@ -104,7 +104,9 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener, p
     events.push_back(std::move(e));
   }
 
-  void EndContact(b2Contact* contact) override { Untouch(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB())); }
+  void EndContact(b2Contact* contact) override {
+    Untouch(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()));
+  }
 
   void SayGoodbye(b2Joint* joint) override {
     auto* j = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer);
@@ -237,7 +239,9 @@ b2Body* PhysicsSystem::GroundBody() {
   return ground_;
 }
 
-std::size_t PhysicsSystem::ContactCount() const { return world_ ? static_cast<std::size_t>(world_->GetContactCount()) : 0; }
+std::size_t PhysicsSystem::ContactCount() const {
+  return world_ ? static_cast<std::size_t>(world_->GetContactCount()) : 0;
+}
 
 void PhysicsSystem::DropWorld() {
   // Components keep pointers into the world: clear them before it goes.
@@ -331,7 +335,9 @@ void PhysicsSystem::ForgetFixture(const b2Fixture* fixture) {
   if (!impl_->stillPairs.empty()) impl_->Forget(fixture);
 }
 
-void PhysicsSystem::ForgetJoint(Joint2D* j) { joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end()); }
+void PhysicsSystem::ForgetJoint(Joint2D* j) {
+  joints_.erase(std::remove(joints_.begin(), joints_.end(), j), joints_.end());
+}
 
 void PhysicsSystem::QueueBodyColliders(RigidBody2D* body) {
   GameObject* o = body->gameObject();
@@ -351,7 +357,9 @@ void PhysicsSystem::SetIgnore(Collider2D* a, Collider2D* b, bool ignore) {
     b->ignoredPartners_.push_back(a->InstanceId());
   } else {
     if (ignored_.erase(key) == 0) return;
-    auto drop = [](std::vector<std::uint64_t>& v, std::uint64_t id) { v.erase(std::remove(v.begin(), v.end(), id), v.end()); };
+    auto drop = [](std::vector<std::uint64_t>& v, std::uint64_t id) {
+      v.erase(std::remove(v.begin(), v.end(), id), v.end());
+    };
     drop(a->ignoredPartners_, b->InstanceId());
     drop(b->ignoredPartners_, a->InstanceId());
   }
@@ -474,7 +482,8 @@ void PhysicsSystem::FlushPending() {
       if (!j->active_ || j->joint_ != nullptr) continue;
       RigidBody2D* own = j->attachedRigidbody();
       if (own == nullptr) {
-        if (!j->warned_) Console::Warning("Joint on \"" + j->gameObject()->name() + "\" has no RigidBody2D on its object");
+        if (!j->warned_)
+          Console::Warning("Joint on \"" + j->gameObject()->name() + "\" has no RigidBody2D on its object");
         j->warned_ = true;
         continue;
       }
@@ -539,9 +548,12 @@ void PhysicsSystem::SyncIn() {
       const float sn = std::sin(-bp.angle);
       const float tx = pose.position.x - bp.position.x;
       const float ty = pose.position.y - bp.position.y;
-      const float f[6] = {cs * pose.m[0] - sn * pose.m[1], sn * pose.m[0] + cs * pose.m[1],
-                          cs * pose.m[2] - sn * pose.m[3], sn * pose.m[2] + cs * pose.m[3],
-                          cs * tx - sn * ty,              sn * tx + cs * ty};
+      const float f[6] = {cs * pose.m[0] - sn * pose.m[1],
+                          sn * pose.m[0] + cs * pose.m[1],
+                          cs * pose.m[2] - sn * pose.m[3],
+                          sn * pose.m[2] + cs * pose.m[3],
+                          cs * tx - sn * ty,
+                          sn * tx + cs * ty};
       for (int k = 0; k < 6; ++k) {
         if (std::fabs(f[k] - c->frame_[k]) > 1e-4f) {
           QueueCollider(c);
@@ -610,7 +622,8 @@ void PhysicsSystem::Step(float seconds) {
       body->SetAngularVelocity(body->GetAngularVelocity() - b->moveAngularVelocity_);
       if (b->bodyType_ == BodyType2D::Kinematic) {
         const b2Vec2 p = b->hasMovePosition_ ? b2Vec2(b->movePosition_.x, b->movePosition_.y) : body->GetPosition();
-        const float a = b->hasMoveRotation_ ? PhysicsPose::Unwrap(b->moveRotation_, body->GetAngle()) : body->GetAngle();
+        const float a =
+            b->hasMoveRotation_ ? PhysicsPose::Unwrap(b->moveRotation_, body->GetAngle()) : body->GetAngle();
         body->SetTransform(p, a);
       }
     }

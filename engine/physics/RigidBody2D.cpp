@@ -11,9 +11,12 @@
 namespace {
 b2BodyType ToB2(BodyType2D t) {
   switch (t) {
-    case BodyType2D::Kinematic: return b2_kinematicBody;
-    case BodyType2D::Static: return b2_staticBody;
-    case BodyType2D::Dynamic: break;
+    case BodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case BodyType2D::Static:
+      return b2_staticBody;
+    case BodyType2D::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }

@@ -1,11 +1,11 @@
 #include "engine/prefs/Prefs.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <ctime>
 #include <limits>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/core/Console.h"
 #include "engine/io/FileAccess.h"
@@ -41,8 +41,8 @@ void Prefs::Changed(const std::string& key) {
 
 void Prefs::WarnKind(const std::string& key, const char* wanted) {
   if (!warned_.insert(key).second) return;
-  Console::Warning(fmt::format("Prefs: \"{}\" holds {}, not {}; the default is used", key, KindName(values_[key]),
-                               wanted));
+  Console::Warning(
+      fmt::format("Prefs: \"{}\" holds {}, not {}; the default is used", key, KindName(values_[key]), wanted));
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
@@ -165,13 +165,14 @@ void Prefs::Open(const std::string& folder) {
   for (int n = 2; FileAccess::Exists(aside); ++n) aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
   std::string moveError;
   if (FileAccess::MoveAside(path_, aside, moveError)) {
-    Console::Error(fmt::format("Prefs: {} is damaged ({}); kept as {}; starting with no preferences", path_, damage,
-                               aside));
+    Console::Error(
+        fmt::format("Prefs: {} is damaged ({}); kept as {}; starting with no preferences", path_, damage, aside));
   } else {
     // Saving now would overwrite the only copy: run without a file instead.
-    Console::Error(fmt::format("Prefs: {} is damaged ({}) and could not be kept aside ({}); preferences will not "
-                               "be saved in this run",
-                               path_, damage, moveError));
+    Console::Error(
+        fmt::format("Prefs: {} is damaged ({}) and could not be kept aside ({}); preferences will not "
+                    "be saved in this run",
+                    path_, damage, moveError));
     path_.clear();
   }
 }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 // The preference store: named float, integer and text values kept in one JSON file in the
 // data folder. Changes live in memory until Save, which replaces the file atomically; a

@@ -88,8 +88,9 @@ void ParticleEmitter::Simulate(float seconds) {
     p.position += p.velocity * seconds;
     p.rotation += p.spin * seconds;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+      particles_.end());
   if (!playing_) return;
   const float before = playTime_;
   playTime_ += seconds;
@@ -140,7 +141,8 @@ void ParticleEmitter::Draw(RenderContext& context) {
   const Vector2 natural = picture.size();
   const float aspect = natural.y / natural.x;
   const int px = std::max(1, static_cast<int>(std::ceil(largest * ppu)));
-  const TextureHandle texture = context.sprites().Get(picture, px, std::max(1, static_cast<int>(std::ceil(largest * aspect * ppu))));
+  const TextureHandle texture =
+      context.sprites().Get(picture, px, std::max(1, static_cast<int>(std::ceil(largest * aspect * ppu))));
   if (!texture) return;
   const Transform* t = transform();
   const Vector2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};

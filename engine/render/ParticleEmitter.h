@@ -39,14 +39,14 @@ class ParticleEmitter : public Renderer {
   int maxParticles = 1000;
 
   // Each particle.
-  ValueRange lifetime = {0.5f, 1.0f};    // seconds
-  ValueRange speed = {1.0f, 2.0f};       // world units a second
-  float direction = 90.0f;               // degrees from the object's x axis (90: along its y axis)
-  float spread = 30.0f;                  // full angle of the cone, degrees
-  float emitRadius = 0.0f;               // start within this circle (world units)
-  float gravity = 0.0f;                  // world units a second², downwards
-  float drag = 0.0f;                     // share of the speed lost a second
-  ValueRange startSize = {0.1f, 0.1f};   // world units
+  ValueRange lifetime = {0.5f, 1.0f};      // seconds
+  ValueRange speed = {1.0f, 2.0f};         // world units a second
+  float direction = 90.0f;                 // degrees from the object's x axis (90: along its y axis)
+  float spread = 30.0f;                    // full angle of the cone, degrees
+  float emitRadius = 0.0f;                 // start within this circle (world units)
+  float gravity = 0.0f;                    // world units a second², downwards
+  float drag = 0.0f;                       // share of the speed lost a second
+  ValueRange startSize = {0.1f, 0.1f};     // world units
   ValueRange sizeOverLife = {1.0f, 1.0f};  // multiplier at birth (min) and at death (max)
   Color startColor = Color::White();
   // Multiplies startColor over the life; empty: no change.

@@ -46,8 +46,8 @@ class RenderDevice {
 
   virtual void BeginFrame(Color clear) = 0;
   // Triangles (three indices each) with an optional texture, alpha-blended.
-  virtual void DrawGeometry(TextureHandle texture, const RenderVertex* vertices, int vertexCount,
-                            const int* indices, int indexCount) = 0;
+  virtual void DrawGeometry(TextureHandle texture, const RenderVertex* vertices, int vertexCount, const int* indices,
+                            int indexCount) = 0;
   // Restricts drawing to the rectangle; null turns clipping off.
   virtual void SetClip(const PixelRect* rect) = 0;
   virtual void EndFrame() = 0;

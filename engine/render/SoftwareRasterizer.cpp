@@ -44,7 +44,7 @@ struct Edge {
       return inclusive ? e >= 0.0f : e > 0.0f;
     }
     const float bound = -m * invK - 0.5f;  // where E is 0, in column units
-    const bool lower = sign * k > 0.0f;  // inside lies right of the bound
+    const bool lower = sign * k > 0.0f;    // inside lies right of the bound
     if (lower) {
       const int first = inclusive ? static_cast<int>(std::ceil(bound)) : static_cast<int>(std::floor(bound)) + 1;
       lo = std::max(lo, first);
@@ -67,8 +67,9 @@ struct Plane {
 };
 
 inline std::uint32_t Blend(std::uint32_t dst, int r, int g, int b, int a) {
-  if (a >= 255) return 0xFF000000u | (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
-                       static_cast<std::uint32_t>(b);
+  if (a >= 255)
+    return 0xFF000000u | (static_cast<std::uint32_t>(r) << 16) | (static_cast<std::uint32_t>(g) << 8) |
+           static_cast<std::uint32_t>(b);
   const int inv = 255 - a;
   const int dr = static_cast<int>((dst >> 16) & 0xFF);
   const int dg = static_cast<int>((dst >> 8) & 0xFF);
@@ -163,8 +164,9 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
         int al = static_cast<int>(t >> 24);
         if (al == 0) continue;
         if (white) {
-          row[x] = al == 255 ? t : Blend(row[x], static_cast<int>((t >> 16) & 0xFF), static_cast<int>((t >> 8) & 0xFF),
-                                         static_cast<int>(t & 0xFF), al);
+          row[x] = al == 255 ? t
+                             : Blend(row[x], static_cast<int>((t >> 16) & 0xFF), static_cast<int>((t >> 8) & 0xFF),
+                                     static_cast<int>(t & 0xFF), al);
           continue;
         }
         al = (al * ma) >> 8;

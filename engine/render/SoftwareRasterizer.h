@@ -23,7 +23,6 @@ class SoftwareRasterizer {
   };
 
   // Drawing stays inside the target and inside the clip (pixels; x1, y1 exclusive).
-  static void FillTriangle(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1,
-                           const RenderVertex& a, const RenderVertex& b, const RenderVertex& c,
-                           const Texture* texture);
+  static void FillTriangle(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1, const RenderVertex& a,
+                           const RenderVertex& b, const RenderVertex& c, const Texture* texture);
 };

@@ -1,9 +1,9 @@
 #include "engine/resources/DataReader.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "engine/core/Console.h"
 
@@ -21,16 +21,21 @@ const nlohmann::json& Null() {
 
 std::string Describe(const nlohmann::json& v) {
   switch (v.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+    case nlohmann::json::value_t::null:
+      return "null";
+    case nlohmann::json::value_t::boolean:
+      return v.get<bool>() ? "true" : "false";
     case nlohmann::json::value_t::string: {
       std::string s = v.get<std::string>();
       if (s.size() > 40) s = s.substr(0, 40) + "…";
       return "text \"" + s + "\"";
     }
-    case nlohmann::json::value_t::array: return "a list";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "the number " + v.dump();
+    case nlohmann::json::value_t::array:
+      return "a list";
+    case nlohmann::json::value_t::object:
+      return "an object";
+    default:
+      return "the number " + v.dump();
   }
 }
 
@@ -95,7 +100,8 @@ const nlohmann::json& DataReader::Raw(const std::string& field) const {
 const nlohmann::json* DataReader::Find(const std::string& field, Need need, const char* fallbackForMissing) {
   const auto it = data_->find(field);
   if (it == data_->end()) {
-    if (need == Need::Required && fallbackForMissing != nullptr) Report(field, std::string("is missing; using ") + fallbackForMissing);
+    if (need == Need::Required && fallbackForMissing != nullptr)
+      Report(field, std::string("is missing; using ") + fallbackForMissing);
     return nullptr;
   }
   return &*it;
@@ -219,8 +225,8 @@ Vector3 DataReader::Vec3(const std::string& field, Vector3 fallback, Need need) 
       (v->size() == 2 || ReadNumber((*v)[2], z))) {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   }
-  if (v->is_object() && v->contains("x") && v->contains("y") && ReadNumber((*v)["x"], x) &&
-      ReadNumber((*v)["y"], y) && (!v->contains("z") || ReadNumber((*v)["z"], z))) {
+  if (v->is_object() && v->contains("x") && v->contains("y") && ReadNumber((*v)["x"], x) && ReadNumber((*v)["y"], y) &&
+      (!v->contains("z") || ReadNumber((*v)["z"], z))) {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   }
   WrongKind(field, "[x, y, z]", *v, Show(fallback));
@@ -239,18 +245,22 @@ Color DataReader::Colour(const std::string& field, Color fallback, Need need) {
   if (v->is_array() && (v->size() == 3 || v->size() == 4)) {
     bool ok = true;
     for (std::size_t i = 0; i < v->size(); ++i) ok = ok && ReadNumber((*v)[i], ch[i]);
-    if (ok) return {static_cast<float>(ch[0]), static_cast<float>(ch[1]), static_cast<float>(ch[2]),
-                    static_cast<float>(ch[3])};
+    if (ok)
+      return {static_cast<float>(ch[0]), static_cast<float>(ch[1]), static_cast<float>(ch[2]),
+              static_cast<float>(ch[3])};
   }
   if (v->is_object()) {
     const char* names[4] = {"r", "g", "b", "a"};
     bool ok = true;
     for (int i = 0; i < 4; ++i) {
-      if (v->contains(names[i])) ok = ok && ReadNumber((*v)[names[i]], ch[i]);
-      else if (i < 3) ok = false;
+      if (v->contains(names[i]))
+        ok = ok && ReadNumber((*v)[names[i]], ch[i]);
+      else if (i < 3)
+        ok = false;
     }
-    if (ok) return {static_cast<float>(ch[0]), static_cast<float>(ch[1]), static_cast<float>(ch[2]),
-                    static_cast<float>(ch[3])};
+    if (ok)
+      return {static_cast<float>(ch[0]), static_cast<float>(ch[1]), static_cast<float>(ch[2]),
+              static_cast<float>(ch[3])};
   }
   WrongKind(field, "a colour (\"#RRGGBB\" or [r, g, b, a])", *v, Show(fallback));
   return fallback;
@@ -297,7 +307,8 @@ std::vector<float> DataReader::Floats(const std::string& field, Need need) {
     if (ReadNumber((*v)[i], d)) {
       result.push_back(static_cast<float>(d));
     } else {
-      Report(fmt::format("{}[{}]", field, i), fmt::format("expected a number but found {}; skipped", Describe((*v)[i])));
+      Report(fmt::format("{}[{}]", field, i),
+             fmt::format("expected a number but found {}; skipped", Describe((*v)[i])));
     }
   }
   return result;

@@ -1,11 +1,11 @@
 #include "engine/resources/Resources.h"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "engine/core/Console.h"
 #include "engine/io/FileAccess.h"
@@ -35,8 +35,10 @@ std::string Normalise(const std::string& path, bool& ok) {
     part.clear();
   };
   for (char c : path) {
-    if (c == '/' || c == '\\') flush();
-    else part += c;
+    if (c == '/' || c == '\\')
+      flush();
+    else
+      part += c;
   }
   flush();
   if (!ok) return {};

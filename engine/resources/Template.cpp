@@ -45,8 +45,8 @@ GameObject* Template::Build(Transform* parent, const Vector3* position, float ro
   }
   const TemplateBuilder builder = Resources::FindBuilder(entry_->builder);
   if (!builder) {
-    Console::Error(fmt::format("Resources: {} needs the builder \"{}\", which is not registered", entry_->path,
-                               entry_->builder));
+    Console::Error(
+        fmt::format("Resources: {} needs the builder \"{}\", which is not registered", entry_->path, entry_->builder));
     return nullptr;
   }
   const Entry& e = *entry_;

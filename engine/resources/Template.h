@@ -2,9 +2,8 @@
 
 #include <functional>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/math/Vector3.h"
 #include "engine/resources/DataReader.h"
@@ -14,11 +13,11 @@ class Transform;
 
 // What a template's builder gets: the template's name and data, and the parent to build under.
 struct TemplateContext {
-  const std::string& path;    // "Items/Pistol"
-  const std::string& name;    // "Pistol"
-  const std::string& file;    // the data file, for messages ("" when the template has none)
-  const nlohmann::json& data; // the data file's object (empty when there is none)
-  Transform* parent;          // create the root under this (null: a root of the active scene)
+  const std::string& path;     // "Items/Pistol"
+  const std::string& name;     // "Pistol"
+  const std::string& file;     // the data file, for messages ("" when the template has none)
+  const nlohmann::json& data;  // the data file's object (empty when there is none)
+  Transform* parent;           // create the root under this (null: a root of the active scene)
   // A reader of the data that reports problems against the file.
   DataReader Reader() const { return DataReader(data, file.empty() ? path : file); }
 };

@@ -141,9 +141,12 @@ void RoutineScheduler::RunStep(RoutineRecord& r, coro::coroutine_handle<> h) {
 
 bool RoutineScheduler::WaitIsOver(RoutineRecord& r) {
   switch (r.wait) {
-    case WaitKind::GameTime: return Time::timeAsDouble >= r.deadline - kWaitTolerance;
-    case WaitKind::RealTime: return Time::realtimeAsDouble >= r.deadline - kWaitTolerance;
-    case WaitKind::NextFrame: return true;
+    case WaitKind::GameTime:
+      return Time::timeAsDouble >= r.deadline - kWaitTolerance;
+    case WaitKind::RealTime:
+      return Time::realtimeAsDouble >= r.deadline - kWaitTolerance;
+    case WaitKind::NextFrame:
+      return true;
     case WaitKind::Until:
     case WaitKind::While:
       if (!r.predicate) return true;
@@ -156,7 +159,8 @@ bool RoutineScheduler::WaitIsOver(RoutineRecord& r) {
       }
       r.stopRequested = true;
       return false;
-    case WaitKind::None: return false;
+    case WaitKind::None:
+      return false;
   }
   return false;
 }

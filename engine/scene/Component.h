@@ -78,7 +78,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
   bool startQueued_ = false;
-  bool pending_ = false;       // waits for the end of its creation batch
+  bool pending_ = false;  // waits for the end of its creation batch
   int order_ = 0;
   std::uint64_t sequence_ = 0;  // creation order
   std::size_t registryIndex_ = static_cast<std::size_t>(-1);

@@ -76,86 +76,95 @@ Tween Tweens::Scale(Transform* target, float endScale, float duration) {
 
 Tween Tweens::Scale(Transform* t, Vector3 end, float duration) {
   if (t == nullptr) return {};
-  return Make<Vector3>(t->gameObject(), t->gameObject(), [t] { return t->localScale(); },
-                       [t](Vector3 v) { t->SetLocalScale(v); }, end, duration);
+  return Make<Vector3>(
+      t->gameObject(), t->gameObject(), [t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); }, end,
+      duration);
 }
 
 Tween Tweens::ScaleX(Transform* t, float end, float duration) {
   if (t == nullptr) return {};
-  return Make<float>(t->gameObject(), t->gameObject(), [t] { return t->localScale().x; },
-                     [t](float v) {
-                       Vector3 s = t->localScale();
-                       s.x = v;
-                       t->SetLocalScale(s);
-                     },
-                     end, duration);
+  return Make<float>(
+      t->gameObject(), t->gameObject(), [t] { return t->localScale().x; },
+      [t](float v) {
+        Vector3 s = t->localScale();
+        s.x = v;
+        t->SetLocalScale(s);
+      },
+      end, duration);
 }
 
 Tween Tweens::ScaleY(Transform* t, float end, float duration) {
   if (t == nullptr) return {};
-  return Make<float>(t->gameObject(), t->gameObject(), [t] { return t->localScale().y; },
-                     [t](float v) {
-                       Vector3 s = t->localScale();
-                       s.y = v;
-                       t->SetLocalScale(s);
-                     },
-                     end, duration);
+  return Make<float>(
+      t->gameObject(), t->gameObject(), [t] { return t->localScale().y; },
+      [t](float v) {
+        Vector3 s = t->localScale();
+        s.y = v;
+        t->SetLocalScale(s);
+      },
+      end, duration);
 }
 
 Tween Tweens::Move(Transform* t, Vector3 end, float duration) {
   if (t == nullptr) return {};
-  return Make<Vector3>(t->gameObject(), t->gameObject(), [t] { return t->position(); },
-                       [t](Vector3 v) { t->SetPosition(v); }, end, duration);
+  return Make<Vector3>(
+      t->gameObject(), t->gameObject(), [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); }, end,
+      duration);
 }
 
 Tween Tweens::MoveX(Transform* t, float end, float duration) {
   if (t == nullptr) return {};
-  return Make<float>(t->gameObject(), t->gameObject(), [t] { return t->position().x; },
-                     [t](float v) {
-                       Vector3 p = t->position();
-                       p.x = v;
-                       t->SetPosition(p);
-                     },
-                     end, duration);
+  return Make<float>(
+      t->gameObject(), t->gameObject(), [t] { return t->position().x; },
+      [t](float v) {
+        Vector3 p = t->position();
+        p.x = v;
+        t->SetPosition(p);
+      },
+      end, duration);
 }
 
 Tween Tweens::MoveY(Transform* t, float end, float duration) {
   if (t == nullptr) return {};
-  return Make<float>(t->gameObject(), t->gameObject(), [t] { return t->position().y; },
-                     [t](float v) {
-                       Vector3 p = t->position();
-                       p.y = v;
-                       t->SetPosition(p);
-                     },
-                     end, duration);
+  return Make<float>(
+      t->gameObject(), t->gameObject(), [t] { return t->position().y; },
+      [t](float v) {
+        Vector3 p = t->position();
+        p.y = v;
+        t->SetPosition(p);
+      },
+      end, duration);
 }
 
 Tween Tweens::LocalMove(Transform* t, Vector3 end, float duration) {
   if (t == nullptr) return {};
-  return Make<Vector3>(t->gameObject(), t->gameObject(), [t] { return t->localPosition(); },
-                       [t](Vector3 v) { t->SetLocalPosition(v); }, end, duration);
+  return Make<Vector3>(
+      t->gameObject(), t->gameObject(), [t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
+      end, duration);
 }
 
 Tween Tweens::LocalMoveX(Transform* t, float end, float duration) {
   if (t == nullptr) return {};
-  return Make<float>(t->gameObject(), t->gameObject(), [t] { return t->localPosition().x; },
-                     [t](float v) {
-                       Vector3 p = t->localPosition();
-                       p.x = v;
-                       t->SetLocalPosition(p);
-                     },
-                     end, duration);
+  return Make<float>(
+      t->gameObject(), t->gameObject(), [t] { return t->localPosition().x; },
+      [t](float v) {
+        Vector3 p = t->localPosition();
+        p.x = v;
+        t->SetLocalPosition(p);
+      },
+      end, duration);
 }
 
 Tween Tweens::LocalMoveY(Transform* t, float end, float duration) {
   if (t == nullptr) return {};
-  return Make<float>(t->gameObject(), t->gameObject(), [t] { return t->localPosition().y; },
-                     [t](float v) {
-                       Vector3 p = t->localPosition();
-                       p.y = v;
-                       t->SetLocalPosition(p);
-                     },
-                     end, duration);
+  return Make<float>(
+      t->gameObject(), t->gameObject(), [t] { return t->localPosition().y; },
+      [t](float v) {
+        Vector3 p = t->localPosition();
+        p.y = v;
+        t->SetLocalPosition(p);
+      },
+      end, duration);
 }
 
 Tween Tweens::Rotate(Transform* t, float end, float duration, RotateMode mode) {
@@ -168,43 +177,47 @@ Tween Tweens::LocalRotate(Transform* t, float end, float duration, RotateMode mo
 
 Tween Tweens::AnchorPos(RectTransform* r, Vector2 end, float duration) {
   if (r == nullptr) return {};
-  return Make<Vector2>(r, r->gameObject(), [r] { return r->anchoredPosition(); },
-                       [r](Vector2 v) { r->SetAnchoredPosition(v); }, end, duration);
+  return Make<Vector2>(
+      r, r->gameObject(), [r] { return r->anchoredPosition(); }, [r](Vector2 v) { r->SetAnchoredPosition(v); }, end,
+      duration);
 }
 
 Tween Tweens::AnchorPosX(RectTransform* r, float end, float duration) {
   if (r == nullptr) return {};
-  return Make<float>(r, r->gameObject(), [r] { return r->anchoredPosition().x; },
-                     [r](float v) { r->SetAnchoredPositionX(v); }, end, duration);
+  return Make<float>(
+      r, r->gameObject(), [r] { return r->anchoredPosition().x; }, [r](float v) { r->SetAnchoredPositionX(v); }, end,
+      duration);
 }
 
 Tween Tweens::AnchorPosY(RectTransform* r, float end, float duration) {
   if (r == nullptr) return {};
-  return Make<float>(r, r->gameObject(), [r] { return r->anchoredPosition().y; },
-                     [r](float v) { r->SetAnchoredPositionY(v); }, end, duration);
+  return Make<float>(
+      r, r->gameObject(), [r] { return r->anchoredPosition().y; }, [r](float v) { r->SetAnchoredPositionY(v); }, end,
+      duration);
 }
 
 Tween Tweens::SizeDelta(RectTransform* r, Vector2 end, float duration) {
   if (r == nullptr) return {};
-  return Make<Vector2>(r, r->gameObject(), [r] { return r->sizeDelta(); }, [r](Vector2 v) { r->SetSizeDelta(v); },
-                       end, duration);
+  return Make<Vector2>(
+      r, r->gameObject(), [r] { return r->sizeDelta(); }, [r](Vector2 v) { r->SetSizeDelta(v); }, end, duration);
 }
 
 Tween Tweens::ColorTo(Graphic* g, Color end, float duration) {
   if (g == nullptr) return {};
-  return Make<Color>(g, g->gameObject(), [g] { return g->color(); }, [g](Color c) { g->SetColor(c); }, end, duration);
+  return Make<Color>(
+      g, g->gameObject(), [g] { return g->color(); }, [g](Color c) { g->SetColor(c); }, end, duration);
 }
 
 Tween Tweens::Fade(Graphic* g, float endAlpha, float duration) {
   if (g == nullptr) return {};
-  return Make<float>(g, g->gameObject(), [g] { return g->color().a; }, [g](float a) { g->SetAlpha(a); }, endAlpha,
-                     duration);
+  return Make<float>(
+      g, g->gameObject(), [g] { return g->color().a; }, [g](float a) { g->SetAlpha(a); }, endAlpha, duration);
 }
 
 Tween Tweens::Fade(CanvasGroup* g, float endAlpha, float duration) {
   if (g == nullptr) return {};
-  return Make<float>(g, g->gameObject(), [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, endAlpha,
-                     duration);
+  return Make<float>(
+      g, g->gameObject(), [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, endAlpha, duration);
 }
 
 Tween Tweens::To(Object* link, std::function<float()> getter, std::function<void(float)> setter, float end,

@@ -17,6 +17,7 @@ void ContentSizeFitter::Fit() {
   } else {
     return;
   }
-  if (horizontalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
+  if (horizontalFit == FitMode::PreferredSize)
+    rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
   if (verticalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
 }

@@ -28,8 +28,8 @@ class FontBackend {
   // Composites the string in the colour over the bitmap with the top of its line box at
   // (x, y). outlinePixels > 0 draws the glyphs grown by that many pixels instead (an
   // outline to draw under the plain glyphs).
-  virtual void Draw(std::string_view utf8, int pixelSize, bool bold, int outlinePixels, Color color,
-                    TextBitmap& target, int x, int y) = 0;
+  virtual void Draw(std::string_view utf8, int pixelSize, bool bold, int outlinePixels, Color color, TextBitmap& target,
+                    int x, int y) = 0;
 
   // The process's backend (the default one on first use).
   static FontBackend& Get();

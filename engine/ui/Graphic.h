@@ -19,9 +19,7 @@ class Graphic : public Component {
   Color tint() const { return tint_; }
   void SetTint(Color t) { tint_ = t; }
   // The colour the graphic is drawn in: colour times tint.
-  Color drawColor() const {
-    return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a};
-  }
+  Color drawColor() const { return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a}; }
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool value) { raycastTarget_ = value; }
 

@@ -58,8 +58,8 @@ void HorizontalOrVerticalLayoutGroup::ArrangeChildren() {
   }
   total += spacing * static_cast<float>(children.size() - 1);
   // Spread the leftover room when children are forced to expand along the stacking axis.
-  const bool expandAlong = vertical_ ? (childControlHeight && childForceExpandHeight)
-                                     : (childControlWidth && childForceExpandWidth);
+  const bool expandAlong =
+      vertical_ ? (childControlHeight && childForceExpandHeight) : (childControlWidth && childForceExpandWidth);
   const float room = (vertical_ ? innerH : innerW) - total;
   if (expandAlong && room > 0.0f) {
     const float extra = room / static_cast<float>(children.size());

@@ -46,7 +46,7 @@ class RectTransform : public Component {
   // Keeps the anchors and sets the size along one axis.
   void SetSizeWithCurrentAnchors(Axis axis, float size);
   // Shorthands used by layouts and builders.
-  void Stretch(float inset = 0.0f);  // fill the parent, inset on every side
+  void Stretch(float inset = 0.0f);                            // fill the parent, inset on every side
   void Place(Vector2 anchor, Vector2 position, Vector2 size);  // anchor = pivot = the given point
 
   // Corners in the canvas's world space (screen pixels, y up): lower-left, upper-left,
@@ -88,7 +88,7 @@ class RectTransform : public Component {
   mutable Vector2 anchoredPosition_;
   Vector2 sizeDelta_{100.0f, 100.0f};
   Vector2 rootSize_{0.0f, 0.0f};
-  mutable Vector2 writtenLocal_;  // the local position last written by the layout
+  mutable Vector2 writtenLocal_;                       // the local position last written by the layout
   mutable const GameObject* writtenParent_ = nullptr;  // the parent it was written for
   mutable bool written_ = false;
   bool isRoot_ = false;

@@ -21,7 +21,7 @@ class ScrollRect : public Component, public PointerHandler {
   bool horizontal = false;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;       // seconds to spring back inside
+  float elasticity = 0.1f;  // seconds to spring back inside
   bool inertia = true;
   float decelerationRate = 0.135f;  // velocity kept after one second
   float scrollSensitivity = 80.0f;  // reference pixels per wheel notch

@@ -83,8 +83,8 @@ class Text : public Graphic {
   RenderDevice* device_ = nullptr;
   std::uint64_t deviceGeneration_ = 0;
   TextureHandle outlineTexture_;
-  TextureHandle plainTexture_;   // runs in the label's colour, drawn white and tinted
-  TextureHandle coloredTexture_; // rich-text runs in their own colours
+  TextureHandle plainTexture_;    // runs in the label's colour, drawn white and tinted
+  TextureHandle coloredTexture_;  // rich-text runs in their own colours
   int bitmapWidth_ = 0;
   int bitmapHeight_ = 0;
   int margin_ = 0;  // outline pixels around the lines

@@ -69,8 +69,7 @@ Button* Ui::CreateButton(const std::string& name, RectTransform* parent, const s
   return button;
 }
 
-Toggle* Ui::CreateToggle(const std::string& name, RectTransform* parent, const std::string& label,
-                         ToggleGroup* group) {
+Toggle* Ui::CreateToggle(const std::string& name, RectTransform* parent, const std::string& label, ToggleGroup* group) {
   const UiTheme& theme = UiTheme::Current();
   RectTransform* root = CreateElement(name, parent);
   root->SetSizeDelta({360.0f, theme.touchTarget});

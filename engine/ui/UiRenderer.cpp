@@ -206,7 +206,8 @@ void UiRenderer::ApplyClip() {
 
 void UiRenderer::PushClip(const Transform& transform, const UiRect& local) {
   Vector2 corners[4] = {ToDevice(transform, {local.x, local.y}), ToDevice(transform, {local.x, local.yMax()}),
-                        ToDevice(transform, {local.xMax(), local.yMax()}), ToDevice(transform, {local.xMax(), local.y})};
+                        ToDevice(transform, {local.xMax(), local.yMax()}),
+                        ToDevice(transform, {local.xMax(), local.y})};
   float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
   for (const auto& c : corners) {
     minX = std::min(minX, c.x);

@@ -43,8 +43,8 @@ class UiRenderer {
   // A nine-sliced quad: the texture's borders (pixels) are drawn borderLocal reference
   // pixels wide and the middle stretches.
   // skipCentre leaves out the middle cell (a border ring's middle is empty).
-  void DrawSliced(const Transform& transform, const UiRect& local, Color color, TextureHandle texture,
-                  int textureSize, float borderTexels, float borderLocal, bool skipCentre = false);
+  void DrawSliced(const Transform& transform, const UiRect& local, Color color, TextureHandle texture, int textureSize,
+                  float borderTexels, float borderLocal, bool skipCentre = false);
   // A rounded panel: fill, then an optional border ring, radius and width in reference pixels.
   void DrawRoundedRect(const Transform& transform, const UiRect& local, float radius, Color fill, float borderWidth,
                        Color border);

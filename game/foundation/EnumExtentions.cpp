@@ -44,10 +44,15 @@ Color EnumExtentions::GetColor(ItemQuality quality) {
     return Color(0, 0, 0, 0);
   }
   switch (quality) {
-    case ItemQuality::uncommon: return assets->uncomon;
-    case ItemQuality::rare: return assets->rare;
-    case ItemQuality::mythical: return assets->mythical;
-    case ItemQuality::legendary: return Color(0, 1, 1, 1);
-    default: return assets->common;
+    case ItemQuality::uncommon:
+      return assets->uncomon;
+    case ItemQuality::rare:
+      return assets->rare;
+    case ItemQuality::mythical:
+      return assets->mythical;
+    case ItemQuality::legendary:
+      return Color(0, 1, 1, 1);
+    default:
+      return assets->common;
   }
 }

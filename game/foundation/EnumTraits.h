@@ -14,7 +14,9 @@ template <class T>
 struct EnumTraits;
 
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumTraits<T>::entries; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumTraits<T>::entries;
+};
 
 // The value's name, or its number as text when it has none.
 template <NamedEnum T>

@@ -1,12 +1,12 @@
 #include "game/foundation/Extensions.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <cmath>
 #include <limits>
 #include <locale>
 #include <sstream>
-
-#include <fmt/format.h>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -189,14 +189,14 @@ void Extensions::SetActive(Component* component, bool value) {
 }
 
 void Extensions::ReportEmpty(const char* kind, const char* typeName, bool present) {
-  const std::string head = std::string(kind) == "Array" ? "Array is empty or null, arrayType:"
-                                                         : "List is empty or null, listType:";
+  const std::string head =
+      std::string(kind) == "Array" ? "Array is empty or null, arrayType:" : "List is empty or null, listType:";
   Console::Error(head + (present ? typeName : ""));
 }
 
 void Extensions::ReportOutOfRange(const char* kind, const char* typeName, int index) {
   const char* pattern = std::string(kind) == "Array" ? "ArgumentOutOfRangeException ArrayType:{0}, index:"
-                                                      : "ArgumentOutOfRangeException listType:{0}, index:";
+                                                     : "ArgumentOutOfRangeException listType:{0}, index:";
   Console::Error(fmt::format(fmt::runtime(pattern), typeName) + std::to_string(index));
 }
 

@@ -9,7 +9,8 @@ double GameCameraLink::MainCameraAspect() {
   if (const Camera* camera = Camera::main(); camera != nullptr && camera->pixelHeight() > 0) {
     return static_cast<double>(camera->pixelWidth()) / static_cast<double>(camera->pixelHeight());
   }
-  return Screen::height() > 0 ? static_cast<double>(Screen::width()) / static_cast<double>(Screen::height()) : 16.0 / 9.0;
+  return Screen::height() > 0 ? static_cast<double>(Screen::width()) / static_cast<double>(Screen::height())
+                              : 16.0 / 9.0;
 }
 
 void GameCameraLink::SetLensSize(const Ref<CameraRig>& rig, float size) {

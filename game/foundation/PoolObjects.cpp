@@ -79,8 +79,7 @@ GameObject* PoolObjects::Spawn(GameAsset asset, Transform* parent, Vector3 posit
   return Spawn(CashEny<Template, GameAsset>::Load(asset, "GameAsset"), parent, position, angleZ, time);
 }
 
-GameObject* PoolObjects::Spawn(const Template& prefab, Transform* parent, Vector3 position, float angleZ,
-                               float time) {
+GameObject* PoolObjects::Spawn(const Template& prefab, Transform* parent, Vector3 position, float angleZ, float time) {
   GameObject* copy = GetObject(prefab, parent);
   if (copy == nullptr) return nullptr;
   copy->transform()->SetRotation(angleZ);

@@ -69,9 +69,7 @@ AudioSource* SoundManager::MakeEmitter() {
   return source;
 }
 
-std::shared_ptr<const AudioClip> SoundManager::GetSound(Sound sound) {
-  return EnumExtentions::LoadSound(sound);
-}
+std::shared_ptr<const AudioClip> SoundManager::GetSound(Sound sound) { return EnumExtentions::LoadSound(sound); }
 
 void SoundManager::PlaySound(Sound sound, float pitch, bool /*oneShot*/) {
   auto clip = GetSound(sound);
@@ -83,8 +81,8 @@ void SoundManager::PlaySound(Sound sound, float pitch, bool /*oneShot*/) {
 }
 
 void SoundManager::PlayEnemySound() {
-  const auto sound = static_cast<Sound>(Random::Range(static_cast<int>(Sound::EnemyDeath),
-                                                      static_cast<int>(Sound::EnemyDeath4) + 1));
+  const auto sound =
+      static_cast<Sound>(Random::Range(static_cast<int>(Sound::EnemyDeath), static_cast<int>(Sound::EnemyDeath4) + 1));
   const float pitch = Random::Range(0.9f, 1.1f);
   auto clip = GetSound(sound);
   if (!clip) {

@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "game/items/AmmoData.h"
 #include "game/items/AmmoStats.h"
 #include "game/items/BaseItem.h"
-
-#include "game/items/AmmoData.h"
 class PlayerAmmo;
 
 // A kind of ammunition the player owns.

@@ -14,8 +14,8 @@ class GameObject;
 class Feature {
  public:
   Features Type = Features::StandartShoot;
-  int Lvl = 0;              // the item's quality value + lvl / 5
-  float BaseValue = 1.0f;   // Lvl x 0.1 + 1
+  int Lvl = 0;             // the item's quality value + lvl / 5
+  float BaseValue = 1.0f;  // Lvl x 0.1 + 1
   bool IsPassive = false;
 
   // Applies the feature to one bullet that ended at targetposition, with the enemy and the

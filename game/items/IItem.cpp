@@ -1,8 +1,9 @@
 #include "game/items/IItem.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
-#include <fmt/format.h>
 
 #include "game/foundation/EnumExtentions.h"
 #include "game/foundation/Log.h"

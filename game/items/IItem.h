@@ -22,7 +22,7 @@ class IItem {
   bool isEquiped = false;
   int lvl = 0;
   int MaxLvl = 0;
-  int amountInStack = 0;  // copies this inventory entry stands for
+  int amountInStack = 0;                        // copies this inventory entry stands for
   std::vector<FeaturesData> AvailableFeatures;  // unlocked at the item's quality, by required quality
   std::vector<FeaturesData> NextFeatures;       // unlocking at higher qualities, by required quality
   ItemType IType = ItemType::None;

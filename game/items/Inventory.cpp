@@ -20,7 +20,8 @@ void Inventory::StartUp() {
 
 std::shared_ptr<InventoryEquipment> Inventory::StartEquipment() {
   auto equipment = std::make_shared<InventoryEquipment>();
-  auto pistol = std::dynamic_pointer_cast<WeaponItem>(ItemFabrica::CreateItem(ItemType::Pistol, ItemQuality::common, 1));
+  auto pistol =
+      std::dynamic_pointer_cast<WeaponItem>(ItemFabrica::CreateItem(ItemType::Pistol, ItemQuality::common, 1));
   equipment->Weapon = pistol;
   if (pistol) {
     pistol->itsNew = false;

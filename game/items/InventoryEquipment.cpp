@@ -1,8 +1,7 @@
 #include "game/items/InventoryEquipment.h"
 
 const std::shared_ptr<AmmoItem>& InventoryEquipment::StandartAmmo() {
-  static const std::shared_ptr<AmmoItem> ammo =
-      AmmoItem::Create(ItemType::StandartAmmo, ItemQuality::common, 1, true);
+  static const std::shared_ptr<AmmoItem> ammo = AmmoItem::Create(ItemType::StandartAmmo, ItemQuality::common, 1, true);
   return ammo;
 }
 

@@ -9,7 +9,8 @@ FeaturesData ScriptableItem::RandomiseFeature(ItemQuality quality, const std::fu
   }
   ::FeaturesData slot;
   slot.ReqiredQuality = quality;
-  slot.Type = candidates.empty() ? Features::StandartShoot
-                                 : candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+  slot.Type = candidates.empty()
+                  ? Features::StandartShoot
+                  : candidates[static_cast<std::size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
   return slot;
 }

@@ -6,7 +6,6 @@
 
 #include "game/items/FeaturesData.h"
 
-
 // The template of an item kind, read from "Items/<kind name>": its fixed feature slots,
 // whether random active features may be added, and the damage growth scale.
 class ScriptableItem {

@@ -8,12 +8,12 @@
 // The gun a weapon puts in the player's hand: its art (also the weapon's icon) and the
 // points on it, in the art's own units (SVG user units, x right, y down).
 struct GunShape {
-  std::string art;       // path in the assets folder, e.g. "Art/Weapons/Pistol.svg"
-  float length = 0.4f;   // world units the art's width is drawn at
+  std::string art;                              // path in the assets folder, e.g. "Art/Weapons/Pistol.svg"
+  float length = 0.4f;                          // world units the art's width is drawn at
   std::array<float, 2> grip{0.0f, 0.0f};        // where the hand holds it
   std::array<float, 2> gunPoint{0.0f, 0.0f};    // the muzzle
   std::array<float, 2> shellPoint{0.0f, 0.0f};  // where shells and magazines leave
-  bool rifle = false;    // drops no magazine on reload
+  bool rifle = false;                           // drops no magazine on reload
 };
 
 // A weapon template: base numbers, firing mode, the gun and the stand-up pose.
@@ -28,10 +28,10 @@ class WeaponData : public ScriptableItem {
   int BolletCount = 0;        // magazine size
   float shotReload = 0.2f;    // seconds between two shots
   GunShape Gun;
-  std::string pose;           // pose file in the assets folder
+  std::string pose;  // pose file in the assets folder
   std::string Tooltip;
-  std::string Sound;          // firing sound name
-  std::string Magasine;       // dropped magazine effect name
+  std::string Sound;     // firing sound name
+  std::string Magasine;  // dropped magazine effect name
   float DpsMax = 0.0f, DpsMin = 0.0f, DpsOneMagazMax = 0.0f, DpsOneMagazMin = 0.0f, DpsOneMagazAverage = 0.0f;
 
   // Designer figures; no game rule reads them. Each stores its result and returns it.

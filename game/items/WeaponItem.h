@@ -5,9 +5,8 @@
 
 #include "game/items/BaseItem.h"
 #include "game/items/Feature.h"
-#include "game/items/WeaponStats.h"
-
 #include "game/items/WeaponData.h"
+#include "game/items/WeaponStats.h"
 
 // A weapon the player owns.
 class WeaponItem : public BaseItem<WeaponStats> {

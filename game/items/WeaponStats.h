@@ -10,9 +10,9 @@ class WeaponStats : public IStats {
  public:
   int MaxDamage = 0;
   int MinDamage = 0;
-  float ReloadTime = 0.0f;  // seconds for a full reload
-  int bulletCount = 0;      // magazine size
-  float shotReload = 0.0f;  // seconds between two shots
+  float ReloadTime = 0.0f;      // seconds for a full reload
+  int bulletCount = 0;          // magazine size
+  float shotReload = 0.0f;      // seconds between two shots
   float criticalСhance = 0.0f;  // 0..1 (the "С" is Cyrillic)
   float criticalDamage = 0.0f;  // multiplier; 0 whenever criticalСhance is not above 0
 

@@ -1,9 +1,10 @@
 #include "game/persistence/SaveJson.h"
 
+#include <fmt/format.h>
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
@@ -397,7 +398,8 @@ std::shared_ptr<IItem> ReadItem(const In& in, const json& value, const std::stri
   item->IType = in.Enum(value, "IType", where, ItemType::Revolver);
   item->IQuality = in.Enum(value, "IQuality", where, ItemQuality::common);
   const bool weaponKind = IsWeaponKind(item->IType);
-  if (name == kWeaponItem && !weaponKind) throw ReadError(where + " is a weapon of the ammunition kind " + EnumName(item->IType));
+  if (name == kWeaponItem && !weaponKind)
+    throw ReadError(where + " is a weapon of the ammunition kind " + EnumName(item->IType));
   if (name == kAmmoItem && (weaponKind || item->IType == ItemType::None)) {
     throw ReadError(where + " is ammunition of the kind " + EnumName(item->IType));
   }

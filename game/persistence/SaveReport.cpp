@@ -1,10 +1,11 @@
 #include "game/persistence/SaveReport.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
-#include <system_error>
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/io/FileAccess.h"
 #include "engine/prefs/Prefs.h"
@@ -25,7 +26,8 @@ Json Number(float v) {
 Json Slots(const std::vector<FeaturesData>& slots) {
   Json list = Json::array();
   for (const FeaturesData& s : slots) {
-    list.push_back({{"feature", EnumName(s.Type)}, {"quality", EnumName(s.ReqiredQuality)}, {"passive", s.isPassive()}});
+    list.push_back(
+        {{"feature", EnumName(s.Type)}, {"quality", EnumName(s.ReqiredQuality)}, {"passive", s.isPassive()}});
   }
   return list;
 }
@@ -38,10 +40,14 @@ Json Item(const IItem& item) {
   if (const auto* w = dynamic_cast<const WeaponItem*>(&item)) {
     j["class"] = "weapon";
     const WeaponStats& s = w->Stats;
-    stats = {{"MinDamage", s.MinDamage},     {"MaxDamage", s.MaxDamage},
-             {"ReloadTime", Number(s.ReloadTime)}, {"bulletCount", s.bulletCount},
-             {"shotReload", Number(s.shotReload)}, {"criticalСhance", Number(s.criticalСhance)},
-             {"criticalDamage", Number(s.criticalDamage)}, {"UpgradeAdd", s.UpgradeAdd}};
+    stats = {{"MinDamage", s.MinDamage},
+             {"MaxDamage", s.MaxDamage},
+             {"ReloadTime", Number(s.ReloadTime)},
+             {"bulletCount", s.bulletCount},
+             {"shotReload", Number(s.shotReload)},
+             {"criticalСhance", Number(s.criticalСhance)},
+             {"criticalDamage", Number(s.criticalDamage)},
+             {"UpgradeAdd", s.UpgradeAdd}};
     if (!s.Name.empty()) stats["Name"] = s.Name;
     if (!s.Tooltip.empty()) stats["Tooltip"] = s.Tooltip;
   } else if (const auto* a = dynamic_cast<const AmmoItem*>(&item)) {
@@ -134,7 +140,8 @@ bool SaveReport::Build(const std::string& folder, std::string& text, std::string
       }
       TempSaveObject snap;
       std::string readError;
-      const auto result = SaveJson::Read(found->get<std::string>(), snap, readError, SaveSystem::SerializerSettingsFull);
+      const auto result =
+          SaveJson::Read(found->get<std::string>(), snap, readError, SaveSystem::SerializerSettingsFull);
       if (result == SaveJson::ReadResult::Error) {
         error = prefsPath + ": the run snapshot " + SaveSystem::TempSaveKey + " cannot be read: " + readError;
         return false;

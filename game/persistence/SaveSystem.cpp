@@ -1,8 +1,9 @@
 #include "game/persistence/SaveSystem.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <ctime>
-#include <fmt/format.h>
 
 #include "engine/core/Console.h"
 #include "engine/io/FileAccess.h"
@@ -74,14 +75,16 @@ void SaveSystem::KeepAside(const std::string& path, const std::string& reason) {
   for (int n = 2; FileAccess::Exists(aside); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
   std::string moveError;
   if (FileAccess::MoveAside(path, aside, moveError)) {
-    Console::Error(fmt::format("SaveSystem: {} cannot be read ({}); it was kept as {} and the game starts from a new "
-                               "save",
-                               path, reason, aside));
+    Console::Error(
+        fmt::format("SaveSystem: {} cannot be read ({}); it was kept as {} and the game starts from a new "
+                    "save",
+                    path, reason, aside));
   } else {
     writeBlocked_ = true;
-    Console::Error(fmt::format("SaveSystem: {} cannot be read ({}) and could not be kept aside ({}); progress will "
-                               "not be saved in this run so that the file is not lost",
-                               path, reason, moveError));
+    Console::Error(
+        fmt::format("SaveSystem: {} cannot be read ({}) and could not be kept aside ({}); progress will "
+                    "not be saved in this run so that the file is not lost",
+                    path, reason, moveError));
   }
 }
 
@@ -182,7 +185,9 @@ void SaveSystem::Load(bool regenerate) {
       weapon = std::dynamic_pointer_cast<WeaponItem>(item);
       break;
     }
-    if (!weapon) Console::Warning("SaveSystem Load: the equipped weapon " + std::to_string(r.EquippedWeaponID) + " is not in the list");
+    if (!weapon)
+      Console::Warning("SaveSystem Load: the equipped weapon " + std::to_string(r.EquippedWeaponID) +
+                       " is not in the list");
   }
   if (!weapon) {
     // A weapon made since the last load has no identity yet (ID 0): the one marked as

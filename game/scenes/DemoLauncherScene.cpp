@@ -58,13 +58,13 @@ void DemoLauncherScene::Build() {
   Text* title = Ui::CreateText("Title", canvas, "HOLDVANE", 120.0f, theme.text);
   title->SetBold(true);
   Place(title->rectTransform(), {0.5f, 1.0f}, {0.0f, -150.0f}, {1400.0f, 150.0f});
-  Text* subtitle = Ui::CreateText("Subtitle", canvas,
-                                  "Hold the barricade. The battle is being built; these are its parts, live.",
-                                  theme.bodySize, theme.textSecondary);
+  Text* subtitle =
+      Ui::CreateText("Subtitle", canvas, "Hold the barricade. The battle is being built; these are its parts, live.",
+                     theme.bodySize, theme.textSecondary);
   Place(subtitle->rectTransform(), {0.5f, 1.0f}, {0.0f, -250.0f}, {1600.0f, 60.0f});
 
   // The guns of the game across the top, as a promise of what is coming.
-  const std::vector<std::string> guns = {"Revolver", "Pistol", "Butcher", "Rifle", "Crusher",
+  const std::vector<std::string> guns = {"Revolver", "Pistol", "Butcher",  "Rifle",   "Crusher",
                                          "Eagle",    "MK1",    "Saboteur", "BrainOut"};
   for (std::size_t i = 0; i < guns.size(); ++i) {
     Image* gun = Ui::CreateImage(guns[i], canvas, Color::White());
@@ -96,7 +96,7 @@ void DemoLauncherScene::Build() {
     open->onClick.AddListener([scene] { SceneManager::LoadScene(scene); });
   }
 
-  Text* hint = Ui::CreateText("Hint", canvas, "Esc returns here · F11 full screen", theme.smallSize,
-                              theme.textSecondary);
+  Text* hint =
+      Ui::CreateText("Hint", canvas, "Esc returns here · F11 full screen", theme.smallSize, theme.textSecondary);
   Place(hint->rectTransform(), {0.5f, 0.0f}, {0.0f, 60.0f}, {1200.0f, 50.0f});
 }

@@ -3,10 +3,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/DemoLauncherScene.h"
-#include "game/scenes/UIGalleryScene.h"
 #include "game/scenes/PhysicsDemoScene.h"
 #include "game/scenes/RenderDemoScene.h"
 #include "game/scenes/SoundBoardScene.h"
+#include "game/scenes/UIGalleryScene.h"
 
 void RegisterGameScenes() {
   // Until the real scenes exist the game opens the demo launcher; "Empty" stays for runs

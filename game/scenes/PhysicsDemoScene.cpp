@@ -44,13 +44,13 @@ enum class PartShape { Box, Capsule, Circle };
 
 struct PartSpec {
   const char* name;
-  int parent;         // index in the table, -1 for the root part
+  int parent;  // index in the table, -1 for the root part
   PartShape shape;
-  Vector2 center;     // standing pose, relative to the feet
+  Vector2 center;  // standing pose, relative to the feet
   Vector2 size;
-  Vector2 joint;      // where the hinge to the parent sits, relative to the feet
-  float lower, upper; // hinge limits, degrees
-  float mass;         // kilograms
+  Vector2 joint;       // where the hinge to the parent sits, relative to the feet
+  float lower, upper;  // hinge limits, degrees
+  float mass;          // kilograms
   bool detachable;
 };
 
@@ -85,7 +85,8 @@ int DemoLayer(const char* name) {
   const int layer = LayerMask::NameToLayer(name);
   if (layer >= 0) return layer;
   if (reported.insert(name).second) {
-    Console::Warning(std::string("Physics demo: no physics layer is named \"") + name + "\"; the default layer is used");
+    Console::Warning(std::string("Physics demo: no physics layer is named \"") + name +
+                     "\"; the default layer is used");
   }
   return 0;
 }
@@ -202,9 +203,15 @@ GameObject* PhysicsDemoScene::BuildFigure(Vector2 feet, float tiltDegrees, bool 
     body->SetMass(p.mass);
     body->SetAngularDrag(0.5f);
     switch (p.shape) {
-      case PartShape::Box: o->AddComponent<BoxCollider2D>(p.size); break;
-      case PartShape::Circle: o->AddComponent<CircleCollider2D>(p.size.x * 0.5f); break;
-      case PartShape::Capsule: o->AddComponent<CapsuleCollider2D>(p.size, CapsuleDirection2D::Vertical); break;
+      case PartShape::Box:
+        o->AddComponent<BoxCollider2D>(p.size);
+        break;
+      case PartShape::Circle:
+        o->AddComponent<CircleCollider2D>(p.size.x * 0.5f);
+        break;
+      case PartShape::Capsule:
+        o->AddComponent<CapsuleCollider2D>(p.size, CapsuleDirection2D::Vertical);
+        break;
     }
     if (p.parent >= 0) {
       auto* hinge = o->AddComponent<HingeJoint2D>();
@@ -218,7 +225,9 @@ GameObject* PhysicsDemoScene::BuildFigure(Vector2 feet, float tiltDegrees, bool 
       const bool back = std::string(p.name).find("Back") != std::string::npos;
       const int order = back ? 1 : 3;
       switch (p.parent < 0 ? PartShape::Box : p.shape) {
-        case PartShape::Box: AddSprite(o, art.torso, kBody, 2); break;
+        case PartShape::Box:
+          AddSprite(o, art.torso, kBody, 2);
+          break;
         case PartShape::Circle: {
           AddSprite(o, art.head, kBody, 2);
           GameObject* eye = GameObject::Create("Eye", o);

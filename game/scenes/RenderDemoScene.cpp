@@ -212,8 +212,8 @@ void RenderDemoScene::Build() {
   ground->size = {10.0f, 2.0f};
   Place(Sprite::Rect({10.0f, 0.04f}), Color::FromHex(0x3a342d), -49, {0.0f, -1.02f});
 
-  SpriteRenderer* panel = Place(Sprite::RoundedRect({0.6f, 0.6f}, 0.16f), Color::FromHex(0x10141c).WithAlpha(0.88f),
-                                100, {0.0f, 1.45f});
+  SpriteRenderer* panel =
+      Place(Sprite::RoundedRect({0.6f, 0.6f}, 0.16f), Color::FromHex(0x10141c).WithAlpha(0.88f), 100, {0.0f, 1.45f});
   panel->drawMode = SpriteDrawMode::Sliced;
   panel->size = {2.4f, 0.36f};
   // Its caption, on the interface canvas: the lens (1.7) puts the panel's centre 143 and its
@@ -233,7 +233,8 @@ void RenderDemoScene::Build() {
     Place(Sprite::Rect({0.1f, 0.8f}), Color::FromHex(i % 2 == 0 ? 0x8d6e63 : 0x6d4c41), 30,
           {-1.8f + 0.1f * static_cast<float>(i), -0.6f});
   }
-  for (int i = 0; i < 2; ++i) Place(Sprite::Rect({0.34f, 0.04f}), Color::FromHex(0x9e9e9e), 31, {-1.7f, -0.85f + 0.45f * i});
+  for (int i = 0; i < 2; ++i)
+    Place(Sprite::Rect({0.34f, 0.04f}), Color::FromHex(0x9e9e9e), 31, {-1.7f, -0.85f + 0.45f * i});
 
   BuildFigure({-2.4f, -1.0f});
   GameObject::Create("Shooter")->AddComponent<DemoShooter>();
@@ -251,7 +252,8 @@ void RenderDemoScene::Build() {
   flames->emitRadius = 0.08f;
   flames->startSize = {0.12f, 0.2f};
   flames->sizeOverLife = {1.0f, 0.3f};
-  flames->colorOverLife = {{0.0f, Color::FromHex(0xffba08)}, {0.5f, Color::FromHex(0xf48c06)},
+  flames->colorOverLife = {{0.0f, Color::FromHex(0xffba08)},
+                           {0.5f, Color::FromHex(0xf48c06)},
                            {1.0f, Color::FromHex(0xdc2f02).WithAlpha(0.0f)}};
   flames->sortingOrder = 70;
   auto* smoke = GameObject::Create("Smoke", fire)->AddComponent<ParticleEmitter>();
@@ -265,7 +267,8 @@ void RenderDemoScene::Build() {
   smoke->startSize = {0.2f, 0.3f};
   smoke->sizeOverLife = {1.0f, 2.5f};
   smoke->startColor = Color::FromHex(0x4a4e69);
-  smoke->colorOverLife = {{0.0f, Color::White().WithAlpha(0.0f)}, {0.2f, Color::White().WithAlpha(0.6f)},
+  smoke->colorOverLife = {{0.0f, Color::White().WithAlpha(0.0f)},
+                          {0.2f, Color::White().WithAlpha(0.6f)},
                           {1.0f, Color::White().WithAlpha(0.0f)}};
   smoke->sortingOrder = 65;
 }

@@ -126,8 +126,8 @@ void SoundBoardScene::Build() {
     rt->SetAnchors({width * static_cast<float>(c), 0.0f}, {width * static_cast<float>(c + 1), 1.0f});
     rt->SetOffsetMin({16.0f, 200.0f});
     rt->SetOffsetMax({-16.0f, -120.0f});
-    Text* header = Ui::CreateText("Header", rt, column.title, theme.bodySize, theme.textSecondary,
-                                  TextAnchor::MiddleLeft);
+    Text* header =
+        Ui::CreateText("Header", rt, column.title, theme.bodySize, theme.textSecondary, TextAnchor::MiddleLeft);
     header->SetBold(true);
     PlaceTop(header->rectTransform(), 20.0f, 52.0f, 28.0f);
     float y = 88.0f;

@@ -1,12 +1,12 @@
 #include "game/scenes/UIGalleryScene.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <string>
 
-#include <fmt/format.h>
-
-#include "engine/math/Color.h"
 #include "engine/core/Time.h"
+#include "engine/math/Color.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -104,15 +104,16 @@ class GalleryDirector : public Component {
   void ThrowNumber() {
     ++hits;
     const bool crit = hits % 3 == 0;
-    Text* label = Ui::CreateText("Damage", damageArea, crit ? "40!" : "12", 44.0f,
-                                 crit ? Color::Red() : Color::White(), TextAnchor::MiddleCenter);
+    Text* label = Ui::CreateText("Damage", damageArea, crit ? "40!" : "12", 44.0f, crit ? Color::Red() : Color::White(),
+                                 TextAnchor::MiddleCenter);
     label->SetBold(true);
     label->SetOutline(3.0f, Color::FromHex(0x0b0e14));
     RectTransform* rt = label->rectTransform();
     rt->Place({0.5f, 0.0f}, {static_cast<float>((hits * 37) % 60) - 30.0f, 20.0f}, {160.0f, 60.0f});
     Transform* t = rt->transform();
     Tweens::Scale(t, crit ? 1.6f : 1.1f, 0.2f).SetEase(Ease::Linear);
-    const float rise = t->position().y + (crit ? 120.0f : 90.0f) * rt->gameObject()->parent()->transform()->lossyScale().y;
+    const float rise =
+        t->position().y + (crit ? 120.0f : 90.0f) * rt->gameObject()->parent()->transform()->lossyScale().y;
     Tweens::MoveY(t, rise, 0.25f).SetEase(Ease::InSine).OnComplete([this, label, t, crit] {
       const float fade = crit ? 1.2f : 0.6f;
       Tweens::Fade(label, 0.0f, fade);
@@ -145,10 +146,9 @@ void UIGalleryScene::Build() {
   RectTransform* canvas = Ui::CreateCanvas("Gallery Canvas", 0);
   auto* director = canvas->gameObject()->AddComponent<GalleryDirector>();
 
-
   // Top bar: title, coins.
-  Text* title = Ui::CreateText("Title", canvas, "Interface gallery", theme.headerSize, theme.text,
-                               TextAnchor::MiddleLeft);
+  Text* title =
+      Ui::CreateText("Title", canvas, "Interface gallery", theme.headerSize, theme.text, TextAnchor::MiddleLeft);
   title->SetBold(true);
   PlaceTop(title->rectTransform(), 28.0f, 84.0f, 48.0f);
   Text* subtitle = Ui::CreateText("Subtitle", canvas, "Every widget of the toolkit, live", theme.smallSize,
@@ -161,8 +161,8 @@ void UIGalleryScene::Build() {
   coin->SetCornerRadius(26.0f);
   coin->SetBorder(4.0f, Color::FromHex(0xc99a1e));
   coin->rectTransform()->Place({0.0f, 0.5f}, {18.0f, 0.0f}, {52.0f, 52.0f});
-  Text* gold = Ui::CreateText("Gold", coinPill->rectTransform(), "1250", theme.headerSize, theme.text,
-                              TextAnchor::MiddleRight);
+  Text* gold =
+      Ui::CreateText("Gold", coinPill->rectTransform(), "1250", theme.headerSize, theme.text, TextAnchor::MiddleRight);
   gold->SetBold(true);
   gold->SetOutline(3.0f, Color::FromHex(0x0b0e14));
   gold->rectTransform()->SetOffsetMax({-28.0f, 0.0f});
@@ -182,8 +182,8 @@ void UIGalleryScene::Build() {
   PlaceTop(locked->gameObject()->GetComponent<RectTransform>(), 348.0f, 104.0f, 32.0f);
   locked->SetInteractable(false);
   locked->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<Text>()->SetColor(theme.textSecondary);
-  Text* clicks = Ui::CreateText("Clicks", left, "Clicks: 0", theme.smallSize, theme.textSecondary,
-                                TextAnchor::MiddleCenter);
+  Text* clicks =
+      Ui::CreateText("Clicks", left, "Clicks: 0", theme.smallSize, theme.textSecondary, TextAnchor::MiddleCenter);
   PlaceTop(clicks->rectTransform(), 462.0f, 40.0f);
   director->clicks = clicks;
   auto countClick = [director] {
@@ -195,8 +195,8 @@ void UIGalleryScene::Build() {
   locked->onClick.AddListener(countClick);  // never called: the button is not interactable
 
   Header(left, "Ammo", 524.0f);
-  Text* toggleState = Ui::CreateText("Selected", left, "Standard", theme.smallSize, theme.accent,
-                                     TextAnchor::MiddleRight);
+  Text* toggleState =
+      Ui::CreateText("Selected", left, "Standard", theme.smallSize, theme.accent, TextAnchor::MiddleRight);
   PlaceTop(toggleState->rectTransform(), 524.0f, 52.0f);
   director->toggleState = toggleState;
   RectTransform* toggles = Ui::CreateElement("Toggles", left);
@@ -225,21 +225,21 @@ void UIGalleryScene::Build() {
     rt->gameObject()->AddComponent<LayoutElement>()->preferredHeight = height;
     return rt;
   };
-  Text* textHeader = Ui::CreateText("Header", column, "Text", theme.bodySize, theme.textSecondary,
-                                    TextAnchor::MiddleLeft);
+  Text* textHeader =
+      Ui::CreateText("Header", column, "Text", theme.bodySize, theme.textSecondary, TextAnchor::MiddleLeft);
   textHeader->SetBold(true);
   fixed(textHeader->rectTransform(), 52.0f);
   Ui::CreateText("English", column, "Damage 120 (<color=#7BD88F>+15</color>)  Crit <color=#FF6B6B>x2</color>",
                  theme.bodySize, theme.text, TextAnchor::MiddleLeft);
-  Ui::CreateText("Russian", column, "Урон 120 (<color=#7BD88F>+15</color>)  Патроны: ∞", theme.bodySize,
-                 theme.text, TextAnchor::MiddleLeft);
+  Ui::CreateText("Russian", column, "Урон 120 (<color=#7BD88F>+15</color>)  Патроны: ∞", theme.bodySize, theme.text,
+                 TextAnchor::MiddleLeft);
   Ui::CreateText("Paragraph", column,
                  "Long labels wrap at the edge of their box. A label is drawn once and reused every frame until "
                  "its text changes.",
                  theme.smallSize, theme.textSecondary, TextAnchor::UpperLeft);
   RectTransform* volumeRow = fixed(Ui::CreateElement("Volume Row", column), 60.0f);
-  Text* volumeHeader = Ui::CreateText("Header", volumeRow, "Volume", theme.bodySize, theme.textSecondary,
-                                      TextAnchor::MiddleLeft);
+  Text* volumeHeader =
+      Ui::CreateText("Header", volumeRow, "Volume", theme.bodySize, theme.textSecondary, TextAnchor::MiddleLeft);
   volumeHeader->SetBold(true);
   Text* percent = Ui::CreateText("Percent", volumeRow, "50.0%", theme.bodySize, theme.text, TextAnchor::MiddleRight);
   percent->SetBold(true);
@@ -249,8 +249,8 @@ void UIGalleryScene::Build() {
   slider->SetValue(0.5f);
   slider->onValueChanged.AddListener(
       [director](float v) { director->percent->SetText(fmt::format("{:.1f}%", v * 100.0f)); });
-  Text* tweenHeader = Ui::CreateText("Header", column, "Tweens", theme.bodySize, theme.textSecondary,
-                                     TextAnchor::MiddleLeft);
+  Text* tweenHeader =
+      Ui::CreateText("Header", column, "Tweens", theme.bodySize, theme.textSecondary, TextAnchor::MiddleLeft);
   tweenHeader->SetBold(true);
   fixed(tweenHeader->rectTransform(), 52.0f);
   RectTransform* stage = fixed(Ui::CreateElement("Tween Stage", column), 250.0f);
@@ -265,8 +265,8 @@ void UIGalleryScene::Build() {
   knob->SetCornerRadius(14.0f);
   knob->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -5.0f}, {28.0f, 28.0f});
   knob->rectTransform()->SetPivot({0.5f, 0.5f});
-  Text* rounds = Ui::CreateText("Rounds", ring->rectTransform(), "12", theme.headerSize, theme.text,
-                                TextAnchor::MiddleCenter);
+  Text* rounds =
+      Ui::CreateText("Rounds", ring->rectTransform(), "12", theme.headerSize, theme.text, TextAnchor::MiddleCenter);
   rounds->SetBold(true);
   director->spinner = turn;
   // A chip sliding back and forth, and one cycling through the quality colours.
@@ -295,8 +295,8 @@ void UIGalleryScene::Build() {
   // Right card: a scrolling grid of inventory slots.
   RectTransform* right = Card("Inventory Card", canvas, 0.67f, 1.0f)->rectTransform();
   Header(right, "Inventory", 24.0f);
-  Text* selection = Ui::CreateText("Selection", right, "60 slots", theme.smallSize, theme.textSecondary,
-                                   TextAnchor::MiddleRight);
+  Text* selection =
+      Ui::CreateText("Selection", right, "60 slots", theme.smallSize, theme.textSecondary, TextAnchor::MiddleRight);
   PlaceTop(selection->rectTransform(), 24.0f, 52.0f);
   director->selection = selection;
   ScrollRect* scroll = Ui::CreateScrollView("Slots", right);
@@ -321,8 +321,8 @@ void UIGalleryScene::Build() {
     icon->SetCornerRadius(i % 2 == 0 ? 24.0f : 8.0f);
     icon->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 8.0f}, {48.0f, 48.0f});
     icon->SetRaycastTarget(false);
-    Text* count = Ui::CreateText("Amount", slot->rectTransform(), fmt::format("x{}", 1 + (i * 5) % 9),
-                                 theme.smallSize, theme.text, TextAnchor::LowerRight);
+    Text* count = Ui::CreateText("Amount", slot->rectTransform(), fmt::format("x{}", 1 + (i * 5) % 9), theme.smallSize,
+                                 theme.text, TextAnchor::LowerRight);
     count->rectTransform()->Stretch(10.0f);
     Text* level = Ui::CreateText("Level", slot->rectTransform(), fmt::format("{}", 1 + i % 6), 24.0f,
                                  theme.textSecondary, TextAnchor::UpperLeft);

@@ -23,43 +23,80 @@ KeyCode FromScancode(SDL_Scancode code) {
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad1) + (code - SDL_SCANCODE_KP_1));
   }
   switch (code) {
-    case SDL_SCANCODE_0: return KeyCode::Alpha0;
-    case SDL_SCANCODE_KP_0: return KeyCode::Keypad0;
-    case SDL_SCANCODE_SPACE: return KeyCode::Space;
-    case SDL_SCANCODE_RETURN: return KeyCode::Return;
-    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-    case SDL_SCANCODE_AC_BACK: return KeyCode::Escape;  // a phone's back button
-    case SDL_SCANCODE_TAB: return KeyCode::Tab;
-    case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-    case SDL_SCANCODE_DELETE: return KeyCode::Delete;
-    case SDL_SCANCODE_INSERT: return KeyCode::Insert;
-    case SDL_SCANCODE_HOME: return KeyCode::Home;
-    case SDL_SCANCODE_END: return KeyCode::End;
-    case SDL_SCANCODE_PAGEUP: return KeyCode::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return KeyCode::PageDown;
-    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-    case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-    case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-    case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-    case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-    case SDL_SCANCODE_MINUS: return KeyCode::Minus;
-    case SDL_SCANCODE_EQUALS: return KeyCode::Equals;
-    case SDL_SCANCODE_COMMA: return KeyCode::Comma;
-    case SDL_SCANCODE_PERIOD: return KeyCode::Period;
-    case SDL_SCANCODE_SLASH: return KeyCode::Slash;
-    case SDL_SCANCODE_GRAVE: return KeyCode::Backquote;
-    case SDL_SCANCODE_KP_PLUS: return KeyCode::KeypadPlus;
-    case SDL_SCANCODE_KP_MINUS: return KeyCode::KeypadMinus;
-    case SDL_SCANCODE_KP_MULTIPLY: return KeyCode::KeypadMultiply;
-    case SDL_SCANCODE_KP_DIVIDE: return KeyCode::KeypadDivide;
-    case SDL_SCANCODE_KP_ENTER: return KeyCode::KeypadEnter;
-    case SDL_SCANCODE_KP_PERIOD: return KeyCode::KeypadPeriod;
-    default: return KeyCode::None;
+    case SDL_SCANCODE_0:
+      return KeyCode::Alpha0;
+    case SDL_SCANCODE_KP_0:
+      return KeyCode::Keypad0;
+    case SDL_SCANCODE_SPACE:
+      return KeyCode::Space;
+    case SDL_SCANCODE_RETURN:
+      return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE:
+      return KeyCode::Escape;
+    case SDL_SCANCODE_AC_BACK:
+      return KeyCode::Escape;  // a phone's back button
+    case SDL_SCANCODE_TAB:
+      return KeyCode::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDL_SCANCODE_DELETE:
+      return KeyCode::Delete;
+    case SDL_SCANCODE_INSERT:
+      return KeyCode::Insert;
+    case SDL_SCANCODE_HOME:
+      return KeyCode::Home;
+    case SDL_SCANCODE_END:
+      return KeyCode::End;
+    case SDL_SCANCODE_PAGEUP:
+      return KeyCode::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+      return KeyCode::PageDown;
+    case SDL_SCANCODE_LEFT:
+      return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return KeyCode::RightArrow;
+    case SDL_SCANCODE_UP:
+      return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return KeyCode::DownArrow;
+    case SDL_SCANCODE_LSHIFT:
+      return KeyCode::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return KeyCode::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return KeyCode::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return KeyCode::RightControl;
+    case SDL_SCANCODE_LALT:
+      return KeyCode::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return KeyCode::RightAlt;
+    case SDL_SCANCODE_MINUS:
+      return KeyCode::Minus;
+    case SDL_SCANCODE_EQUALS:
+      return KeyCode::Equals;
+    case SDL_SCANCODE_COMMA:
+      return KeyCode::Comma;
+    case SDL_SCANCODE_PERIOD:
+      return KeyCode::Period;
+    case SDL_SCANCODE_SLASH:
+      return KeyCode::Slash;
+    case SDL_SCANCODE_GRAVE:
+      return KeyCode::Backquote;
+    case SDL_SCANCODE_KP_PLUS:
+      return KeyCode::KeypadPlus;
+    case SDL_SCANCODE_KP_MINUS:
+      return KeyCode::KeypadMinus;
+    case SDL_SCANCODE_KP_MULTIPLY:
+      return KeyCode::KeypadMultiply;
+    case SDL_SCANCODE_KP_DIVIDE:
+      return KeyCode::KeypadDivide;
+    case SDL_SCANCODE_KP_ENTER:
+      return KeyCode::KeypadEnter;
+    case SDL_SCANCODE_KP_PERIOD:
+      return KeyCode::KeypadPeriod;
+    default:
+      return KeyCode::None;
   }
 }
 
@@ -90,10 +127,15 @@ Vector2 FingerToPixels(Uint32 windowId, float nx, float ny) {
 PointerButton FromMouseButton(Uint8 button, bool& known) {
   known = true;
   switch (button) {
-    case SDL_BUTTON_LEFT: return PointerButton::Primary;
-    case SDL_BUTTON_RIGHT: return PointerButton::Secondary;
-    case SDL_BUTTON_MIDDLE: return PointerButton::Middle;
-    default: known = false; return PointerButton::Primary;
+    case SDL_BUTTON_LEFT:
+      return PointerButton::Primary;
+    case SDL_BUTTON_RIGHT:
+      return PointerButton::Secondary;
+    case SDL_BUTTON_MIDDLE:
+      return PointerButton::Middle;
+    default:
+      known = false;
+      return PointerButton::Primary;
   }
 }
 
@@ -109,8 +151,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) return;  // synthesised from a finger
       e.kind = InputEvent::Kind::PointerMove;
-      e.position = WindowToPixels(event.motion.windowID, static_cast<float>(event.motion.x),
-                                  static_cast<float>(event.motion.y));
+      e.position =
+          WindowToPixels(event.motion.windowID, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -119,8 +161,8 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
       e.button = FromMouseButton(event.button.button, known);
       if (!known) return;
       e.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp;
-      e.position = WindowToPixels(event.button.windowID, static_cast<float>(event.button.x),
-                                  static_cast<float>(event.button.y));
+      e.position =
+          WindowToPixels(event.button.windowID, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
       break;
     }
     case SDL_MOUSEWHEEL: {

@@ -227,7 +227,7 @@ void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture
   if (pending_.empty()) return;
   SDL_Surface* target = SoftwareTarget();
   const bool ours = target != nullptr && (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                                         target->format->format == SDL_PIXELFORMAT_RGB888);
+                                          target->format->format == SDL_PIXELFORMAT_RGB888);
   if (!ours) {
     Submit(texture, pending_.data(), nullptr, static_cast<int>(pending_.size()), static_cast<int>(pending_.size()));
     pending_.clear();

@@ -84,7 +84,7 @@ class SdlRenderDevice : public RenderDevice {
     int height = 0;
   };
   std::vector<CpuTexture> cpuTextures_;  // handle id - 1
-  int clip_[4] = {0, 0, 0, 0};            // x0, y0, x1, y1 (exclusive)
+  int clip_[4] = {0, 0, 0, 0};           // x0, y0, x1, y1 (exclusive)
   bool clipped_ = false;
   std::vector<float> scratchXy_;
   std::vector<int> scratchColor_;

@@ -60,8 +60,9 @@ SdlFontBackend::SdlFontBackend() {
   regularPath_ = FindFont("DejaVuSans.ttf");
   boldPath_ = FindFont("DejaVuSans-Bold.ttf");
   if (regularPath_.empty()) {
-    Console::Error("Text: DejaVuSans.ttf was not found (install fonts-dejavu-core or set HOLDVANE_FONT_DIR); "
-                   "labels are not drawn");
+    Console::Error(
+        "Text: DejaVuSans.ttf was not found (install fonts-dejavu-core or set HOLDVANE_FONT_DIR); "
+        "labels are not drawn");
     return;
   }
   if (boldPath_.empty()) {
@@ -82,8 +83,8 @@ SdlFontBackend::~SdlFontBackend() {
 _TTF_Font* SdlFontBackend::Font(int pixelSize, bool bold, int outline) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   outline = std::clamp(outline, 0, 64);
-  const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 16) | (static_cast<std::uint64_t>(outline) << 1) |
-                            (bold ? 1u : 0u);
+  const std::uint64_t key =
+      (static_cast<std::uint64_t>(pixelSize) << 16) | (static_cast<std::uint64_t>(outline) << 1) | (bold ? 1u : 0u);
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return found->second;
   const std::string& path = bold ? boldPath_ : regularPath_;

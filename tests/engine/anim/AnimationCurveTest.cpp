@@ -24,11 +24,17 @@ TEST(AnimationCurveTest, EvaluatesAtKeysBetweenThemAndHoldsTheEnds) {
     float expected;
   };
   const Case cases[] = {
-      {&line, 0.0f, 10.0f},  {&line, 0.5f, 15.0f},   {&line, 2.0f, 30.0f},   {&line, -1.0f, 10.0f},
-      {&line, 5.0f, 30.0f},  {&line, NAN, 10.0f},    {&smooth, 1.0f, 10.0f},  // a peak key keeps its value: no
-                                                                              // overshoot around it
-      {&smooth, 0.5f, 5.0f},  // flat at both ends of the segment: symmetric ease
-      {&smooth, 2.5f, 0.0f}, {&smooth, -0.5f, 0.0f},
+      {&line, 0.0f, 10.0f},
+      {&line, 0.5f, 15.0f},
+      {&line, 2.0f, 30.0f},
+      {&line, -1.0f, 10.0f},
+      {&line, 5.0f, 30.0f},
+      {&line, NAN, 10.0f},
+      {&smooth, 1.0f, 10.0f},  // a peak key keeps its value: no
+                               // overshoot around it
+      {&smooth, 0.5f, 5.0f},   // flat at both ends of the segment: symmetric ease
+      {&smooth, 2.5f, 0.0f},
+      {&smooth, -0.5f, 0.0f},
   };
   for (const Case& c : cases) EXPECT_NEAR(c.curve->Evaluate(c.time), c.expected, 1e-4f) << "t=" << c.time;
   for (float t = 0.05f; t < 2.0f; t += 0.05f) EXPECT_LE(smooth.Evaluate(t), 10.0f + 1e-4f);

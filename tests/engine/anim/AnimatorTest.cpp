@@ -376,8 +376,7 @@ TEST(AnimatorControllerJsonTest, ReadsConditionsAndInlineClipsAndNamesBadFields)
                     {"from": "Left", "to": "Up", "conditions": [{"parameter": "Go"}]},
                     {"from": "Right", "to": "Left", "conditions": [{"parameter": "Go", "greater": 1}]}]
   })"),
-                                                 "Controllers/Turn.json",
-                                                 [](const std::string&) { return nullptr; });
+                                                 "Controllers/Turn.json", [](const std::string&) { return nullptr; });
   ASSERT_NE(controller, nullptr);
   EXPECT_EQ(controller->transitions().size(), 2u);
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Controllers/Turn.json: parameters[2].type"));

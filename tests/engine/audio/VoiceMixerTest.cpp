@@ -20,8 +20,8 @@ TEST(AudioMixer, DecibelsBecomeGainAndSilenceBelowMinus80) {
   struct Case {
     float db;
     float gain;
-  } cases[] = {{0.0f, 1.0f},     {-6.0206f, 0.5f},  {-20.0f, 0.1f}, {-13.8629f, 0.2026f}, {6.0206f, 2.0f},
-               {-80.0f, 0.0f},   {-200.0f, 0.0f},   {-inf, 0.0f},   {std::nanf(""), 0.0f}, {100.0f, 10.0f}};
+  } cases[] = {{0.0f, 1.0f},   {-6.0206f, 0.5f}, {-20.0f, 0.1f}, {-13.8629f, 0.2026f},  {6.0206f, 2.0f},
+               {-80.0f, 0.0f}, {-200.0f, 0.0f},  {-inf, 0.0f},   {std::nanf(""), 0.0f}, {100.0f, 10.0f}};
   for (const Case& c : cases) EXPECT_NEAR(AudioMixer::DecibelsToGain(c.db), c.gain, 1e-3f) << c.db;
 }
 

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "engine/core/Console.h"
-#include "engine/loc/LocalizedLabel.h"
 #include "engine/loc/Localization.h"
+#include "engine/loc/LocalizedLabel.h"
 #include "engine/loc/LocalizedString.h"
 #include "engine/loc/TextFormat.h"
 #include "engine/scene/GameObject.h"
@@ -107,7 +107,8 @@ TEST(LocalizationTest, BadDataGivesMessagesAndSafeSubstitutes) {
   folder.Write("ru/UI.json", R"({"Hello": "Привет"})");
   folder.Write("en/UI.json", R"({"Hello": "Hello", "Bye": "Bye", "Number": 5})");
   folder.Write("en/Broken.json", R"({"Hello": )");
-  folder.Write("Variables.json", R"({"global": {"Name": "Hold", "Lives": 3, "Ratio": 0.5, "Inner": {"Deep": "yes"}, "Bad": [1]}})");
+  folder.Write("Variables.json",
+               R"({"global": {"Name": "Hold", "Lives": 3, "Ratio": 0.5, "Inner": {"Deep": "yes"}, "Bad": [1]}})");
   ConsoleCapture capture;
   folder.Use();
   auto init = Localization::InitializationOperation();

@@ -50,25 +50,25 @@ TEST(PhysicsRaycast, ClosestHitRespectsMaskLengthAndTriggers) {
   };
   const Case cases[] = {
       {{0, 0}, {1, 0}, Physics2D::kInfinity, all, false, "Wall", 1.75f},
-      {{0, 0}, {3, 0}, 100.0f, noWall, false, "Enemy", 3.75f},       // direction length is irrelevant
-      {{0, 0}, {1, 0}, 3.7f, noWall, false, "", 0.0f},               // too short to reach the enemy
+      {{0, 0}, {3, 0}, 100.0f, noWall, false, "Enemy", 3.75f},  // direction length is irrelevant
+      {{0, 0}, {1, 0}, 3.7f, noWall, false, "", 0.0f},          // too short to reach the enemy
       {{0, 0}, {1, 0}, 3.8f, enemyOnly, false, "Enemy", 3.75f},
-      {{5, 0}, {1, 0}, 100.0f, all, false, "Hook", 3.2f},            // the trigger is passed through
+      {{5, 0}, {1, 0}, 100.0f, all, false, "Hook", 3.2f},  // the trigger is passed through
       {{5, 0}, {1, 0}, 100.0f, all, true, "Zone", 0.75f},
       {{5, 0}, {-1, 0}, 100.0f, all, false, "Enemy", 0.75f},
-      {{7.85f, 0.5f}, {0, -1}, 100.0f, all, false, "Hook", 1.2f},    // down the notch of the L
-      {{10.0f, 3.0f}, {0, -1}, 100.0f, all, false, "Pill", 2.0f},    // onto the round end
-      {{4.0f, 0.0f}, {1, 0}, 1.0f, enemyOnly, false, "", 0.0f},      // starts inside: no hit
-      {{0, 0}, {0, 0}, 100.0f, all, false, "", 0.0f},                // no direction
-      {{0, 0}, {1, 0}, -1.0f, all, false, "", 0.0f},                 // negative length
-      {{0, 5}, {1, 0}, 100.0f, all, false, "", 0.0f},                // passes above everything
+      {{7.85f, 0.5f}, {0, -1}, 100.0f, all, false, "Hook", 1.2f},  // down the notch of the L
+      {{10.0f, 3.0f}, {0, -1}, 100.0f, all, false, "Pill", 2.0f},  // onto the round end
+      {{4.0f, 0.0f}, {1, 0}, 1.0f, enemyOnly, false, "", 0.0f},    // starts inside: no hit
+      {{0, 0}, {0, 0}, 100.0f, all, false, "", 0.0f},              // no direction
+      {{0, 0}, {1, 0}, -1.0f, all, false, "", 0.0f},               // negative length
+      {{0, 5}, {1, 0}, 100.0f, all, false, "", 0.0f},              // passes above everything
   };
   for (const Case& c : cases) {
     Physics2D::queriesHitTriggers = c.triggers;
     const RaycastHit2D hit = Physics2D::Raycast(c.origin, c.direction, c.distance, c.mask);
     Physics2D::queriesHitTriggers = false;
-    const std::string label = std::string(c.expected) + " from " + std::to_string(c.origin.x) + "," +
-                              std::to_string(c.origin.y);
+    const std::string label =
+        std::string(c.expected) + " from " + std::to_string(c.origin.x) + "," + std::to_string(c.origin.y);
     if (c.expected[0] == '\0') {
       EXPECT_FALSE(hit) << label << " hit " << (hit ? hit.gameObject->name() : "");
       continue;

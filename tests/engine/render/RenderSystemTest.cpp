@@ -165,8 +165,12 @@ TEST_F(RenderTest, StripsRepeatTheirTextureRectangleAlongAndAcross) {
     float length;
     std::size_t quads;
   };
-  const Case cases[] = {{{1, 1}, 1.5f, 1}, {{1, 2.5f}, 1.5f, 3}, {{2, 0.5f}, 1.5f, 2}, {{1, 0.0f}, 1.5f, 1},
-                        {{1, 1e6f}, 1.5f, TexturedStrip::kMaxRepeats}, {{1, 1}, 0.0f, 0}};
+  const Case cases[] = {{{1, 1}, 1.5f, 1},
+                        {{1, 2.5f}, 1.5f, 3},
+                        {{2, 0.5f}, 1.5f, 2},
+                        {{1, 0.0f}, 1.5f, 1},
+                        {{1, 1e6f}, 1.5f, TexturedStrip::kMaxRepeats},
+                        {{1, 1}, 0.0f, 0}};
   for (const Case& c : cases) {
     rec->drawn.clear();
     strip->textureScale = c.scale;
@@ -215,8 +219,10 @@ TEST_F(PixelTest, ARedSpriteLandsWhereTheCameraPutsIt) {
     MakeSprite(Sprite::Rect({0.5f, 0.5f}), Color::Red(), 0, {0.5f, 0.5f});
     // Half-transparent white over the red's lower half, drawn later by order though made first.
   });
-  GameObject::Create("Veil")->AddComponent<SpriteRenderer>(Sprite::Rect({0.5f, 0.25f}), Color::White().WithAlpha(0.5f), 3)
-      ->transform()->SetPosition({0.5f, 0.375f});
+  GameObject::Create("Veil")
+      ->AddComponent<SpriteRenderer>(Sprite::Rect({0.5f, 0.25f}), Color::White().WithAlpha(0.5f), 3)
+      ->transform()
+      ->SetPosition({0.5f, 0.375f});
   const auto rgba = Frame();
   // The red square covers x 0.25..0.75, y 0.25..0.75: pixels 182..227 across, 22..67 down.
   ExpectColor(At(rgba, 205, 35), Color::Red());

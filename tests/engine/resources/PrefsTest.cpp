@@ -1,6 +1,6 @@
-#include <filesystem>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/core/Console.h"
 #include "engine/io/FileAccess.h"
@@ -89,8 +89,7 @@ TEST(Prefs, DamagedFileIsKeptAsideReportedAndTheStoreStartsEmpty) {
 
 TEST(Prefs, WrongKindsReadAsDefaultWithOneWarning) {
   TempFolder folder;
-  Write(folder.File("prefs.json"),
-        R"({"SoundVolume": "loud", "Whole": 3, "Big": 1e300, "Flag": true, "Text": 0.5})");
+  Write(folder.File("prefs.json"), R"({"SoundVolume": "loud", "Whole": 3, "Big": 1e300, "Flag": true, "Text": 0.5})");
   ConsoleCapture capture;
   Prefs::Open(folder.Path());
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);

@@ -151,21 +151,28 @@ TEST(DataReader, ReportsEveryProblemAndGivesTheFallback) {
       {"field \"name\": expected text but found the number 12; using \"x\"",
        [](DataReader& r) { EXPECT_EQ(r.String("name", "x"), "x"); }},
       {"field \"kind\": expected one of \"Walker\", \"Boss\" but found text \"Ogre\"; using \"Walker\"",
-       [](DataReader& r) { EXPECT_EQ(r.OneOf("kind", {"Walker", "Boss"}, "Walker"), "Walker"); }},
+       [](DataReader& r) {
+         EXPECT_EQ(r.OneOf("kind", {"Walker", "Boss"}, "Walker"), "Walker");
+       }},
       {"field \"flag\": expected true or false", [](DataReader& r) { EXPECT_TRUE(r.Bool("flag", true)); }},
       {"field \"speed\": is missing; using 3",
        [](DataReader& r) { EXPECT_EQ(r.Float("speed", 3.0f, DataReader::Need::Required), 3.0f); }},
       {"", [](DataReader& r) { EXPECT_EQ(r.Float("speed", 3.0f), 3.0f); }},
       {"", [](DataReader& r) { EXPECT_EQ(r.Vec2("at", {}), Vector2(1, 2)); }},
       {"", [](DataReader& r) { EXPECT_EQ(r.Colour("tint", {}), Color(1, 0, 0, 128 / 255.0f)); }},
-      {"field \"bad\": expected [x, y]", [](DataReader& r) { EXPECT_EQ(r.Vec2("bad", {5, 5}), Vector2(5, 5)); }},
+      {"field \"bad\": expected [x, y]",
+       [](DataReader& r) {
+         EXPECT_EQ(r.Vec2("bad", {5, 5}), Vector2(5, 5));
+       }},
       {"field \"hp.max\": expected a number", [](DataReader& r) { EXPECT_EQ(r.Object("hp").Float("max", 9), 9); }},
       {"field \"waves[1]\": expected an object but found the number 4; skipped",
        [](DataReader& r) { EXPECT_EQ(r.Objects("waves").size(), 2u); }},
       {"field \"waves[2].size\": -1 is outside 1 …",
        [](DataReader& r) { EXPECT_EQ(r.Objects("waves")[1].IntIn("size", 1, 1, 100), 1); }},
       {"field \"steps[1]\": expected a number but found text \"two\"; skipped",
-       [](DataReader& r) { EXPECT_EQ(r.Floats("steps"), (std::vector<float>{1, 3})); }},
+       [](DataReader& r) {
+         EXPECT_EQ(r.Floats("steps"), (std::vector<float>{1, 3}));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -177,8 +184,7 @@ TEST(DataReader, ReportsEveryProblemAndGivesTheFallback) {
       EXPECT_EQ(capture.Count(LogLevel::Error), 0);
     } else {
       ASSERT_GE(capture.Count(LogLevel::Error), 1);
-      EXPECT_TRUE(capture.Contains(LogLevel::Error, "assets/Test.json: " + expected))
-          << capture.Lines().back().text;
+      EXPECT_TRUE(capture.Contains(LogLevel::Error, "assets/Test.json: " + expected)) << capture.Lines().back().text;
     }
   }
 }

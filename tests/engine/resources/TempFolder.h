@@ -1,10 +1,10 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #if defined(_WIN32)
 #include <process.h>

@@ -26,7 +26,8 @@ TEST(RichTextTest, ParsesColourRuns) {
   };
   const Case cases[] = {
       {"plain", {{"plain", false, {}, false}}},
-      {"Damage <color=#FF0000>12</color>!", {{"Damage ", false, {}, false}, {"12", true, red, false}, {"!", false, {}, false}}},
+      {"Damage <color=#FF0000>12</color>!",
+       {{"Damage ", false, {}, false}, {"12", true, red, false}, {"!", false, {}, false}}},
       {"<color=#00FF00>a<color=#FF0000>b</color>c</color>",
        {{"a", true, green, false}, {"b", true, red, false}, {"c", true, green, false}}},
       {"<b>x</b>y", {{"x", false, {}, true}, {"y", false, {}, false}}},
@@ -132,8 +133,10 @@ TEST(TextLayoutTest, AnUnreadableFontFileIsPassedOverForTheNextFolder) {
   setenv("HOLDVANE_FONT_DIR", folder.Path().c_str(), 1);
   ConsoleCapture capture;
   std::unique_ptr<FontBackend> fonts = CreateDefaultFontBackend();
-  if (previous != nullptr) setenv("HOLDVANE_FONT_DIR", kept.c_str(), 1);
-  else unsetenv("HOLDVANE_FONT_DIR");
+  if (previous != nullptr)
+    setenv("HOLDVANE_FONT_DIR", kept.c_str(), 1);
+  else
+    unsetenv("HOLDVANE_FONT_DIR");
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, folder.File("DejaVuSans.ttf") + " is not a readable font"));
   EXPECT_TRUE(fonts->available());
   EXPECT_GT(fonts->MeasureWidth("Урон", 20, true), 0);

@@ -207,8 +207,12 @@ TEST(UiWidgetTest, SliderFollowsThePointer) {
   });
   UiSystem::UpdateLayout();
   // The handle's slide area maps onto 0..1.
-  RectTransform* area = slider->gameObject()->transform()->Find("Background")->Find("Handle Slide Area")
-                            ->gameObject()->GetComponent<RectTransform>();
+  RectTransform* area = slider->gameObject()
+                            ->transform()
+                            ->Find("Background")
+                            ->Find("Handle Slide Area")
+                            ->gameObject()
+                            ->GetComponent<RectTransform>();
   Click(ScreenPointOf(area, {0.25f, 0.5f}));
   EXPECT_NEAR(slider->value(), 0.25f, 1e-3f);
   uitest::Drag(ScreenPointOf(area, {0.5f, 0.5f}), ScreenPointOf(area, {1.3f, 0.5f}));
@@ -216,8 +220,8 @@ TEST(UiWidgetTest, SliderFollowsThePointer) {
   ASSERT_FALSE(values.empty());
   EXPECT_FLOAT_EQ(values.back(), 1.0f);
   // The fill ends at the value.
-  RectTransform* fill = area->parentRect()->transform()->Find("Fill Area")->Find("Fill")->gameObject()
-                            ->GetComponent<RectTransform>();
+  RectTransform* fill =
+      area->parentRect()->transform()->Find("Fill Area")->Find("Fill")->gameObject()->GetComponent<RectTransform>();
   EXPECT_FLOAT_EQ(fill->anchorMax().x, 1.0f);
 
   const std::size_t count = values.size();

@@ -7,9 +7,9 @@
 #include "engine/ads/RewardedAd.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "engine/platform/Screen.h"
 #include "game/ads/AdManager.h"
 #include "tests/support/HeadlessGame.h"
 

@@ -95,10 +95,13 @@ TEST(ExtensionsTest, DelaysAndConditionsRunAsRoutinesOfTheObject) {
   game.LoadScene("S", [&] { host = GameObject::Create("host")->AddComponent<Component>(); });
   int now = 0, later = 0, waited = 0;
   bool flag = false;
-  Extensions::DoWhen(host, [&] { ++now; }, [] { return true; });
+  Extensions::DoWhen(
+      host, [&] { ++now; }, [] { return true; });
   EXPECT_EQ(now, 1) << "a condition that already holds runs during the call";
-  Extensions::DoWhen(host, [&] { ++later; }, [&] { return flag; });
-  Extensions::SetDelay(host, [&] { ++waited; }, Waits::Wait1);
+  Extensions::DoWhen(
+      host, [&] { ++later; }, [&] { return flag; });
+  Extensions::SetDelay(
+      host, [&] { ++waited; }, Waits::Wait1);
   game.StepFrames(5);
   EXPECT_EQ(later, 0);
   flag = true;
@@ -106,7 +109,8 @@ TEST(ExtensionsTest, DelaysAndConditionsRunAsRoutinesOfTheObject) {
   EXPECT_EQ(later, 1);
   game.StepSeconds(1.0);
   EXPECT_EQ(waited, 1);
-  Extensions::SetDelay(host, [&] { ++waited; }, 0.5f);
+  Extensions::SetDelay(
+      host, [&] { ++waited; }, 0.5f);
   DestroyImmediate(host->gameObject());
   game.StepSeconds(1.0);
   EXPECT_EQ(waited, 1) << "the routine ended with its object";

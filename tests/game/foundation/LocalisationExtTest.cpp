@@ -13,9 +13,8 @@ class LocalisationExtTest : public ::testing::Test {
     Localization::ResetState();
     Localization::SelectLocale("en");
     LocalisationExt::LocalisedStrings.clear();
-    Localization::SetLookupObserver([this](const std::string& table, const std::string& entry) {
-      asked.push_back(table + "/" + entry);
-    });
+    Localization::SetLookupObserver(
+        [this](const std::string& table, const std::string& entry) { asked.push_back(table + "/" + entry); });
   }
   ~LocalisationExtTest() override { Localization::SetLookupObserver(nullptr); }
   std::vector<std::string> asked;
@@ -31,8 +30,7 @@ TEST_F(LocalisationExtTest, EveryNamingRuleAsksItsTableForItsEntry) {
       {[] { return LocalisationExt::GetLoclisedStringName(ItemType::Pistol); }, "UI/PistolName", "Pistol"},
       {[] { return LocalisationExt::GetLoclisedStringName(ItemType::StandartAmmo); }, "UI/StandartAmmoName",
        "Standard Rounds"},
-      {[] { return LocalisationExt::GetLoclisedStringName(ItemQuality::legendary); }, "Global/legendary",
-       "Legendary"},
+      {[] { return LocalisationExt::GetLoclisedStringName(ItemQuality::legendary); }, "Global/legendary", "Legendary"},
       {[] { return LocalisationExt::GetLoclisedStringName(LocaliseItemStatKeys::Rateoffire); }, "Global/Rateoffire",
        "Fire rate"},
       {[] { return LocalisationExt::GetLoclisedStringName(LocalisedConstants::Reloading); }, "Global/Reloading",

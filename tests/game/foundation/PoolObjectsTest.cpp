@@ -27,9 +27,8 @@ class PoolObjectsTest : public ::testing::Test {
   }
   static int ActiveCount(std::size_t index) {
     const auto& list = *PoolObjects::poolInstances.at(index);
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const Ref<GameObject>& r) {
-      return r.Get() != nullptr && r->activeSelf();
-    }));
+    return static_cast<int>(std::count_if(
+        list.begin(), list.end(), [](const Ref<GameObject>& r) { return r.Get() != nullptr && r->activeSelf(); }));
   }
 
   HeadlessGame game;

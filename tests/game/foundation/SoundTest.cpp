@@ -30,7 +30,9 @@ struct SoundGame {
     game.StepFrames(1);
   }
   ~SoundGame() { audio->nullDevice()->SetFollowFrameClock(true); }
-  int Emitters() const { return static_cast<int>(assets->gameObject()->GetComponentsInChildren<AudioSource>(true).size()); }
+  int Emitters() const {
+    return static_cast<int>(assets->gameObject()->GetComponentsInChildren<AudioSource>(true).size());
+  }
   int Playing() const {
     int n = 0;
     for (AudioSource* s : assets->gameObject()->GetComponentsInChildren<AudioSource>(true)) n += s->isPlaying() ? 1 : 0;

@@ -38,10 +38,11 @@ class ItemFixture : public ::testing::Test {
     ASSERT_TRUE(Device::OpenDataFolder(folder, error)) << error;
     // Every quality covered by a fixed slot: creation draws no random slot, so the first
     // draw of a creation is the damage-growth roll.
-    InstallWeapon(ItemType::Pistol, 10, 20, 12, {{Features::PassWeapAddCritChance, ItemQuality::common},
-                                                  {Features::Explosive, ItemQuality::uncommon},
-                                                  {Features::PassWeapAddCritDmg, ItemQuality::rare},
-                                                  {Features::PassWeapAddHolder, ItemQuality::mythical}});
+    InstallWeapon(ItemType::Pistol, 10, 20, 12,
+                  {{Features::PassWeapAddCritChance, ItemQuality::common},
+                   {Features::Explosive, ItemQuality::uncommon},
+                   {Features::PassWeapAddCritDmg, ItemQuality::rare},
+                   {Features::PassWeapAddHolder, ItemQuality::mythical}});
     InstallWeapon(ItemType::Revolver, 8, 12, 6, {});
     InstallAmmo(ItemType::StandartAmmo, 1, true, {});
     InstallAmmo(ItemType::ExplosiveAmmo, 3, false, {{Features::Explosive, ItemQuality::common}});

@@ -75,10 +75,11 @@ TEST_F(ItemRulesTest, WeaponCreationKeepsTemplateDamageAndRollsTheFirstGrowth) {
     EXPECT_EQ(w->Stats.MaxDamage, 20 + grow);
   }
   // The template's average is an integer division: 7 and 8 give 7.
-  InstallWeapon(ItemType::Rifle, 7, 8, 10, {{Features::PassWeapAddHolder, ItemQuality::common},
-                                            {Features::PassWeapAddHolder, ItemQuality::uncommon},
-                                            {Features::PassWeapAddHolder, ItemQuality::rare},
-                                            {Features::PassWeapAddHolder, ItemQuality::mythical}});
+  InstallWeapon(ItemType::Rifle, 7, 8, 10,
+                {{Features::PassWeapAddHolder, ItemQuality::common},
+                 {Features::PassWeapAddHolder, ItemQuality::uncommon},
+                 {Features::PassWeapAddHolder, ItemQuality::rare},
+                 {Features::PassWeapAddHolder, ItemQuality::mythical}});
   const float r = RollFor(9);
   Random::Seed(9);
   auto rifle = WeaponItem::Create(ItemType::Rifle, ItemQuality::common, 19, false);
@@ -95,7 +96,7 @@ TEST_F(ItemRulesTest, CriticalMultiplierNeedsAChance) {
   data->CritDamage = 3.0f;
   auto common = WeaponItem::Create(ItemType::Crusher, ItemQuality::common, 1, false);
   EXPECT_FLOAT_EQ(common->Stats.criticalСhance, 0.05f);  // the passive made the chance positive
-  EXPECT_EQ(common->Stats.criticalDamage, 0.0f);          // but the multiplier stays 0
+  EXPECT_EQ(common->Stats.criticalDamage, 0.0f);         // but the multiplier stays 0
   auto uncommon = WeaponItem::Create(ItemType::Crusher, ItemQuality::uncommon, 1, false);
   EXPECT_FLOAT_EQ(uncommon->Stats.criticalDamage, 0.5f);  // only the crit-damage slot raises it
 }
@@ -141,12 +142,21 @@ TEST_F(ItemRulesTest, PassiveBonusArithmetic) {
 TEST_F(ItemRulesTest, ShownBonusValues) {
   WeaponStats s;
   s.bulletCount = 10;
-  EXPECT_EQ(FeatureExtentions::GetStringValue(Features::PassWeapAddCritChance, {Features::PassWeapAddCritChance, ItemQuality::uncommon}, s), "10%");
-  EXPECT_EQ(FeatureExtentions::GetStringValue(Features::PassWeapAddCritDmg, {Features::PassWeapAddCritDmg, ItemQuality::legendary}, s), "125%");
-  EXPECT_EQ(FeatureExtentions::GetStringValue(Features::PassWeapAddHolder, {Features::PassWeapAddHolder, ItemQuality::common}, s), "1");
-  EXPECT_EQ(FeatureExtentions::GetStringValue(Features::PassAmmoAdd, {Features::PassAmmoAdd, ItemQuality::rare}, s), "");
+  EXPECT_EQ(FeatureExtentions::GetStringValue(Features::PassWeapAddCritChance,
+                                              {Features::PassWeapAddCritChance, ItemQuality::uncommon}, s),
+            "10%");
+  EXPECT_EQ(FeatureExtentions::GetStringValue(Features::PassWeapAddCritDmg,
+                                              {Features::PassWeapAddCritDmg, ItemQuality::legendary}, s),
+            "125%");
+  EXPECT_EQ(FeatureExtentions::GetStringValue(Features::PassWeapAddHolder,
+                                              {Features::PassWeapAddHolder, ItemQuality::common}, s),
+            "1");
+  EXPECT_EQ(FeatureExtentions::GetStringValue(Features::PassAmmoAdd, {Features::PassAmmoAdd, ItemQuality::rare}, s),
+            "");
   AmmoStats a;
-  EXPECT_EQ(FeatureExtentions::GetValue(Features::PassWeapAddHolder, {Features::PassWeapAddHolder, ItemQuality::rare}, a), 0.0f);
+  EXPECT_EQ(
+      FeatureExtentions::GetValue(Features::PassWeapAddHolder, {Features::PassWeapAddHolder, ItemQuality::rare}, a),
+      0.0f);
   EXPECT_EQ(FeatureExtentions::GetValue(Features::Pyro, {Features::Pyro, ItemQuality::rare}, s), 0.0f);
 }
 

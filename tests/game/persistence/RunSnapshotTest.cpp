@@ -48,14 +48,17 @@ TEST_F(RunSnapshotTest, SnapshotTextAndRestore) {
   manager->Save();
 
   const std::string text = Prefs::GetString(HoldvaneGameManager::TempSaveKey);
-  const std::string items = text.substr(text.find("\"Temp_items\""), text.find(",\"Temp_GoldAmount\"") - text.find("\"Temp_items\""));
-  EXPECT_EQ(text,
-            R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane",)" + items +
-                R"(,"Temp_GoldAmount":40,"Temp_stage":2,"Temp_BarrikadeHP":12,"Temp_BarrikadeMaxHP":35,)"
-                R"("Temp_compleated":{"$type":"List<bool>, Holdvane","$values":[false,true,false]},)"
-                R"("Perks":{"$type":"List<Perk>, Holdvane","$values":[{"$type":"Perk, Holdvane"},)"
-                R"({"$type":"Perk, Holdvane","perkTipe":5}]}})");
-  EXPECT_EQ(items.rfind(R"("Temp_items":{"$type":"List<Items.IItem>, Holdvane","$values":[{"$type":"Items.AmmoItem, Holdvane")", 0), 0u);
+  const std::string items =
+      text.substr(text.find("\"Temp_items\""), text.find(",\"Temp_GoldAmount\"") - text.find("\"Temp_items\""));
+  EXPECT_EQ(text, R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane",)" + items +
+                      R"(,"Temp_GoldAmount":40,"Temp_stage":2,"Temp_BarrikadeHP":12,"Temp_BarrikadeMaxHP":35,)"
+                      R"("Temp_compleated":{"$type":"List<bool>, Holdvane","$values":[false,true,false]},)"
+                      R"("Perks":{"$type":"List<Perk>, Holdvane","$values":[{"$type":"Perk, Holdvane"},)"
+                      R"({"$type":"Perk, Holdvane","perkTipe":5}]}})");
+  EXPECT_EQ(
+      items.rfind(
+          R"("Temp_items":{"$type":"List<Items.IItem>, Holdvane","$values":[{"$type":"Items.AmmoItem, Holdvane")", 0),
+      0u);
 
   // The next stage is a new scene: the snapshot carries everything over.
   PlayerStats::_perks.clear();
@@ -85,11 +88,13 @@ TEST_F(RunSnapshotTest, SnapshotTextAndRestore) {
 TEST_F(RunSnapshotTest, RestoringEdgeCases) {
   // No perk chosen: an empty list is written and restored as an empty list.
   manager->Save();
-  EXPECT_NE(Prefs::GetString(HoldvaneGameManager::TempSaveKey).find(R"("Perks":{"$type":"List<Perk>, Holdvane","$values":[]})"),
+  EXPECT_NE(Prefs::GetString(HoldvaneGameManager::TempSaveKey)
+                .find(R"("Perks":{"$type":"List<Perk>, Holdvane","$values":[]})"),
             std::string::npos);
   // No "FirstDeath" reads as false; hit points above the maximum are kept as they are.
-  Prefs::SetString(HoldvaneGameManager::TempSaveKey,
-                   R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane","Temp_BarrikadeHP":50,"Temp_BarrikadeMaxHP":30,"Temp_stage":4})");
+  Prefs::SetString(
+      HoldvaneGameManager::TempSaveKey,
+      R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane","Temp_BarrikadeHP":50,"Temp_BarrikadeMaxHP":30,"Temp_stage":4})");
   PlayerStats::_perks = {Perk{Perk::PerkType::Krit, 0}};
   manager->Load();
   EXPECT_FALSE(manager->_firstDeath);
@@ -99,7 +104,8 @@ TEST_F(RunSnapshotTest, RestoringEdgeCases) {
   EXPECT_TRUE(manager->TemporaryItems->empty());
 
   // An unreadable snapshot changes nothing and is reported; a second write replaces the first.
-  Prefs::SetString(HoldvaneGameManager::TempSaveKey, R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane","Temp_stage":"x"})");
+  Prefs::SetString(HoldvaneGameManager::TempSaveKey,
+                   R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane","Temp_stage":"x"})");
   manager->Load();
   EXPECT_EQ(manager->CurrentStage, 4);
   EXPECT_TRUE(console.Contains(LogLevel::Error, "DeserializeObject "));

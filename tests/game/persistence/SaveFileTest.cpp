@@ -144,10 +144,10 @@ TEST_F(SaveFileTest, ReadingRefusesForeignTypesWrongKindsAndAbsurdSizes) {
       R"({"$type":"System.IO.FileInfo, Other"})",
       R"({"$type":"SaveSystem+SaveObject, Elsewhere"})",
       head + list + R"({"$type":"Items.Grenade, Holdvane"}]}})",
-      head + list + R"({"IType":1}]}})",                                           // an item needs its type
-      head + list + weapon + R"(,"IType":21}]}})",                                  // a weapon of an ammo kind
-      head + list + R"({"$type":"Items.AmmoItem, Holdvane","IType":0}]}})",        // ammunition of a weapon kind
-      head + list + weapon + R"(,"IType":57}]}})",                                  // no such kind
+      head + list + R"({"IType":1}]}})",                                     // an item needs its type
+      head + list + weapon + R"(,"IType":21}]}})",                           // a weapon of an ammo kind
+      head + list + R"({"$type":"Items.AmmoItem, Holdvane","IType":0}]}})",  // ammunition of a weapon kind
+      head + list + weapon + R"(,"IType":57}]}})",                           // no such kind
       head + list + weapon + R"(,"IQuality":5}]}})",
       head + list + weapon + R"(,"lvl":"three"}]}})",
       head + list + weapon + R"(,"lvl":2.5}]}})",
@@ -155,16 +155,17 @@ TEST_F(SaveFileTest, ReadingRefusesForeignTypesWrongKindsAndAbsurdSizes) {
       head + list + weapon + R"(,"amountInStack":99999999999}]}})",
       head + list + weapon + R"(,"Stats":{"$type":"Items.AmmoStats, Holdvane"}}]}})",
       head + list + weapon + R"(,"Stats":{"ReloadTime":1e300}}]}})",
-      head + list + weapon + R"(,"AvailableFeatures":{"$type":"List<Items.FeaturesData>, Holdvane","$values":[{"Type":77}]}}]}})",
+      head + list + weapon +
+          R"(,"AvailableFeatures":{"$type":"List<Items.FeaturesData>, Holdvane","$values":[{"Type":77}]}}]}})",
       head + list + weapon + R"(,"isEquiped":1}]}})",
       head + R"("PersistentGoldAmount":"lots"})",
       head + R"("PersistentGoldAmount":2147483648})",
       head + R"("Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane"}})",
       head + R"("Persistent_weapons":{"$type":"List<Other>, Holdvane","$values":[]}})",
       head + R"("Persistent_weapons":7})",
-      head + list + "null,null,null,null]}}",                                       // too many entries
-      head + R"("Version":1,"Junk":")" + std::string(100, 'x') + R"("})",          // too long a text
-      head + R"("Junk":[[[[[[[[[[1]]]]]]]]]]})",                                     // too deep
+      head + list + "null,null,null,null]}}",                              // too many entries
+      head + R"("Version":1,"Junk":")" + std::string(100, 'x') + R"("})",  // too long a text
+      head + R"("Junk":[[[[[[[[[[1]]]]]]]]]]})",                           // too deep
       "[1,2,3]",
       "{\"$type\":\"SaveSystem+SaveObject, Holdvane\",",
       "",
@@ -238,7 +239,8 @@ TEST_F(SaveFileTest, RoundTripOfARealFileAndEquipmentByIdentity) {
   std::string error;
   ASSERT_EQ(SaveJson::Read(first, a, error, {}), SaveJson::ReadResult::Record);
   ASSERT_EQ(SaveJson::Read(ReadFile(), b, error, {}), SaveJson::ReadResult::Record);
-  for (std::size_t i = 0; i < a.Persistent_weapons->size(); ++i) a.Persistent_weapons->at(i)->ID = b.Persistent_weapons->at(i)->ID;
+  for (std::size_t i = 0; i < a.Persistent_weapons->size(); ++i)
+    a.Persistent_weapons->at(i)->ID = b.Persistent_weapons->at(i)->ID;
   a.EquippedWeaponID = b.EquippedWeaponID;
   EXPECT_EQ(SaveJson::Write(a), SaveJson::Write(b));
   EXPECT_EQ(spare->lvl, 12);
@@ -253,10 +255,11 @@ TEST_F(SaveFileTest, RoundTripOfARealFileAndEquipmentByIdentity) {
 
 TEST_F(SaveFileTest, LoadSetsIdentitiesAndKeepsMaxStageWhenMissing) {
   SaveSystem::SetMaxStage(4);
-  WriteFile(R"({"$type":"SaveSystem+SaveObject, Holdvane","Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane",)"
-            R"("$values":[{"$type":"Items.AmmoItem, Holdvane","IType":23,"ID":77},)"
-            R"({"$type":"Items.WeaponItem, Holdvane","IType":6,"lvl":3},{"$type":"Items.WeaponItem, Holdvane","ID":78}]},)"
-            R"("EquippedAmmoID":12345})");
+  WriteFile(
+      R"({"$type":"SaveSystem+SaveObject, Holdvane","Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane",)"
+      R"("$values":[{"$type":"Items.AmmoItem, Holdvane","IType":23,"ID":77},)"
+      R"({"$type":"Items.WeaponItem, Holdvane","IType":6,"lvl":3},{"$type":"Items.WeaponItem, Holdvane","ID":78}]},)"
+      R"("EquippedAmmoID":12345})");
   SaveSystem::Load(false);
   ASSERT_TRUE(SaveSystem::IsLoaded);
   EXPECT_EQ(SaveSystem::GetMaxStage(), 4);
