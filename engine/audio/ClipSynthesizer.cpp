@@ -195,13 +195,14 @@ struct Biquad {
   }
 };
 
-struct FilterSpec {
+// One stage of a sound's filter chain; stages run in the order they are listed.
+struct FilterStage {
   Biquad::Type type = Biquad::Type::Lowpass;
   Glide freq;
   double q = 0.707;
 };
 
-bool ReadFilter(const json& v, const std::string& where, double duration, FilterSpec& f, std::string& error) {
+bool ReadFilter(const json& v, const std::string& where, double duration, FilterStage& f, std::string& error) {
   if (!v.is_object()) {
     error = where + " must be {\"type\", \"freq\", \"q\"}";
     return false;
@@ -227,8 +228,8 @@ bool ReadFilter(const json& v, const std::string& where, double duration, Filter
   return true;
 }
 
-std::vector<FilterSpec> ReadFilters(Reader& r, double duration, std::string& error) {
-  std::vector<FilterSpec> filters;
+std::vector<FilterStage> ReadFilters(Reader& r, double duration, std::string& error) {
+  std::vector<FilterStage> filters;
   std::vector<const json*> items;
   if (r.Has("filter")) items.push_back(&r.At("filter"));
   if (r.Has("filters")) {
@@ -239,7 +240,7 @@ std::vector<FilterSpec> ReadFilters(Reader& r, double duration, std::string& err
     for (const json& f : r.At("filters")) items.push_back(&f);
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    FilterSpec f;
+    FilterStage f;
     std::string e;
     if (!ReadFilter(*items[i], r.where() + ".filter " + std::to_string(i + 1), duration, f, e)) {
       if (error.empty()) error = e;
@@ -250,12 +251,12 @@ std::vector<FilterSpec> ReadFilters(Reader& r, double duration, std::string& err
   return filters;
 }
 
-void ApplyFilters(std::vector<double>& signal, const std::vector<FilterSpec>& filters) {
-  for (const FilterSpec& spec : filters) {
+void ApplyFilters(std::vector<double>& signal, const std::vector<FilterStage>& filters) {
+  for (const FilterStage& stage : filters) {
     Biquad bq;
-    bq.type = spec.type;
+    bq.type = stage.type;
     for (std::size_t i = 0; i < signal.size(); ++i) {
-      if (i % 16 == 0) bq.Set(spec.freq.At(static_cast<double>(i) / kRate), spec.q);
+      if (i % 16 == 0) bq.Set(stage.freq.At(static_cast<double>(i) / kRate), stage.q);
       signal[i] = bq.Process(signal[i]);
     }
   }
