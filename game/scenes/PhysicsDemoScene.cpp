@@ -42,9 +42,9 @@ constexpr Color kTracerEdge = Color::FromHex(0xffb703);
 
 enum class PartShape { Box, Capsule, Circle };
 
-struct PartSpec {
+struct Bone {
   const char* name;
-  int parent;  // index in the table, -1 for the root part
+  int parent;  // index in the skeleton, -1 for the root bone
   PartShape shape;
   Vector2 center;  // standing pose, relative to the feet
   Vector2 size;
@@ -55,7 +55,7 @@ struct PartSpec {
 };
 
 // Facing right; counter-clockwise angles swing a hanging limb's end forwards.
-constexpr PartSpec kParts[] = {
+constexpr Bone kSkeleton[] = {
     {"Torso", -1, PartShape::Capsule, {0.0f, 0.66f}, {0.12f, 0.40f}, {}, 0, 0, 4.0f, false},
     {"Head", 0, PartShape::Circle, {0.0f, 0.96f}, {0.18f, 0.18f}, {0.0f, 0.87f}, -40, 40, 1.0f, true},
     {"UpperArmBack", 0, PartShape::Capsule, {-0.01f, 0.70f}, {0.05f, 0.27f}, {-0.01f, 0.83f}, -150, 150, 0.6f, true},
@@ -188,11 +188,11 @@ GameObject* PhysicsDemoScene::BuildFigure(Vector2 feet, float tiltDegrees, bool 
   root->transform()->SetPosition({feet.x, feet.y, 0.0f});
   root->transform()->SetLocalRotation(tiltDegrees);
   root->SetLayer(layer);
-  GameObject* parts[std::size(kParts)] = {};
-  for (std::size_t i = 0; i < std::size(kParts); ++i) {
-    const PartSpec& p = kParts[i];
+  GameObject* parts[std::size(kSkeleton)] = {};
+  for (std::size_t i = 0; i < std::size(kSkeleton); ++i) {
+    const Bone& p = kSkeleton[i];
     GameObject* parent = p.parent < 0 ? root : parts[p.parent];
-    const Vector2 parentCenter = p.parent < 0 ? Vector2{} : kParts[p.parent].center;
+    const Vector2 parentCenter = p.parent < 0 ? Vector2{} : kSkeleton[p.parent].center;
     GameObject* o = GameObject::Create(p.name, parent);
     parts[i] = o;
     o->SetLayer(layer);
