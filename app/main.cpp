@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/demos/DemoScenes.h"
 #include "game/persistence/SaveReport.h"
 #include "game/scenes/GameScenes.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterGameScenes();
+  RegisterDemoScenes();
   const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
   if (!SceneManager::HasScene(first)) {
     std::string known;

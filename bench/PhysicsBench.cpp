@@ -5,7 +5,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/scene/SceneManager.h"
-#include "game/scenes/PhysicsDemoScene.h"
+#include "game/demos/PhysicsDemoScene.h"
 
 namespace {
 constexpr float kStep = 0.02f;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/battle/Perk.h"
+#include "game/kinds/Perk.h"
 
 // The run's combat numbers and perks. (Stand-in until the battle is built: only the perk
 // list, which the run snapshot stores and restores.)

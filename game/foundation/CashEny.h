@@ -12,7 +12,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // A template seen as one component of its root: Instantiate builds a copy and returns
 // that component. Loaded through the cache as its own asset type, so it has its own table.

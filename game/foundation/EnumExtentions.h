@@ -12,13 +12,13 @@
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "game/foundation/CashEny.h"
-#include "game/foundation/EnumTraits.h"
 #include "game/foundation/GameAsset.h"
 #include "game/foundation/Sound.h"
-#include "game/items/ItemQuality.h"
 #include "game/items/ItemTemplates.h"
-#include "game/items/ItemType.h"
 #include "game/items/ScriptableItem.h"
+#include "game/kinds/EnumTraits.h"
+#include "game/kinds/ItemQuality.h"
+#include "game/kinds/ItemType.h"
 
 // Item templates come from the item template store, which reports a missing one itself.
 template <>

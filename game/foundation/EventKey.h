@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // Channels of the event bus. The values are fixed.
 enum class EventKey : std::int32_t {

@@ -17,7 +17,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 class Enemy;
 class Collider2D;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // Templates loaded by key from the "GameAsset" resource folder; a value's name is its
 // template's name there.

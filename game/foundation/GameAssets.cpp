@@ -4,8 +4,8 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "game/items/ItemTemplates.h"
-#include "game/items/ItemType.h"
 #include "game/items/WeaponData.h"
+#include "game/kinds/ItemType.h"
 
 void GameAssets::Init() { Instance = World::FindObjectOfType<GameAssets>(); }
 

@@ -7,12 +7,12 @@
 #include "engine/core/Console.h"
 #include "engine/loc/Localization.h"
 #include "engine/loc/Variables.h"
-#include "game/battle/Perk.h"
 #include "game/foundation/LocaliseItemStatKeys.h"
 #include "game/foundation/LocalisedConstants.h"
-#include "game/items/Features.h"
-#include "game/items/ItemQuality.h"
-#include "game/items/ItemType.h"
+#include "game/kinds/Features.h"
+#include "game/kinds/ItemQuality.h"
+#include "game/kinds/ItemType.h"
+#include "game/kinds/Perk.h"
 
 // Localised names and texts of the game's enumerations, by fixed naming rules, looked up
 // in the string tables and kept in a process-wide cache by entry name. The cache is

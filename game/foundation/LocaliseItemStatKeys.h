@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // Stat labels of the item details; each value's name is its entry in the "Global" table.
 enum class LocaliseItemStatKeys : std::int32_t {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // Fixed interface phrases; each value's name is its entry in the "Global" table.
 enum class LocalisedConstants : std::int32_t {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // Effect templates of the object pool named by value: the template whose object name is
 // the value's name.

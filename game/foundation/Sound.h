@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // The game's sound clips; each value's name is its clip in "Audio/Sounds". The values are fixed.
 enum class Sound : std::int32_t {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
-#include "game/items/Features.h"
+#include "game/kinds/Features.h"
 
 class Enemy;
 class GameObject;

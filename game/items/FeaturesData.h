@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/items/Features.h"
-#include "game/items/ItemQuality.h"
+#include "game/kinds/Features.h"
+#include "game/kinds/ItemQuality.h"
 
 // One feature slot of an item or template: the feature and the quality it unlocks at.
 // Slots are never changed once made, so copies stand for shared entries.

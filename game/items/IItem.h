@@ -5,8 +5,8 @@
 
 #include "engine/math/Color.h"
 #include "game/items/FeaturesData.h"
-#include "game/items/ItemQuality.h"
-#include "game/items/ItemType.h"
+#include "game/kinds/ItemQuality.h"
+#include "game/kinds/ItemType.h"
 
 class ScriptableItem;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/items/IItem.h"
-#include "game/items/ItemQuality.h"
+#include "game/kinds/ItemQuality.h"
 
 class InventoryEquipment;
 

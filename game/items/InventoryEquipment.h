@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "game/items/AmmoItem.h"
-#include "game/items/ItemType.h"
 #include "game/items/WeaponItem.h"
+#include "game/kinds/ItemType.h"
 
 // What the player carries into battle, chosen in the menu: one weapon of the inventory and
 // optionally one special ammunition; the shared standard rounds otherwise.

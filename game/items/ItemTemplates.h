@@ -5,7 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
-#include "game/items/ItemType.h"
+#include "game/kinds/ItemType.h"
 
 class ScriptableItem;
 

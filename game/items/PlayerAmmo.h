@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/items/Feature.h"
-#include "game/items/ItemType.h"
+#include "game/kinds/ItemType.h"
 
 class AmmoItem;
 

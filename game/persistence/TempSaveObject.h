@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "game/battle/Perk.h"
 #include "game/items/IItem.h"
+#include "game/kinds/Perk.h"
 
 // The run snapshot: what passes from one stage of a run to the next and survives a restart
 // in the middle of a run. Absent lists read as std::nullopt / null.

@@ -11,9 +11,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "game/demos/SoundBoardScene.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
-#include "game/scenes/SoundBoardScene.h"
 #include "tests/engine/audio/AudioTestClips.h"
 #include "tests/support/HeadlessGame.h"
 

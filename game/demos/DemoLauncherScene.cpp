@@ -1,4 +1,4 @@
-#include "game/scenes/DemoLauncherScene.h"
+#include "game/demos/DemoLauncherScene.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // The kind of an item. The numbers are stored in the save file; the gaps are part of it.
 enum class ItemType : std::int32_t {

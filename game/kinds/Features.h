@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // The kind of an item's feature slot; stored in the save file with the item's slots.
 // 1-4 act on every shot; 0 and 100+ are passive.

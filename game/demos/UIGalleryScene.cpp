@@ -1,4 +1,4 @@
-#include "game/scenes/UIGalleryScene.h"
+#include "game/demos/UIGalleryScene.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/PhysicsDemoScene.h"
+#include "game/demos/PhysicsDemoScene.h"
 
 #include <cmath>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "game/foundation/EnumTraits.h"
+#include "game/kinds/EnumTraits.h"
 
 // The quality tier of an item; stored in the save file.
 enum class ItemQuality : std::int32_t {

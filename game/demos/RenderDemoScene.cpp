@@ -1,4 +1,4 @@
-#include "game/scenes/RenderDemoScene.h"
+#include "game/demos/RenderDemoScene.h"
 
 #include <cmath>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "game/scenes/SoundBoardScene.h"
+#include "game/demos/SoundBoardScene.h"
 
 #include <fmt/format.h>
 
