@@ -8,6 +8,7 @@
 #include "game/battle/Wall.h"
 #include "game/foundation/GM.h"
 #include "game/items/IItem.h"
+#include "game/persistence/SaveSystem.h"
 #include "game/persistence/TempSaveObject.h"
 
 // The battle scene's manager. (Stand-in until the battle is built: it registers itself in
@@ -15,7 +16,8 @@
 class HoldvaneGameManager : public GM<HoldvaneGameManager> {
  public:
   using TempSaveObject = ::TempSaveObject;
-  static inline const std::string TempSaveKey = "TempSaveLocationData";
+  // The preference key of the run snapshot (the one SaveSystem holds).
+  static inline const std::string& TempSaveKey = SaveSystem::TempSaveKey;
 
   Ref<GameObject> EffectsRoot;
   Ref<::Wall> Wall;

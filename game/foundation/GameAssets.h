@@ -30,7 +30,8 @@ class GameAssets : public Component {
   Template DroppingItemPrefab;
   Template DroppingAmmoPrefab;
   Template DroppingCoins;
-  // Only weapon1 is read: the fallback template of a weapon kind whose template is not one.
+  // Only weapon1 is read: the fallback template of a weapon kind whose template is not one
+  // (WeaponItem::GetData).
   const WeaponData* weapon1 = nullptr;
   const WeaponData* weapon2 = nullptr;
   const WeaponData* weapon3 = nullptr;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_set>
 
 #include "game/foundation/EnumExtentions.h"
 #include "game/foundation/Log.h"
@@ -93,14 +94,43 @@ void IItem::UpgradeFeatures(const IItem& item) {
   }
 }
 
+namespace {
+// Identities held by live items, and IDs read from files (kept for the process). Never
+// destroyed, so items that outlive static destruction can still let go of theirs.
+struct IdentityBook {
+  std::unordered_set<int> live;
+  std::unordered_set<int> reserved;
+  int next = 1;
+
+  bool InUse(int id) const { return live.count(id) != 0 || reserved.count(id) != 0; }
+};
+IdentityBook& Book() {
+  static auto* book = new IdentityBook;
+  return *book;
+}
+int After(int id) { return id == INT_MAX ? 1 : id + 1; }
+}  // namespace
+
+IItem::Identity::~Identity() {
+  if (value != 0) Book().live.erase(value);
+}
+
 int IItem::IdentityHash() const {
-  if (identityHash_ == 0) {
-    identityHash_ = nextIdentity_;
-    nextIdentity_ = nextIdentity_ == INT_MAX ? 1 : nextIdentity_ + 1;
+  if (identity_.value == 0) {
+    IdentityBook& book = Book();
+    // Every positive number in use at once would take far more memory than a process has.
+    int id = book.next;
+    while (book.InUse(id)) id = After(id);
+    book.live.insert(id);
+    book.next = After(id);
+    identity_.value = id;
   }
-  return identityHash_;
+  return identity_.value;
 }
 
 void IItem::ReserveIdentity(int id) {
-  if (id >= nextIdentity_ && id < INT_MAX) nextIdentity_ = id + 1;
+  if (id == 0) return;
+  IdentityBook& book = Book();
+  book.reserved.insert(id);
+  if (id >= book.next) book.next = After(id);
 }

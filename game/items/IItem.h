@@ -52,8 +52,9 @@ class IItem {
   void UpgradeFeatures(const IItem& item);
 
   // A number derived from this object's identity, assigned on first request: stable for
-  // the object's life, never 0, and distinct from every other item's identity and from
-  // every identity read back from a save file in this process.
+  // the object's life, never 0, and never one in use: distinct from every live item's
+  // identity and from every ID read back from a file in this process, also after the
+  // counter has gone round the 32-bit range.
   int IdentityHash() const;
   // Keeps identities handed out from now on clear of an ID read from a file.
   static void ReserveIdentity(int id);
@@ -64,8 +65,16 @@ class IItem {
   IItem& operator=(const IItem&) = default;
 
  private:
-  mutable int identityHash_ = 0;
-  static inline int nextIdentity_ = 1;
+  // The object's own identity: a copy of the item is another object and gets its own when
+  // asked; the number is free again once the object is gone.
+  struct Identity {
+    int value = 0;
+    Identity() = default;
+    Identity(const Identity&) {}
+    Identity& operator=(const Identity&) { return *this; }
+    ~Identity();
+  };
+  mutable Identity identity_;
 };
 
 using ItemList = std::vector<std::shared_ptr<IItem>>;

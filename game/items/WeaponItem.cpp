@@ -5,6 +5,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "game/foundation/Const.h"
+#include "game/foundation/GameAssets.h"
 #include "game/foundation/Log.h"
 #include "game/items/FeatureExtentions.h"
 #include "game/items/ItemMath.h"
@@ -43,7 +44,8 @@ std::shared_ptr<WeaponItem> WeaponItem::Create(ItemType type, ItemQuality qualit
 
 const WeaponData* WeaponItem::GetData() const {
   if (const auto* data = dynamic_cast<const WeaponData*>(ItemTemplates::Load(IType))) return data;
-  return dynamic_cast<const WeaponData*>(ItemTemplates::Load(ItemType::Revolver));
+  const GameAssets* assets = GameAssets::Instance.Get();
+  return assets != nullptr ? assets->weapon1 : nullptr;
 }
 
 void WeaponItem::CreateStats() {

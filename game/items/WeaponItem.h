@@ -15,7 +15,8 @@ class WeaponItem : public BaseItem<WeaponStats> {
   // damage is the template's; the level only shapes the next upgrade. ID stays 0.
   static std::shared_ptr<WeaponItem> Create(ItemType type, ItemQuality quality, int lvl, bool equipped);
 
-  // The weapon template of the kind; the first weapon's template when the kind has none.
+  // The weapon template of the kind; when the kind has none, the scene catalogue's weapon1
+  // (null when no catalogue is loaded either).
   const WeaponData* GetData() const override;
   std::shared_ptr<IItem> Merge() const override;
   void CreateStats() override;

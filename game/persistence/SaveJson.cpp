@@ -159,7 +159,21 @@ void WriteSlots(Out& out, const char* key, const std::vector<FeaturesData>& slot
   out.EndList();
 }
 
+// A stats record is a value: one equal to the default record is left out like any other
+// default member (an absent "Stats" reads back as the default record).
+bool IsDefault(float v) { return v == 0.0f || !std::isfinite(v); }
+bool IsDefault(const WeaponStats& s) {
+  return s.MaxDamage == 0 && s.MinDamage == 0 && IsDefault(s.ReloadTime) && s.bulletCount == 0 &&
+         IsDefault(s.shotReload) && IsDefault(s.criticalСhance) && IsDefault(s.criticalDamage) && s.Name.empty() &&
+         s.Tooltip.empty() && s.UpgradeAdd == 0;
+}
+bool IsDefault(const AmmoStats& s) {
+  return s.Name.empty() && s.Tooltip.empty() && s.Count == 0 && !s.Infinite && IsDefault(s.DamageBonus) &&
+         IsDefault(s.CritDamageBonus) && IsDefault(s.CritChanceBonus) && s.UpgradeAdd == 0;
+}
+
 void WriteStats(Out& out, const WeaponStats& s) {
+  if (IsDefault(s)) return;
   out.Key("Stats");
   out.BeginObject(kWeaponStats);
   out.Int("MaxDamage", s.MaxDamage);
@@ -176,6 +190,7 @@ void WriteStats(Out& out, const WeaponStats& s) {
 }
 
 void WriteStats(Out& out, const AmmoStats& s) {
+  if (IsDefault(s)) return;
   out.Key("Stats");
   out.BeginObject(kAmmoStats);
   out.String("Name", s.Name);
@@ -387,6 +402,7 @@ std::shared_ptr<IItem> ReadItem(const In& in, const json& value, const std::stri
     throw ReadError(where + " has the type " + type->dump() + ", which is not an item");
   }
   item->ID = in.Int(value, "ID", where);
+  IItem::ReserveIdentity(item->ID);  // identities handed out later stay clear of it
   item->itsNew = in.Bool(value, "itsNew", where);
   item->isEquiped = in.Bool(value, "isEquiped", where);
   item->AvailableFeatures = ReadSlots(in, value, "AvailableFeatures", where);

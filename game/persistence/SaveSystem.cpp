@@ -99,34 +99,36 @@ bool SaveSystem::ProtectUnreadFile() {
   return !writeBlocked_;
 }
 
-void SaveSystem::Save() {
+bool SaveSystem::Save() {
+  std::string failure;
   try {
     if (SAVE_FOLDER().empty()) {
-      Console::Error("SaveSystem Save: no data folder is open; progress is not saved");
-      return;
+      failure = "no data folder is open";
+    } else if (!ProtectUnreadFile()) {
+      failure = "the save file that cannot be read is left in place";
+    } else {
+      SaveObject record;
+      record.PersistentGoldAmount = Inventory::GetAllCoins();
+      record.Persistent_weapons = Inventory::GetItemList();
+      const auto equipment = Inventory::GetEquipment();
+      record.EquippedAmmoID = equipment->Ammo()->ID;
+      record.EquippedWeaponID = equipment->Weapon ? equipment->Weapon->ID : 0;
+      record.MaxStage = maxStage;
+      record.IsNotFirstEntry = IsNotFirstEntry;
+      record.Version = Version;
+      if (record.Persistent_weapons) {
+        std::erase(*record.Persistent_weapons, std::static_pointer_cast<IItem>(InventoryEquipment::StandartAmmo()));
+      }
+      const std::string text = SerializeObject(record);
+      std::string error;
+      if (!FileAccess::WriteTextAtomic(FilePath(), text, error)) failure = error.empty() ? "the write failed" : error;
     }
-    if (!ProtectUnreadFile()) {
-      Console::Error("SaveSystem Save: skipped, the unreadable save file is kept in place");
-      return;
-    }
-    SaveObject record;
-    record.PersistentGoldAmount = Inventory::GetAllCoins();
-    record.Persistent_weapons = Inventory::GetItemList();
-    const auto equipment = Inventory::GetEquipment();
-    record.EquippedAmmoID = equipment->Ammo()->ID;
-    record.EquippedWeaponID = equipment->Weapon ? equipment->Weapon->ID : 0;
-    record.MaxStage = maxStage;
-    record.IsNotFirstEntry = IsNotFirstEntry;
-    record.Version = Version;
-    if (record.Persistent_weapons) {
-      std::erase(*record.Persistent_weapons, std::static_pointer_cast<IItem>(InventoryEquipment::StandartAmmo()));
-    }
-    const std::string text = SerializeObject(record);
-    std::string error;
-    if (!FileAccess::WriteTextAtomic(FilePath(), text, error)) Console::Error("SaveSystem Save: " + error);
   } catch (const std::exception& e) {
-    Console::Error(std::string("SaveSystem Save: ") + e.what());
+    failure = e.what();
   }
+  if (failure.empty()) return true;
+  Console::Error("SaveSystem Save: progress not saved: " + failure);
+  return false;
 }
 
 void SaveSystem::Load(bool regenerate) {

@@ -33,8 +33,9 @@ class SaveSystem {
   static bool FirstStart() { return FirstEntry(); }
   static bool FirstEntry();
 
-  // Writes the file (atomically). Failures are logged; the game goes on.
-  static void Save();
+  // Writes the file (atomically). True when it was written; a failure is logged once (one
+  // error line giving the reason) and the game goes on.
+  static bool Save();
   // Reads the file once per process into the inventory and this class.
   static void Load(bool regenerate);
   // Writes null over the file: the next process starts as a fresh install.

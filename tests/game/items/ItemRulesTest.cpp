@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "game/foundation/GameAssets.h"
 #include "game/items/AmmoItem.h"
 #include "game/items/FeatureExtentions.h"
 #include "game/items/ItemFabrica.h"
@@ -7,6 +14,7 @@
 #include "game/items/PlayerAmmo.h"
 #include "game/items/WeaponItem.h"
 #include "tests/game/items/ItemFixture.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 
@@ -54,6 +62,26 @@ TEST_F(ItemRulesTest, IdentityIsStableDistinctAndClearOfLoadedIds) {
   IItem::ReserveIdentity(ha + 1000);
   WeaponItem c;
   EXPECT_GT(c.IdentityHash(), ha + 1000);
+
+  // Past the 32-bit limit the counter starts again at 1 and steps over every number still
+  // in use: live items' identities and IDs read from files.
+  IItem::ReserveIdentity(1);
+  IItem::ReserveIdentity(3);
+  IItem::ReserveIdentity(INT_MAX);
+  std::vector<std::unique_ptr<WeaponItem>> made;
+  std::set<int> seen{ha, b.IdentityHash(), c.IdentityHash()};
+  const std::size_t before = seen.size();
+  for (int id = 0; id <= c.IdentityHash();) {  // until every number up to c's was considered
+    made.push_back(std::make_unique<WeaponItem>());
+    id = made.back()->IdentityHash();
+    ASSERT_TRUE(seen.insert(id).second) << "handed out twice: " << id;
+    ASSERT_TRUE(id != 1 && id != 3 && id != INT_MAX) << id;
+  }
+  EXPECT_LT(made.front()->IdentityHash(), ha + 1000);  // started again from the bottom
+  EXPECT_EQ(seen.size(), before + made.size());
+  // A copy is another object with an identity of its own; a freed identity may come back.
+  WeaponItem copy = a;
+  EXPECT_NE(copy.IdentityHash(), ha);
 }
 
 TEST_F(ItemRulesTest, WeaponCreationKeepsTemplateDamageAndRollsTheFirstGrowth) {
@@ -279,10 +307,26 @@ TEST_F(ItemRulesTest, TemplatesFromTheirTextAndFallbacks) {
     EXPECT_FALSE(ItemTemplates::Parse(bad, error)) << bad;
     EXPECT_FALSE(error.empty());
   }
-  // A weapon kind whose template is not a weapon template uses the first weapon's.
+  // A weapon kind whose template is not a weapon template uses the catalogue's weapon1:
+  // the catalogue file names the Revolver; a catalogue naming another weapon is obeyed.
   InstallAmmo(ItemType::Butcher, 1, false, {});
+  HeadlessGame game;
+  game.LoadScene("Menu", [] { GameObject::Create("Assets")->AddComponent<GameAssets>()->Load(); });
+  GameAssets::Init();
+  ASSERT_NE(GameAssets::Instance.Get(), nullptr);
   auto butcher = WeaponItem::Create(ItemType::Butcher, ItemQuality::common, 1, false);
   EXPECT_EQ(butcher->Stats.MinDamage, 8);
+  GameAssets::Instance->weapon1 = dynamic_cast<const WeaponData*>(ItemTemplates::Load(ItemType::Pistol));
+  butcher = WeaponItem::Create(ItemType::Butcher, ItemQuality::common, 1, false);
+  EXPECT_EQ(butcher->Stats.MinDamage, 10);
+  EXPECT_EQ(butcher->Stats.bulletCount, 12);
+  // Without a catalogue there is no fallback: the weapon has no template, which is reported.
+  game.LoadScene("Empty", [] {});
+  GameAssets::Init();
+  console.Clear();
+  butcher = WeaponItem::Create(ItemType::Butcher, ItemQuality::common, 1, false);
+  EXPECT_EQ(butcher->Stats.MinDamage, 0);
+  EXPECT_TRUE(console.Contains(LogLevel::Error, "no weapon template for Butcher"));
 }
 
 TEST_F(ItemRulesTest, ToPlayerAmmoIsMagazinesTimesTheEquippedMagazine) {

@@ -64,7 +64,7 @@ class SaveFileTest : public ItemFixture {
     a->amountInStack = 1;
     a->IType = ItemType::ExplosiveAmmo;
     a->IQuality = ItemQuality::uncommon;
-    auto r = std::make_shared<WeaponItem>();  // a common Revolver: kind, quality and ID all default
+    auto r = std::make_shared<WeaponItem>();  // a common Revolver: kind, quality, ID and stats all default
     r->IType = ItemType::Revolver;
     r->lvl = 1;
     return std::make_shared<ItemList>(ItemList{w, a, r});
@@ -83,9 +83,9 @@ const char* const kExpected =
     R"("DamageBonus":1.0,"CritDamageBonus":20.0,"CritChanceBonus":100.0},"itsNew":true,"AvailableFeatures":)"
     R"({"$type":"List<Items.FeaturesData>, Holdvane","$values":[]},"NextFeatures":{"$type":)"
     R"("List<Items.FeaturesData>, Holdvane","$values":[]},"lvl":2,"MaxLvl":10,"amountInStack":1,"IType":21,)"
-    R"("IQuality":1},{"$type":"Items.WeaponItem, Holdvane","Stats":{"$type":"Items.WeaponStats, Holdvane"},)"
-    R"("AvailableFeatures":{"$type":"List<Items.FeaturesData>, Holdvane","$values":[]},"NextFeatures":)"
-    R"({"$type":"List<Items.FeaturesData>, Holdvane","$values":[]},"lvl":1}]},"PersistentGoldAmount":150,)"
+    R"("IQuality":1},{"$type":"Items.WeaponItem, Holdvane","AvailableFeatures":{"$type":)"
+    R"("List<Items.FeaturesData>, Holdvane","$values":[]},"NextFeatures":{"$type":)"
+    R"("List<Items.FeaturesData>, Holdvane","$values":[]},"lvl":1}]},"PersistentGoldAmount":150,)"
     R"("MaxStage":7,"EquippedWeaponID":5,"EquippedAmmoID":9,"IsNotFirstEntry":true,"Version":3})";
 
 TEST_F(SaveFileTest, TextFormatMemberByMemberAndBack) {
@@ -325,6 +325,19 @@ TEST_F(SaveFileTest, AWriteBeforeAnyReadNeverReplacesAnUnreadableFile) {
   SaveSystem::Load(false);
   EXPECT_FALSE(SaveSystem::IsLoaded);
   EXPECT_EQ(CorruptCopies().size(), 1u);
+}
+
+TEST_F(SaveFileTest, SaveReturnsItsOutcomeAndLogsAFailureOnce) {
+  Inventory::StartUp();
+  EXPECT_TRUE(SaveSystem::Save());
+  EXPECT_EQ(console.Count(LogLevel::Error), 0);
+  // The data folder replaced by a file: nothing can be written there.
+  fs::remove_all(folder);
+  { std::ofstream(folder) << "not a folder"; }
+  EXPECT_FALSE(SaveSystem::Save());
+  EXPECT_EQ(console.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(console.Contains(LogLevel::Error, "SaveSystem Save: progress not saved: "));
+  fs::remove(folder);
 }
 
 TEST_F(SaveFileTest, DeserializeObjectReportsAndGivesNothing) {
