@@ -2,12 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/ads/Ads.h"
 #include "engine/ads/BannerView.h"
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/RewardedAd.h"
 #include "engine/core/Console.h"
-#include "engine/platform/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
@@ -49,6 +53,14 @@ void AdManager::OnEnable() {
   RequestRewardedAd();
 }
 
+void AdManager::OnDisable() {
+  // Routines end with the object's activity; a disabled manager leaves none behind either.
+  StopRoutine(showRoutine_);
+  showRoutine_ = {};
+  CancelRetry(interstitialRetry_);
+  CancelRetry(rewardedRetry_);
+}
+
 void AdManager::OnDestroy() {
   if (!registered_) return;  // a second copy, destroyed at creation: the live one's state stays
   if (interstitial) interstitial->Destroy();
@@ -61,13 +73,24 @@ void AdManager::OnDestroy() {
 }
 
 void AdManager::FullscreenShow() {
-  if (AdManager* manager = Live("FullscreenShow")) manager->StartRoutine(manager->ShowWhenLoaded());
+  AdManager* manager = Live("FullscreenShow");
+  if (manager == nullptr) return;
+  // Real time: game time stands still while a full-screen advertisement is up.
+  manager->showDeadline_ = Time::realtimeAsDouble + kShowWaitSeconds;
+  if (RoutineScheduler::IsRunning(manager->showRoutine_)) return;
+  manager->showRoutine_ = manager->StartRoutine(manager->ShowWhenLoaded());
 }
 
 Routine AdManager::ShowWhenLoaded() {
   while (true) {
     if (FullscreenLoaded && interstitial) {
+      // This advertisement shows once: nothing may try to show it again.
+      FullscreenLoaded = false;
       interstitial->Show();
+      co_return;
+    }
+    if (Time::realtimeAsDouble > showDeadline_) {
+      DisplayMessage("Interstitial was not ready in time; not shown");
       co_return;
     }
     co_await NextFrame{};
@@ -98,6 +121,7 @@ void AdManager::DestroyBanner() {
 }
 
 void AdManager::RequestInterstitial() {
+  CancelRetry(interstitialRetry_);
   FullscreenLoaded = false;
   if (interstitial) interstitial->Destroy();
   interstitial = InterstitialAd::Create(interstitialId);
@@ -115,6 +139,7 @@ void AdManager::RequestInterstitial() {
 }
 
 void AdManager::RequestRewardedAd() {
+  CancelRetry(rewardedRetry_);
   RewardedLoaded = false;
   if (rewardedAd) rewardedAd->Destroy();
   rewardedAd = RewardedAd::Create(rewardedId);
@@ -148,17 +173,42 @@ void AdManager::RequestBanner() {
 }
 
 int AdManager::GetScreenWidthDp() const {
-  // The drawable area is the safe area on the desktop.
-  const int pixels = Screen::width();
+  const int pixels = static_cast<int>(Device::SafeArea().width);
   return Ads::ConvertPixelsToDp(static_cast<float>(pixels));
+}
+
+void AdManager::RetryLater(AdFormat format) {
+  LoadRetry& retry = RetryOf(format);
+  CancelRetry(retry);
+  const double delay = retry.nextDelay;
+  retry.nextDelay = std::min(delay * 2.0, kMaxRetrySeconds);
+  retry.routine = StartRoutine(RequestAfter(format, delay));
+}
+
+void AdManager::CancelRetry(LoadRetry& retry) {
+  StopRoutine(retry.routine);
+  retry.routine = {};
+}
+
+Routine AdManager::RequestAfter(AdFormat format, double seconds) {
+  co_await WaitRealSeconds(seconds);
+  RetryOf(format).routine = {};
+  if (format == AdFormat::Interstitial) {
+    RequestInterstitial();
+  } else {
+    RequestRewardedAd();
+  }
 }
 
 void AdManager::DisplayMessage(const std::string& message) const { Console::Info(message); }
 
-void AdManager::HandleInterstitialLoaded() { FullscreenLoaded = true; }
+void AdManager::HandleInterstitialLoaded() {
+  FullscreenLoaded = true;
+  interstitialRetry_.nextDelay = kFirstRetrySeconds;
+}
 
 void AdManager::HandleInterstitialFailedToLoad(const AdError& error) {
-  RequestInterstitial();
+  RetryLater(AdFormat::Interstitial);
   DisplayMessage("HandleInterstitialFailedToLoad event received with message: " + error.GetMessage());
 }
 
@@ -174,10 +224,13 @@ void AdManager::HandleInterstitialFailedToShow(const AdError& error) {
   DisplayMessage("HandleInterstitialFailedToShow event received with message: " + error.GetMessage());
 }
 
-void AdManager::HandleRewardedAdLoaded() { RewardedLoaded = true; }
+void AdManager::HandleRewardedAdLoaded() {
+  RewardedLoaded = true;
+  rewardedRetry_.nextDelay = kFirstRetrySeconds;
+}
 
 void AdManager::HandleRewardedAdFailedToLoad(const AdError& error) {
-  RequestRewardedAd();
+  RetryLater(AdFormat::Rewarded);
   DisplayMessage("HandleRewardedAdFailedToLoad event received with message: " + error.GetMessage());
 }
 
@@ -214,7 +267,8 @@ void AdManager::HandleLeftApplication() { DisplayMessage("HandleLeftApplication 
 void AdManager::HandleReturnedToApplication() {
   RequestInterstitial();
   RequestRewardedAd();
-  RequestBanner();
+  // A new banner only where one was up: outside the menu it would cover the battle.
+  if (banner) RequestBanner();
   DisplayMessage("HandleReturnedToApplication event received");
 }
 
