@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/io/FolderLock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -73,6 +74,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "holdvane: %s\n", error.c_str());
     return 1;
   }
+  // One running program per data folder: two would overwrite each other's files.
+  FolderLock dataLock;
+  switch (dataLock.Acquire(Device::PersistentDataPath(), error)) {
+    case FolderLock::Outcome::Held:
+      break;
+    case FolderLock::Outcome::InUse:
+      std::fprintf(stderr, "holdvane: %s\n", error.c_str());
+      return 1;
+    case FolderLock::Outcome::Failed:
+      Console::Warning(error + "; running without the lock");
+      break;
+  }
   Prefs::Open(Device::PersistentDataPath());
   Engine::AddSystem(std::make_unique<InputSystem>());
   UiSystem::Install();  // after input: it routes this frame's pointer
@@ -123,6 +136,7 @@ int main(int argc, char** argv) {
   }
   Engine::Shutdown();  // the render device goes before its window
   if (WindowLoop::IsOpen()) WindowLoop::Close();
-  Prefs::Save();
+  // The last save of the preferences decides, like the screenshot, whether the run succeeded.
+  if (!Prefs::Save()) exitCode = 1;
   return exitCode;
 }

@@ -1,57 +1,116 @@
 #include "engine/io/FileAccess.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason(int code) { return std::strerror(code); }
 
-// Pushes written data past the operating system's cache, so a rename never exposes a file
-// whose contents are still only in memory.
-bool SyncToDisk(std::FILE* file) {
-  if (std::fflush(file) != 0) return false;
-#if defined(_WIN32)
-  return _commit(_fileno(file)) == 0;
+std::string MiB(std::size_t bytes) {
+  if (bytes % (std::size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// A name beside path that no other writer picks: this process's id, a per-process count and
+// the clock. The file is created exclusively, so even a clash cannot share a file.
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned long> counter{0};
+  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+  return path + ".tmp-" + std::to_string(static_cast<long>(getpid())) + "-" + std::to_string(counter++) + "-" +
+         std::to_string(static_cast<unsigned long long>(ticks) % 1000000007ULL);
+}
+
+// Creates a fresh file beside path; -1 with errno set when it cannot.
+int CreateTemporary(const std::string& path, std::string& temporary) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temporary = TemporaryName(path);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Writes every byte, resuming after interruptions and short writes; false with errno set.
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t wrote = ::write(fd, at, size);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (wrote == 0) {
+      errno = EIO;
+      return false;
+    }
+    at += wrote;
+    size -= static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+// Makes a rename in the folder survive a crash. A file system that cannot sync folders
+// (EINVAL and the like) keeps its renames anyway; only a real failure is reported.
+bool SyncFolder(const std::string& path, std::string& error) {
+#if defined(__EMSCRIPTEN__)
+  (void)path;
+  (void)error;
+  return true;
 #else
-  return fsync(fileno(file)) == 0;
+  std::string folder = fs::path(path).parent_path().string();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == EACCES) return true;  // a folder one may write in but not list
+    error = "cannot sync the folder " + folder + ": " + Reason(errno);
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS;
+  const int code = errno;
+  ::close(fd);
+  if (!synced) {
+    error = "cannot sync the folder " + folder + ": " + Reason(code);
+    return false;
+  }
+  return true;
 #endif
 }
 
 }  // namespace
 
-bool FileAccess::ReadText(const std::string& path, std::string& text, std::string& error) {
+FileAccess::ReadOutcome FileAccess::ReadFile(const std::string& path, std::size_t maxBytes, std::string& text,
+                                             std::string& error) {
   text.clear();
-  const std::string tooLargeError =
-      "cannot read " + path + ": larger than " + std::to_string(kMaxTextBytes >> 20) + " MiB";
+  const std::string tooLargeError = "cannot read " + path + ": larger than " + MiB(maxBytes);
   std::error_code sizeError;
-  if (const auto size = fs::file_size(path, sizeError); !sizeError && size > kMaxTextBytes) {
+  if (const auto size = fs::file_size(path, sizeError); !sizeError && size > maxBytes) {
     error = tooLargeError;
-    return false;
+    return ReadOutcome::TooLarge;
   }
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (file == nullptr) {
-    error = "cannot open " + path + ": " + Reason();
-    return false;
+    error = "cannot open " + path + ": " + Reason(errno);
+    return ReadOutcome::Failed;
   }
   std::string result;
   char buffer[16384];
   std::size_t got = 0;
   bool tooLarge = false;
   while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    if (result.size() + got > kMaxTextBytes) {
+    if (result.size() + got > maxBytes) {
       tooLarge = true;
       break;
     }
@@ -61,42 +120,46 @@ bool FileAccess::ReadText(const std::string& path, std::string& text, std::strin
   std::fclose(file);
   if (tooLarge) {
     error = tooLargeError;
-    return false;
+    return ReadOutcome::TooLarge;
   }
   if (failed) {
     error = "cannot read " + path;
-    return false;
+    return ReadOutcome::Failed;
   }
   text = std::move(result);
-  return true;
+  return ReadOutcome::Read;
+}
+
+bool FileAccess::ReadText(const std::string& path, std::string& text, std::string& error, std::size_t maxBytes) {
+  return ReadFile(path, maxBytes, text, error) == ReadOutcome::Read;
+}
+
+bool FileAccess::WriteAtomic(const std::string& path, const void* data, std::size_t size, std::string& error) {
+  std::string temporary;
+  const int fd = CreateTemporary(path, temporary);
+  if (fd < 0) {
+    error = "cannot write " + temporary + ": " + Reason(errno);
+    return false;
+  }
+  int code = 0;
+  if (!WriteAll(fd, data, size) || ::fsync(fd) != 0) code = errno;
+  // A failed close can be the first report of a failed write (quotas, network folders).
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code != 0) {
+    error = "cannot write " + temporary + ": " + Reason(code);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = "cannot replace " + path + ": " + Reason(errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return SyncFolder(path, error);
 }
 
 bool FileAccess::WriteTextAtomic(const std::string& path, const std::string& text, std::string& error) {
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) {
-    error = "cannot write " + temporary + ": " + Reason();
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool synced = written && SyncToDisk(file);
-  const std::string reason = (written && synced) ? std::string() : Reason();
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !synced || !closed) {
-    error = "cannot write " + temporary + ": " + (reason.empty() ? Reason() : reason);
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  std::error_code ec;
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    error = "cannot replace " + path + ": " + ec.message();
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return false;
-  }
-  return true;
+  return WriteAtomic(path, text.data(), text.size(), error);
 }
 
 bool FileAccess::Exists(const std::string& path) {
@@ -142,13 +205,21 @@ bool FileAccess::EnsureWritableFolder(const std::string& folder, std::string& er
       return false;
     }
   }
-  const std::string probe = Join(folder, ".write-test");
-  std::string writeError;
-  if (!WriteTextAtomic(probe, "ok", writeError)) {
-    error = "cannot write in " + folder + ": " + writeError;
+  // The probe has a name of its own, so two programs checking one folder never share it.
+  std::string probe;
+  const int fd = CreateTemporary(Join(folder, ".write-test"), probe);
+  if (fd < 0) {
+    error = "cannot write in " + folder + ": " + Reason(errno);
     return false;
   }
-  fs::remove(probe, ec);
+  int code = 0;
+  if (!WriteAll(fd, "ok", 2) || ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  ::unlink(probe.c_str());
+  if (code != 0) {
+    error = "cannot write in " + folder + ": " + Reason(code);
+    return false;
+  }
   return true;
 }
 

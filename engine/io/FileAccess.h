@@ -3,17 +3,25 @@
 #include <cstddef>
 #include <string>
 
-// Whole-file text access. Writes are atomic: the text goes to a temporary file beside the
-// target, is flushed to the disk, then renamed over the target, so a crash or a failed
-// write leaves the previous file as it was.
+// Whole-file access. Writes are atomic: the bytes go to a temporary file of a name no other
+// writer uses, beside the target, are flushed to the disk, then renamed over the target and
+// the folder is synced, so a crash, a failed write or a second writer at the same moment
+// leaves either the previous file or the new one, never a mix.
 class FileAccess {
  public:
-  // The largest file ReadText takes; every text the program reads is far smaller.
+  // The largest file ReadText takes unless the caller names a smaller limit.
   static constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
 
-  // Reads the whole file into text. False (with a one-line reason) when it is missing,
-  // unreadable or larger than kMaxTextBytes; text is then left empty.
-  static bool ReadText(const std::string& path, std::string& text, std::string& error);
+  enum class ReadOutcome { Read, Failed, TooLarge };
+
+  // Reads the whole file into text. Failed (with a one-line reason) when it is missing or
+  // unreadable, TooLarge when it holds more than maxBytes (found without reading more than
+  // maxBytes + 1 of it); text is then left empty.
+  static ReadOutcome ReadFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error);
+  static bool ReadText(const std::string& path, std::string& text, std::string& error,
+                       std::size_t maxBytes = kMaxTextBytes);
+  // Replaces path with the bytes. False with a one-line reason; the previous file is then as it was.
+  static bool WriteAtomic(const std::string& path, const void* data, std::size_t size, std::string& error);
   static bool WriteTextAtomic(const std::string& path, const std::string& text, std::string& error);
   static bool Exists(const std::string& path);
   // Removes a file; a file that is not there is not an error.

@@ -39,10 +39,17 @@ void Prefs::Changed(const std::string& key) {
   dirty_ = true;
 }
 
-void Prefs::WarnKind(const std::string& key, const char* wanted) {
+void Prefs::WarnOnce(const std::string& key, const std::string& problem) {
   if (!warned_.insert(key).second) return;
-  Console::Warning(
-      fmt::format("Prefs: \"{}\" holds {}, not {}; the default is used", key, KindName(values_[key]), wanted));
+  Console::Warning(fmt::format("Prefs: \"{}\" holds {}; the default is used", key, problem));
+}
+
+void Prefs::WarnKind(const std::string& key, const char* wanted) {
+  WarnOnce(key, fmt::format("{}, not {}", KindName(values_[key]), wanted));
+}
+
+void Prefs::WarnRange(const std::string& key, const std::string& value, const char* wanted) {
+  WarnOnce(key, fmt::format("{}, beyond the range of {}", value, wanted));
 }
 
 void Prefs::SetFloat(const std::string& key, float value) {
@@ -64,7 +71,7 @@ float Prefs::GetFloat(const std::string& key, float defaultValue) {
   }
   const double v = it->second.get<double>();
   if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
-    WarnKind(key, "a float");
+    WarnRange(key, fmt::format("{}", v), "a float");
     return defaultValue;
   }
   return static_cast<float>(v);
@@ -85,6 +92,10 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
   } else if (v.is_number_integer()) {
     const auto i = v.get<std::int64_t>();
     if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max()) return static_cast<int>(i);
+  }
+  if (v.is_number_integer()) {
+    WarnRange(key, v.dump(), "an integer");
+    return defaultValue;
   }
   WarnKind(key, "an integer");
   return defaultValue;
@@ -127,6 +138,11 @@ bool Prefs::Save() {
   for (const auto& [key, value] : values_) root[key] = value;
   // Text that is not valid UTF-8 is written with replacement characters rather than lost.
   const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (text.size() > kMaxFileBytes) {
+    Console::Error(fmt::format("Prefs: preferences not saved: they take {} bytes, more than the {} MiB a start reads",
+                               text.size(), kMaxFileBytes >> 20));
+    return false;
+  }
   std::string error;
   if (!FileAccess::WriteTextAtomic(path_, text, error)) {
     Console::Error("Prefs: preferences not saved: " + error);
@@ -136,29 +152,59 @@ bool Prefs::Save() {
   return true;
 }
 
+bool Prefs::ParseFileText(const std::string& text, nlohmann::json& root, std::string& damage) {
+  root = nlohmann::json();
+  // The parser itself keeps no call stack per level; the callback refuses a level too deep
+  // before its value is made, and from then on keeps nothing, so no deep value ever exists.
+  bool tooDeep = false;
+  const auto limit = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if (tooDeep) return false;
+    const bool opens =
+        event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  try {
+    nlohmann::json parsed = nlohmann::json::parse(text, limit);
+    if (tooDeep) {
+      damage = fmt::format("it nests deeper than {} levels", kMaxDepth);
+      return false;
+    }
+    if (!parsed.is_object()) {
+      damage = std::string("the top level is ") + parsed.type_name() + ", not an object";
+      return false;
+    }
+    root = std::move(parsed);
+  } catch (const nlohmann::json::exception& e) {
+    damage = e.what();
+    return false;
+  }
+  return true;
+}
+
 void Prefs::Open(const std::string& folder) {
   OpenInMemory();
   path_ = FileAccess::Join(folder, kFileName);
   if (!FileAccess::Exists(path_)) return;
   std::string text;
   std::string error;
-  if (!FileAccess::ReadText(path_, text, error)) {
-    // Saving would replace a file that may only be unreadable for now: run without a file.
-    Console::Error("Prefs: " + error + "; starting with no preferences, which will not be saved in this run");
-    path_.clear();
-    return;
-  }
   std::string damage;
   nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-    if (!root.is_object()) damage = std::string("the top level is ") + root.type_name() + ", not an object";
-  } catch (const nlohmann::json::exception& e) {
-    damage = e.what();
-  }
-  if (damage.empty()) {
-    for (auto it = root.begin(); it != root.end(); ++it) values_[it.key()] = it.value();
-    return;
+  switch (FileAccess::ReadFile(path_, kMaxFileBytes, text, error)) {
+    case FileAccess::ReadOutcome::Failed:
+      // Saving would replace a file that may only be unreadable for now: run without a file.
+      Console::Error("Prefs: " + error + "; starting with no preferences, which will not be saved in this run");
+      path_.clear();
+      return;
+    case FileAccess::ReadOutcome::TooLarge:
+      damage = fmt::format("larger than {} MiB", kMaxFileBytes >> 20);
+      break;
+    case FileAccess::ReadOutcome::Read:
+      if (ParseFileText(text, root, damage)) {
+        for (auto it = root.begin(); it != root.end(); ++it) values_[it.key()] = std::move(it.value());
+        return;
+      }
+      break;
   }
   // Keep the damaged file for inspection; never overwrite an earlier one.
   std::string aside = path_ + ".corrupt-" + UtcStamp();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -12,6 +13,10 @@
 class Prefs {
  public:
   static constexpr const char* kFileName = "prefs.json";
+  // Real stores hold a few small values; a larger file is taken as damaged, never read whole.
+  static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+  // Arrays and objects nested deeper than this make a file damaged (the game nests 2 levels).
+  static constexpr int kMaxDepth = 32;
 
   static void SetFloat(const std::string& key, float value);
   static float GetFloat(const std::string& key, float defaultValue = 0.0f);
@@ -23,15 +28,20 @@ class Prefs {
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
 
-  // Writes the store to its file when it changed since the last write. False (with an
-  // error line; the values stay in memory) when the file cannot be written.
+  // Writes the store to its file when it changed since the last write. False (with one
+  // error line; the values stay in memory) when the file cannot be written, or when it would
+  // be larger than kMaxFileBytes (the next start would not read it).
   static bool Save();
   static bool HasUnsavedChanges() { return dirty_; }
 
   // Loads the store from prefs.json in the folder. A missing file gives an empty store; a
-  // damaged one is renamed aside with a ".corrupt-<UTC time>" suffix, reported, and the
+  // damaged one (bad JSON, not an object, larger than kMaxFileBytes, nested deeper than
+  // kMaxDepth) is renamed aside with a ".corrupt-<UTC time>" suffix, reported, and the
   // store starts empty.
   static void Open(const std::string& folder);
+  // Parses the text of a preference file without ever building a value nested deeper than
+  // kMaxDepth. False with what is wrong in damage.
+  static bool ParseFileText(const std::string& text, nlohmann::json& root, std::string& damage);
   // An empty store with no file (tests, runs without a data folder).
   static void OpenInMemory();
   // The file the store is saved to ("" when in memory only).
@@ -40,6 +50,8 @@ class Prefs {
  private:
   static void Changed(const std::string& key);
   static void WarnKind(const std::string& key, const char* wanted);
+  static void WarnRange(const std::string& key, const std::string& value, const char* wanted);
+  static void WarnOnce(const std::string& key, const std::string& problem);
 
   static inline std::map<std::string, nlohmann::json> values_;
   static inline std::set<std::string> warned_;

@@ -118,19 +118,14 @@ bool SaveReport::Build(const std::string& folder, std::string& text, std::string
   report["snapshot"] = nullptr;
   if (FileAccess::Exists(prefsPath)) {
     std::string prefsText;
-    if (!FileAccess::ReadText(prefsPath, prefsText, error)) {
+    if (!FileAccess::ReadText(prefsPath, prefsText, error, Prefs::kMaxFileBytes)) {
       error = prefsPath + ": " + error;
       return false;
     }
     nlohmann::json prefs;
-    try {
-      prefs = nlohmann::json::parse(prefsText);
-    } catch (const nlohmann::json::exception& e) {
-      error = prefsPath + ": " + e.what();
-      return false;
-    }
-    if (!prefs.is_object()) {
-      error = prefsPath + ": the top level is not an object";
+    std::string damage;
+    if (!Prefs::ParseFileText(prefsText, prefs, damage)) {
+      error = prefsPath + ": " + damage;
       return false;
     }
     if (auto found = prefs.find(SaveSystem::TempSaveKey); found != prefs.end()) {

@@ -5,6 +5,7 @@
 #include "engine/core/Console.h"
 #include "engine/io/FileAccess.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/engine/resources/FileSizeLimit.h"
 #include "tests/engine/resources/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -15,6 +16,15 @@ std::string Read(const std::string& path) {
   std::string text, error;
   FileAccess::ReadText(path, text, error);
   return text;
+}
+
+// A store whose "a" holds `levels` - 1 containers inside each other (the store itself is the first).
+std::string Nested(int levels, char open) {
+  std::string text = "{\"SoundVolume\": 0.5, \"a\": ";
+  for (int i = 1; i < levels; ++i) text += open == '[' ? "[" : "{\"k\": ";
+  text += "1";
+  for (int i = 1; i < levels; ++i) text += open == '[' ? "]" : "}";
+  return text + "}";
 }
 
 void Write(const std::string& path, const std::string& text) {
@@ -63,15 +73,33 @@ TEST(Prefs, ValuesSurviveSaveAndReopen) {
 }
 
 TEST(Prefs, DamagedFileIsKeptAsideReportedAndTheStoreStartsEmpty) {
-  const char* damaged[] = {"{\"SoundVolume\": 0.5,", "[1, 2]", "", "\xff\xfe garbage"};
-  for (const char* text : damaged) {
-    SCOPED_TRACE(text);
+  struct Case {
+    std::string text;
+    std::string reason;  // part of the error line; "" when the parser's words are enough
+  };
+  const Case damaged[] = {
+      {"{\"SoundVolume\": 0.5,", ""},
+      {"[1, 2]", "the top level is array"},
+      {"", ""},
+      {"\xff\xfe garbage", ""},
+      // 200 KB of nested arrays: refused before any value is made, so no deep copy or
+      // destruction can run out of stack.
+      {"{\"SoundVolume\": 0.5, \"a\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "nests deeper than 32 levels"},
+      {Nested(33, '{'), "nests deeper than 32 levels"},
+      // Far larger than any real store: refused without being read whole.
+      {"{\"SoundVolume\": 0.5, \"a\": \"" + std::string(std::size_t{2} << 20, 'x') + "\"}", "larger than 1 MiB"},
+  };
+  for (const Case& c : damaged) {
+    const std::string& text = c.text;
+    SCOPED_TRACE(text.substr(0, 60));
     TempFolder folder;
     Write(folder.File("prefs.json"), text);
     ConsoleCapture capture;
     Prefs::Open(folder.Path());
     EXPECT_EQ(capture.Count(LogLevel::Error), 1);
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "is damaged"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, c.reason));
     EXPECT_FALSE(Prefs::HasKey("SoundVolume"));
     const auto aside = CorruptFiles(folder);
     ASSERT_EQ(aside.size(), 1u);
@@ -87,9 +115,48 @@ TEST(Prefs, DamagedFileIsKeptAsideReportedAndTheStoreStartsEmpty) {
   }
 }
 
+TEST(Prefs, NestingUpToTheLimitIsKept) {
+  for (const char open : {'[', '{'}) {
+    SCOPED_TRACE(open);
+    TempFolder folder;
+    Write(folder.File("prefs.json"), Nested(Prefs::kMaxDepth, open));
+    ConsoleCapture capture;
+    Prefs::Open(folder.Path());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_EQ(Prefs::GetFloat("SoundVolume"), 0.5f);
+    EXPECT_TRUE(Prefs::HasKey("a"));
+    // Written back whole, and read again the same way.
+    Prefs::SetFloat("SoundVolume", 0.25f);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::Open(folder.Path());
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_EQ(Prefs::GetFloat("SoundVolume"), 0.25f);
+    EXPECT_TRUE(Prefs::HasKey("a"));
+    EXPECT_TRUE(CorruptFiles(folder).empty());
+  }
+}
+
+TEST(Prefs, StoreTooLargeToReadBackIsNotSaved) {
+  TempFolder folder;
+  Prefs::Open(folder.Path());
+  Prefs::SetFloat("SoundVolume", 0.5f);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::SetString("TempSaveLocationData", std::string(Prefs::kMaxFileBytes, 'x'));
+  ConsoleCapture capture;
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "more than the 1 MiB"));
+  EXPECT_TRUE(Prefs::HasUnsavedChanges());
+  // The file on disk is the last one a start can read.
+  Prefs::Open(folder.Path());
+  EXPECT_EQ(Prefs::GetFloat("SoundVolume"), 0.5f);
+  EXPECT_FALSE(Prefs::HasKey("TempSaveLocationData"));
+}
+
 TEST(Prefs, WrongKindsReadAsDefaultWithOneWarning) {
   TempFolder folder;
-  Write(folder.File("prefs.json"), R"({"SoundVolume": "loud", "Whole": 3, "Big": 1e300, "Flag": true, "Text": 0.5})");
+  Write(folder.File("prefs.json"),
+        R"({"SoundVolume": "loud", "Whole": 3, "Big": 1e300, "Flag": true, "Text": 0.5, "Huge": 10000000000})");
   ConsoleCapture capture;
   Prefs::Open(folder.Path());
   EXPECT_EQ(capture.Count(LogLevel::Error), 0);
@@ -99,8 +166,12 @@ TEST(Prefs, WrongKindsReadAsDefaultWithOneWarning) {
   EXPECT_EQ(Prefs::GetInt("Text", 9), 9);
   EXPECT_EQ(Prefs::GetFloat("Big", 2.0f), 2.0f);  // out of a float's range
   EXPECT_EQ(Prefs::GetString("Flag", "d"), "d");
-  EXPECT_EQ(capture.Count(LogLevel::Warning), 4);
+  EXPECT_EQ(Prefs::GetInt("Huge", 5), 5);  // out of an integer's range
+  EXPECT_EQ(Prefs::GetFloat("Huge"), 1e10f);
+  EXPECT_EQ(capture.Count(LogLevel::Warning), 5);
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"SoundVolume\" holds text, not a float"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"Big\" holds 1e+300, beyond the range of a float"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"Huge\" holds 10000000000, beyond the range of an integer"));
 
   // A value that cannot be stored keeps the old one.
   Prefs::SetFloat("Whole", std::numeric_limits<float>::quiet_NaN());
@@ -131,22 +202,38 @@ TEST(FileAccess, FailedWriteLeavesThePreviousFile) {
   TempFolder folder;
   const std::string path = folder.File("saveFile.json");
   Write(path, "old");
-  // The temporary file cannot be created: a folder stands in its way.
-  fs::create_directories(path + ".tmp");
   std::string error;
-  EXPECT_FALSE(FileAccess::WriteTextAtomic(path, "new", error));
+  // The temporary file cannot be created: its folder is not there.
+  EXPECT_FALSE(FileAccess::WriteTextAtomic(folder.File("gone/saveFile.json"), "new", error));
+  EXPECT_NE(error.find("saveFile.json.tmp"), std::string::npos) << error;
+
+  if (!FileSizeLimit::kAvailable) GTEST_SKIP() << "no file size limit on this system";
+  {
+    // The disk fills up in the middle of the write.
+    FileSizeLimit full(2);
+    ASSERT_TRUE(full.Active());
+    EXPECT_FALSE(FileAccess::WriteTextAtomic(path, "new and longer", error));
+  }
   EXPECT_NE(error.find("saveFile.json.tmp"), std::string::npos) << error;
   EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);  // no leftovers
 
   // Prefs report the failure and keep their values for a later attempt.
-  fs::create_directories(folder.File("prefs.json.tmp"));
   Prefs::Open(folder.Path());
   Prefs::SetFloat("SoundVolume", 0.5f);
   ConsoleCapture capture;
-  EXPECT_FALSE(Prefs::Save());
+  {
+    FileSizeLimit full(2);
+    EXPECT_FALSE(Prefs::Save());
+  }
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "preferences not saved"));
   EXPECT_TRUE(Prefs::HasUnsavedChanges());
-  fs::remove(folder.File("prefs.json.tmp"));
+  // A folder where the file should be cannot be replaced either.
+  fs::create_directories(folder.File("prefs.json/in-the-way"));
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "cannot replace"));
+  fs::remove_all(folder.File("prefs.json"));
   EXPECT_TRUE(Prefs::Save());
   Prefs::Open(folder.Path());
   EXPECT_EQ(Prefs::GetFloat("SoundVolume"), 0.5f);

@@ -1,0 +1,85 @@
+#!/bin/sh
+# Runs the program against a hostile data folder and checks that it copes:
+#   hostile-files.sh CASE PROGRAM FOLDER
+# FOLDER is emptied first; the program's output is printed for the test log.
+set -u
+name=$1
+program=$2
+folder=$3
+rm -rf "$folder" "$folder.log"
+mkdir -p "$folder"
+
+fail() {
+  echo "FAIL ($name): $*"
+  exit 1
+}
+
+# A start with a damaged prefs.json runs, keeps the file aside and starts empty; the next
+# start is a clean one.
+damaged_prefs_start() {
+  reason=$1
+  "$program" --headless --frames 3 --data-dir "$folder" >"$folder.log" 2>&1
+  rc=$?
+  cat "$folder.log"
+  [ $rc -eq 0 ] || fail "exit $rc"
+  grep -qF "$reason" "$folder.log" || fail "no line saying '$reason'"
+  ls "$folder"/prefs.json.corrupt-* >/dev/null 2>&1 || fail "the damaged file was not kept aside"
+  [ ! -e "$folder/prefs.json" ] || fail "the damaged file is still in place"
+  "$program" --headless --frames 3 --data-dir "$folder" >"$folder.log" 2>&1 || fail "the next start failed"
+  ! grep -q "Prefs:" "$folder.log" || fail "the next start still reports the preferences"
+}
+
+case $name in
+deep_prefs)
+  # 200 KB of nested arrays.
+  { printf '{"a":'; head -c 100000 /dev/zero | tr '\0' '['; head -c 100000 /dev/zero | tr '\0' ']'; printf '}'; } \
+    >"$folder/prefs.json"
+  damaged_prefs_start "nests deeper than 32 levels"
+  ;;
+large_prefs)
+  { printf '{"a":"'; head -c 2097152 /dev/zero | tr '\0' 'x'; printf '"}'; } >"$folder/prefs.json"
+  damaged_prefs_start "larger than 1 MiB"
+  ;;
+second_process)
+  # The first program holds the folder; it logs its seed once it has taken the folder.
+  "$program" --headless --frames 100000000 --data-dir "$folder" >"$folder.log" 2>&1 &
+  first=$!
+  trap 'kill $first 2>/dev/null' EXIT
+  tries=0
+  until grep -q "Random seed" "$folder.log"; do
+    kill -0 $first 2>/dev/null || { cat "$folder.log"; fail "the first program ended early"; }
+    tries=$((tries + 1))
+    [ $tries -le 600 ] || fail "the first program never started"
+    sleep 0.05
+  done
+  out=$("$program" --headless --frames 3 --data-dir "$folder" 2>&1)
+  rc=$?
+  printf '%s\n' "$out"
+  [ $rc -eq 1 ] || fail "the second program exited $rc"
+  [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "the refusal is not one line"
+  printf '%s' "$out" | grep -qF "is in use by another running copy" || fail "the refusal does not say why"
+  # Reading the stored progress takes no lock.
+  "$program" --print-save --data-dir "$folder" >/dev/null || fail "--print-save was refused"
+  kill $first
+  wait $first 2>/dev/null
+  trap - EXIT
+  # Once the first has ended, however it ended, the folder is free again.
+  "$program" --headless --frames 3 --data-dir "$folder" >/dev/null 2>&1 || fail "the folder stayed locked"
+  ;;
+screenshot_full_disk)
+  # No file may grow past 4 KiB (ulimit counts 512-byte blocks), as on a nearly full disk;
+  # with SIGXFSZ ignored a write beyond fails with EFBIG.
+  out=$(sh -c 'trap "" XFSZ; ulimit -f 8 && exec "$@"' sh "$program" --headless --scene RenderDemo --frames 3 \
+    --window 640x360 --data-dir "$folder" --screenshot "$folder/shot.png" 2>&1)
+  rc=$?
+  printf '%s\n' "$out"
+  [ $rc -eq 1 ] || fail "exit $rc"
+  ! printf '%s' "$out" | grep -qF "Screenshot written" || fail "a failed picture was reported as written"
+  printf '%s' "$out" | grep -qF "Screenshot not written" || fail "the failure is not reported"
+  ! ls "$folder"/shot.png* >/dev/null 2>&1 || fail "a partial picture was left: $(ls "$folder")"
+  ;;
+*)
+  fail "no such case"
+  ;;
+esac
+echo "ok ($name)"

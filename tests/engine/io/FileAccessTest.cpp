@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/io/FileAccess.h"
+#include "engine/io/FolderLock.h"
+#include "engine/render/ImageFile.h"
+#include "tests/engine/resources/FileSizeLimit.h"
+#include "tests/engine/resources/TempFolder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+}  // namespace
+
+// Two writers replacing one file at the same moment: every reader sees one writer's whole
+// text, never a mix, and no temporary file is left behind.
+TEST(FileAccess, WritersAtTheSameMomentNeverMixTheirFiles) {
+  TempFolder folder;
+  const std::string path = folder.File("prefs.json");
+  const std::string texts[] = {std::string(32768, 'a'), std::string(16384, 'b')};
+  std::atomic<int> writing{2};
+  std::atomic<int> failures{0};
+  std::vector<std::thread> writers;
+  for (const std::string& text : texts) {
+    writers.emplace_back([&, text] {
+      for (int i = 0; i < 150; ++i) {
+        std::string error;
+        if (!FileAccess::WriteTextAtomic(path, text, error)) ++failures;
+      }
+      --writing;
+    });
+  }
+  int reads = 0;
+  int mixed = 0;
+  while (writing.load() > 0) {
+    std::string text, error;
+    if (!FileAccess::ReadText(path, text, error)) continue;
+    ++reads;
+    if (text != texts[0] && text != texts[1]) ++mixed;
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"prefs.json"});
+}
+
+TEST(FileAccess, ReadsStopAtTheCallersLimit) {
+  TempFolder folder;
+  const std::string path = folder.File("big.json");
+  std::string error;
+  ASSERT_TRUE(FileAccess::WriteTextAtomic(path, std::string(1025, 'x'), error)) << error;
+  std::string text = "stale";
+  EXPECT_EQ(FileAccess::ReadFile(path, 1024, text, error), FileAccess::ReadOutcome::TooLarge);
+  EXPECT_TRUE(text.empty());
+  EXPECT_NE(error.find("larger than 1024 bytes"), std::string::npos) << error;
+  EXPECT_EQ(FileAccess::ReadFile(path, 1025, text, error), FileAccess::ReadOutcome::Read);
+  EXPECT_EQ(text.size(), 1025u);
+  EXPECT_EQ(FileAccess::ReadFile(folder.File("none"), 1024, text, error), FileAccess::ReadOutcome::Failed);
+}
+
+TEST(FolderLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
+  TempFolder folder;
+  std::string error;
+  FolderLock first;
+  ASSERT_EQ(first.Acquire(folder.Path(), error), FolderLock::Outcome::Held) << error;
+  {
+    FolderLock second;
+    EXPECT_EQ(second.Acquire(folder.Path(), error), FolderLock::Outcome::InUse);
+    EXPECT_NE(error.find("in use by another running copy"), std::string::npos) << error;
+    EXPECT_FALSE(second.IsHeld());
+  }
+  EXPECT_TRUE(first.IsHeld());  // a refused holder leaves the lock where it was
+  first.Release();
+  FolderLock third;
+  EXPECT_EQ(third.Acquire(folder.Path(), error), FolderLock::Outcome::Held) << error;
+
+  FolderLock nowhere;
+  EXPECT_EQ(nowhere.Acquire(folder.File("no/such/folder"), error), FolderLock::Outcome::Failed);
+  EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
+}
+
+TEST(ImageFile, PictureOntoAFullDiskIsReportedAndLeavesNoFile) {
+  if (!FileSizeLimit::kAvailable) GTEST_SKIP() << "no file size limit on this system";
+  TempFolder folder;
+  const std::string path = folder.File("shot.png");
+  const int w = 64;
+  const int h = 48;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+  std::uint32_t noise = 2463534242u;  // pixels that do not compress, so the file is a few KB
+  for (std::uint8_t& byte : rgba) {
+    noise ^= noise << 13;
+    noise ^= noise >> 17;
+    noise ^= noise << 5;
+    byte = static_cast<std::uint8_t>(noise);
+  }
+  std::string error;
+  {
+    FileSizeLimit full(512);
+    ASSERT_TRUE(full.Active());
+    EXPECT_FALSE(ImageFile::SavePng(path, rgba, w, h, error));
+  }
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_TRUE(Names(folder).empty());
+
+  ASSERT_TRUE(ImageFile::SavePng(path, rgba, w, h, error)) << error;
+  std::vector<std::uint8_t> back;
+  int bw = 0;
+  int bh = 0;
+  ASSERT_TRUE(ImageFile::Load(path, back, bw, bh, error)) << error;
+  EXPECT_EQ(bw, w);
+  EXPECT_EQ(bh, h);
+  EXPECT_EQ(back, rgba);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"shot.png"});
+}
