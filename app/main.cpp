@@ -22,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/demos/DemoScenes.h"
 #include "game/persistence/SaveReport.h"
+#include "game/persistence/SaveSystem.h"
 #include "game/scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
@@ -136,7 +137,9 @@ int main(int argc, char** argv) {
   }
   Engine::Shutdown();  // the render device goes before its window
   if (WindowLoop::IsOpen()) WindowLoop::Close();
-  // The last save of the preferences decides, like the screenshot, whether the run succeeded.
+  // A run whose last save of the progress or of the preferences failed did not succeed;
+  // each failure has been logged where it happened.
+  if (SaveSystem::LastSaveFailed()) exitCode = 1;
   if (!Prefs::Save()) exitCode = 1;
   return exitCode;
 }

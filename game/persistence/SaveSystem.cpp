@@ -126,6 +126,7 @@ bool SaveSystem::Save() {
   } catch (const std::exception& e) {
     failure = e.what();
   }
+  lastSaveFailed_ = !failure.empty();
   if (failure.empty()) return true;
   Console::Error("SaveSystem Save: progress not saved: " + failure);
   return false;
@@ -261,4 +262,5 @@ void SaveSystem::ResetState() {
   Version = 0;
   writeBlocked_ = false;
   fileChecked_ = false;
+  lastSaveFailed_ = false;
 }

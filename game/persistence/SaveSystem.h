@@ -36,6 +36,9 @@ class SaveSystem {
   // Writes the file (atomically). True when it was written; a failure is logged once (one
   // error line giving the reason) and the game goes on.
   static bool Save();
+  // Whether the last Save of this process failed (false before the first): the program's
+  // exit code then says that progress was lost.
+  static bool LastSaveFailed() { return lastSaveFailed_; }
   // Reads the file once per process into the inventory and this class.
   static void Load(bool regenerate);
   // Writes null over the file: the next process starts as a fresh install.
@@ -72,6 +75,7 @@ class SaveSystem {
 
   static inline bool writeBlocked_ = false;
   static inline bool fileChecked_ = false;
+  static inline bool lastSaveFailed_ = false;
 };
 
 // The save file's record is the one record read from a file.

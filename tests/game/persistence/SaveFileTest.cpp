@@ -330,14 +330,20 @@ TEST_F(SaveFileTest, AWriteBeforeAnyReadNeverReplacesAnUnreadableFile) {
 TEST_F(SaveFileTest, SaveReturnsItsOutcomeAndLogsAFailureOnce) {
   Inventory::StartUp();
   EXPECT_TRUE(SaveSystem::Save());
+  EXPECT_FALSE(SaveSystem::LastSaveFailed());
   EXPECT_EQ(console.Count(LogLevel::Error), 0);
   // The data folder replaced by a file: nothing can be written there.
   fs::remove_all(folder);
   { std::ofstream(folder) << "not a folder"; }
   EXPECT_FALSE(SaveSystem::Save());
+  EXPECT_TRUE(SaveSystem::LastSaveFailed());  // what the program's exit code reports
   EXPECT_EQ(console.Count(LogLevel::Error), 1);
   EXPECT_TRUE(console.Contains(LogLevel::Error, "SaveSystem Save: progress not saved: "));
   fs::remove(folder);
+  // Only the last save counts: a later one that works clears the failure.
+  fs::create_directories(folder);
+  EXPECT_TRUE(SaveSystem::Save());
+  EXPECT_FALSE(SaveSystem::LastSaveFailed());
 }
 
 TEST_F(SaveFileTest, DeserializeObjectReportsAndGivesNothing) {
