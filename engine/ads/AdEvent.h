@@ -1,35 +1,29 @@
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <utility>
-#include <vector>
+
+#include "engine/core/Signal.h"
 
 // A list of handlers for one advertisement event. Handlers may add or remove handlers
-// (and destroy the advertisement) while it runs; changes apply from the next call.
+// (and destroy the advertisement) while it runs; changes apply from the next call. A
+// handler added with an owner is not called once that component is being destroyed.
 template <class... Args>
 class AdEvent {
  public:
   using Handler = std::function<void(Args...)>;
 
-  int Add(Handler handler) {
-    handlers_.emplace_back(next_, std::move(handler));
-    return next_++;
+  int Add(Handler handler, const Component* owner = nullptr) {
+    return static_cast<int>(signal_.Connect(std::move(handler), owner));
   }
   void Remove(int id) {
-    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [id](const auto& h) { return h.first == id; }),
-                    handlers_.end());
+    if (id > 0) signal_.Disconnect(static_cast<typename Signal<Args...>::Connection>(id));
   }
-  void Clear() { handlers_.clear(); }
-  std::size_t Count() const { return handlers_.size(); }
-  void Invoke(Args... args) const {
-    const auto snapshot = handlers_;
-    for (const auto& [id, handler] : snapshot) {
-      if (handler) handler(args...);
-    }
-  }
+  void Clear() { signal_.DisconnectAll(); }
+  std::size_t Count() const { return signal_.Count(); }
+  void Invoke(Args... args) const { signal_.Invoke(std::forward<Args>(args)...); }
 
  private:
-  std::vector<std::pair<int, Handler>> handlers_;
-  int next_ = 1;
+  mutable Signal<Args...> signal_{SignalChanges::FromNextRaise};
 };

@@ -29,6 +29,9 @@ class Component : public Object {
   // Enabling calls OnEnable (and later OnStart) when the object is active; disabling calls OnDisable.
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
+  // True from the moment its destruction (or its object's) begins, before OnDisable, and ever
+  // after. A Destroy request only counts once it is carried out at the end of the frame.
+  bool IsDestroyedOrDestroying() const { return destroying_ || destroyed_; }
 
   // Lower runs first, in every hook; equal orders keep creation order. The battle manager uses -1.
   virtual int ExecutionOrder() const { return 0; }
@@ -77,6 +80,7 @@ class Component : public Object {
   bool started_ = false;       // OnStart has run
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroyed_ = false;
+  bool destroying_ = false;  // its destruction has begun
   bool startQueued_ = false;
   bool pending_ = false;  // waits for the end of its creation batch
   int order_ = 0;

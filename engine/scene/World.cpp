@@ -219,10 +219,33 @@ void World::InvalidateSubtree(GameObject* o) {
 
 void World::DestroyNow(GameObject* object) {
   if (object == nullptr || object->destroyed_) return;
+  // Marked before any OnDisable runs, so what the subtree's components listen to stops
+  // reaching them at once. A component an OnDisable moves out of the subtree is unmarked.
+  std::vector<Ref<Component>> marked;
+  std::vector<GameObject*> open{object};
+  while (!open.empty()) {
+    GameObject* node = open.back();
+    open.pop_back();
+    for (const auto& c : node->components_) {
+      if (c->destroying_) continue;
+      c->destroying_ = true;
+      marked.emplace_back(c.get());
+    }
+    for (const auto& child : node->children_) open.push_back(child.get());
+  }
+  const auto unmarkSurvivors = [&marked] {
+    for (const auto& ref : marked) {
+      if (Component* c = ref.Get(); c != nullptr && !c->destroyed_) c->destroying_ = false;
+    }
+  };
   if (object->activeInHierarchy_) DisableSubtree(object);
-  if (object->destroyed_) return;  // destroyed by an OnDisable
+  if (object->destroyed_) {  // destroyed by an OnDisable
+    unmarkSurvivors();
+    return;
+  }
   MarkAndDestroySubtree(object);
   InvalidateSubtree(object);
+  unmarkSurvivors();
   // Detach from the owner; the memory lives until the end of the frame.
   std::vector<std::unique_ptr<GameObject>>* list = nullptr;
   if (object->parent_ != nullptr) {
@@ -242,6 +265,7 @@ void World::DestroyNow(GameObject* object) {
 
 void World::DestroyNow(Component* component) {
   if (component == nullptr || component->destroyed_) return;
+  component->destroying_ = true;
   GameObject* o = component->gameObject_;
   Deactivate(component);
   if (component->destroyed_) return;

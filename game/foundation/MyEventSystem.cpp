@@ -29,10 +29,11 @@ void MyEventSystem::OnDestroy() {
   if (eventSystem.Get() == this) eventSystem.Reset();
 }
 
-void MyEventSystem::StartListening(EventKey eventName, ListenerId id, std::function<void()> listener) {
+void MyEventSystem::StartListening(EventKey eventName, ListenerId id, std::function<void()> listener,
+                                   const Component* owner) {
   MyEventSystem* bus = instance();
   if (bus == nullptr) return;
-  (*bus->events)[eventName].Add(id, std::move(listener));
+  (*bus->events)[eventName].Add(id, std::move(listener), owner);
 }
 
 void MyEventSystem::StopListening(EventKey eventName, const ListenerId& id) {
@@ -51,8 +52,7 @@ void MyEventSystem::TriggerEvent(EventKey eventName) {
     Log::Info("Ну ты мудила, вызвал событие, а подписчиков на него нет..." + ToString(eventName));
     return;
   }
-  const ListenerList<> snapshot = found->second;
-  snapshot.Invoke();
+  found->second.Invoke();
 }
 
 void MyEventSystem::ReportNoTypedListeners(EventKey eventName) {
