@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct Listener : Component {
   void OnDamage(int d) { got.push_back("int " + std::to_string(d)); }
   void OnFlag(bool b) { got.push_back(b ? "bool true" : "bool false"); }
   void OnPanel(UIEvents e) { got.push_back("panel " + std::to_string(static_cast<int>(e))); }
+  void OnDamageRef(const int& d) { got.push_back("const int& " + std::to_string(d)); }
+  void OnDamageConst(const int d) { got.push_back("const int " + std::to_string(d)); }
+  void OnMutable(int& d) { ++d; }
   void AddsAnother() {
     got.push_back("adder");
     MyEventSystem::StartListening(EventKey::StageComplete, this, &Listener::OnStage);
@@ -76,6 +80,126 @@ TEST_F(EventBusTest, ChangesDuringATriggerApplyFromTheNextOne) {
   listener->got.clear();
   MyEventSystem::TriggerEvent(EventKey::StageComplete);
   EXPECT_EQ(listener->got, (std::vector<std::string>{"adder", "stage"}));
+}
+
+TEST_F(EventBusTest, IdentityIsTheReceiverWithItsHandler) {
+  Listener* other = listener->gameObject()->AddComponent<Listener>();
+  MyEventSystem::StartListening(EventKey::StageComplete, listener, &Listener::OnStage);
+  MyEventSystem::StartListening(EventKey::StageComplete, other, &Listener::OnStage);
+  MyEventSystem::StopListening(EventKey::StageComplete, listener, &Listener::OnStage);
+  MyEventSystem::TriggerEvent(EventKey::StageComplete);
+  EXPECT_TRUE(listener->got.empty());
+  EXPECT_EQ(other->got, (std::vector<std::string>{"stage"})) << "the other receiver of the same handler stays";
+}
+
+// A handler taking a modifiable reference is refused when it is written.
+template <class R>
+constexpr bool kTakesMutableHandlers = requires(R* r) {
+  MyEventSystem::StartListening(EventKey::AttackWall, r, &R::OnMutable);
+};
+static_assert(!kTakesMutableHandlers<Listener>);
+
+TEST_F(EventBusTest, ConstReferenceAndValueHandlersShareOneListOfTheirType) {
+  MyEventSystem::StartListening(EventKey::AttackWall, listener, &Listener::OnDamage);
+  MyEventSystem::StartListening(EventKey::AttackWall, listener, &Listener::OnDamageRef);
+  MyEventSystem::StartListening(EventKey::AttackWall, listener, &Listener::OnDamageConst);
+  MyEventSystem* bus = MyEventSystem::instance();
+  ASSERT_EQ(bus->eventsWithParam->at(EventKey::AttackWall).size(), 1u);
+  const int damage = 4;
+  MyEventSystem::TriggerEvent(EventKey::AttackWall, damage);
+  MyEventSystem::TriggerEvent<const int&>(EventKey::AttackWall, 5);
+  EXPECT_EQ(listener->got,
+            (std::vector<std::string>{"int 4", "const int& 4", "const int 4", "int 5", "const int& 5", "const int 5"}));
+  MyEventSystem::StopListening(EventKey::AttackWall, listener, &Listener::OnDamageRef);
+  listener->got.clear();
+  MyEventSystem::TriggerEvent(EventKey::AttackWall, 6);
+  EXPECT_EQ(listener->got, (std::vector<std::string>{"int 6", "const int 6"}));
+}
+
+// An enemy that listens while enabled, as the battle's enemies do; its handler may kill others.
+struct Foe : Component {
+  std::vector<std::string>* log = nullptr;
+  std::function<void()> onHit;
+  bool unsubscribes = true;
+  void OnEnable() override {
+    MyEventSystem::StartListening(EventKey::AttackPlayer, this, &Foe::OnHit);
+    MyEventSystem::StartListening(EventKey::DestroyAllEnemies, this, &Foe::OnAll);
+  }
+  void OnDisable() override {
+    if (!unsubscribes) return;
+    MyEventSystem::StopListening(EventKey::AttackPlayer, this, &Foe::OnHit);
+    MyEventSystem::StopListening(EventKey::DestroyAllEnemies, this, &Foe::OnAll);
+  }
+  void OnHit(int damage) {
+    log->push_back(name() + " " + std::to_string(damage));
+    if (onHit) onHit();
+  }
+  void OnAll() { OnHit(0); }
+};
+
+TEST_F(EventBusTest, AnEnemyDestroyedInsideADamageHandlerIsNotCalledByTheTriggerUnderWay) {
+  struct Case {
+    const char* name;
+    bool unsubscribes;
+    bool typed;
+  };
+  const Case cases[] = {
+      {"unsubscribing, typed", true, true},
+      {"unsubscribing, no argument", true, false},
+      {"never unsubscribing, typed", false, true},
+      {"never unsubscribing, no argument", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> log;
+    std::vector<Foe*> foes;
+    for (const char* name : {"first", "second", "third"}) {
+      foes.push_back(Instantiate([&] {
+                       GameObject* o = GameObject::Create(name);
+                       Foe* foe = o->AddComponent<Foe>();
+                       foe->log = &log;
+                       foe->unsubscribes = c.unsubscribes;
+                       return o;
+                     })->GetComponent<Foe>());
+    }
+    // The first one's blast kills the second outright and asks for its own end.
+    bool blasted = false;
+    foes[0]->onHit = [&foes, &blasted] {
+      if (blasted) return;
+      blasted = true;
+      DestroyImmediate(foes[1]->gameObject());
+      Destroy(foes[0]->gameObject());
+    };
+    if (c.typed) {
+      MyEventSystem::TriggerEvent(EventKey::AttackPlayer, 3);
+    } else {
+      MyEventSystem::TriggerEvent(EventKey::DestroyAllEnemies);
+    }
+    const std::string amount = c.typed ? " 3" : " 0";
+    EXPECT_EQ(log, (std::vector<std::string>{"first" + amount, "third" + amount}));
+    game.StepFrames(1);
+    log.clear();
+    MyEventSystem::TriggerEvent(EventKey::AttackPlayer, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"third 1"}));
+    DestroyImmediate(foes[2]->gameObject());
+  }
+}
+
+TEST_F(EventBusTest, ADamageSlotSubscriberDestroyedWhileItIsRaisedIsNotCalled) {
+  std::vector<std::string> log;
+  Enemy* enemy = GameObject::Create("Zombie")->AddComponent<Enemy>();
+  Listener* hud = GameObject::Create("hud")->AddComponent<Listener>();
+  Listener* doomed = GameObject::Create("doomed")->AddComponent<Listener>();
+  GameEvents::OnEnemyTakeDamage.Add(hud, [&](const HitEventArgs&) {
+    log.push_back("hud");
+    DestroyImmediate(doomed->gameObject());
+  });
+  GameEvents::OnEnemyTakeDamage.Add(doomed, [&](const HitEventArgs&) { log.push_back("doomed"); });
+  GameEvents::OnEnemyTakeDamage.Invoke(HitEventArgs(enemy, 2.0f, false, {0, 0}));
+  EXPECT_EQ(log, (std::vector<std::string>{"hud"}));
+  EXPECT_EQ(GameEvents::OnEnemyTakeDamage.Count(), 1u) << "the destroyed subscriber's callback went by itself";
+  GameEvents::OnEnemyTakeDamage.Remove(hud);
+  EXPECT_TRUE(GameEvents::OnEnemyTakeDamage.Empty());
 }
 
 TEST_F(EventBusTest, NoBusIsAnErrorAndStopListeningNeverSearches) {
