@@ -23,14 +23,19 @@ class Ref {
   template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT(google-explicit-constructor)
 
-  T* Get() const {
-    if (generation_ == 0) return nullptr;
-    return static_cast<T*>(Object::Resolve(slot_, generation_));
+  T* Get() const { return static_cast<T*>(Target()); }
+  // The target as U, a class it derives from (Component, or an interface of the caller's
+  // layer), checked by its dynamic type; null when it is gone or is no U. Unlike Get, this
+  // needs only U's definition, so code that merely declares T can still reach the target.
+  template <class U>
+  U* As() const {
+    return dynamic_cast<U*>(Target());
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
-  explicit operator bool() const { return Get() != nullptr; }
-  bool IsAlive() const { return Get() != nullptr; }
+  // The liveness tests need only a declaration of T.
+  explicit operator bool() const { return Target() != nullptr; }
+  bool IsAlive() const { return Target() != nullptr; }
   void Reset() { generation_ = 0; }
 
   // Two refs are equal when they were taken from the same object (alive or not).
@@ -38,6 +43,8 @@ class Ref {
   bool operator==(const T* p) const { return Get() == p; }
 
  private:
+  Object* Target() const { return generation_ == 0 ? nullptr : Object::Resolve(slot_, generation_); }
+
   std::uint32_t slot_ = 0;
   std::uint32_t generation_ = 0;  // 0 = empty; live generations start at 1
 };
