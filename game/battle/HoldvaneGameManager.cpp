@@ -1,6 +1,7 @@
 #include "game/battle/HoldvaneGameManager.h"
 
 #include "engine/prefs/Prefs.h"
+#include "game/battle/Player.h"
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/Refs.h"
@@ -9,6 +10,11 @@
 void HoldvaneGameManager::AwakeSingleton() {
   Refs::HoldvaneGM = this;
   Refs::EffectsRoot = EffectsRoot;
+}
+
+void HoldvaneGameManager::StartPlayer() {
+  player = Player::I();
+  if (::Player* p = player.Get()) p->Init();
 }
 
 void HoldvaneGameManager::Save() {

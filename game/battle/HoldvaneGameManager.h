@@ -37,4 +37,5 @@ class HoldvaneGameManager : public GM<HoldvaneGameManager> {
 
  protected:
   void AwakeSingleton() override;
+  void StartPlayer() override;
 };

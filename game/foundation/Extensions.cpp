@@ -15,8 +15,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battle/Enemy.h"
-#include "game/battle/HoldvaneGameManager.h"
+#include "game/foundation/GM.h"
 #include "game/foundation/Refs.h"
 
 namespace {
@@ -227,37 +226,49 @@ RoutineHandle Extensions::DoWhen(Component* component, std::function<void()> act
 }
 
 namespace {
-const std::vector<Ref<Enemy>>* LivingEnemies() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+// The battle manager's list; the foundation sees the manager through its base.
+const std::vector<Ref<Enemy>>* ListedEnemies() {
+  const GMBase* gm = Refs::HoldvaneGM.As<GMBase>();
   return gm != nullptr ? &gm->Enemies : nullptr;
+}
+
+// Where a listed enemy stands; false when it is gone.
+bool EnemyPosition(const Ref<Enemy>& enemy, Vector3& position) {
+  const Component* component = enemy.As<Component>();
+  if (component == nullptr) return false;
+  position = component->transform()->position();
+  return true;
 }
 }  // namespace
 
-std::vector<Enemy*> Extensions::GetEnemies(Vector3 /*position*/, const std::function<bool(Enemy*)>& predicate) {
-  std::vector<Enemy*> result;
-  if (const auto* enemies = LivingEnemies()) {
+std::vector<Ref<Enemy>> Extensions::GetEnemies(Vector3 /*position*/,
+                                               const std::function<bool(const Ref<Enemy>&)>& predicate) {
+  std::vector<Ref<Enemy>> result;
+  if (const auto* enemies = ListedEnemies()) {
     for (const auto& ref : *enemies) {
-      Enemy* e = ref.Get();
-      if (e != nullptr && predicate(e)) result.push_back(e);
+      if (ref.IsAlive() && predicate(ref)) result.push_back(ref);
     }
   }
   return result;
 }
 
-std::vector<Enemy*> Extensions::GetEnemies(Vector3 position, float radius) {
-  return GetEnemies(position, [&](Enemy* e) { return GetDistance(e->transform()->position(), position) < radius; });
+std::vector<Ref<Enemy>> Extensions::GetEnemies(Vector3 position, float radius) {
+  return GetEnemies(position, [&](const Ref<Enemy>& e) {
+    Vector3 at;
+    return EnemyPosition(e, at) && GetDistance(at, position) < radius;
+  });
 }
 
-Enemy* Extensions::GetEnemyNear(Vector3 position) {
-  Enemy* best = nullptr;
+Ref<Enemy> Extensions::GetEnemyNear(Vector3 position) {
+  Ref<Enemy> best;
   float bestDistance = 0.0f;
-  if (const auto* enemies = LivingEnemies()) {
+  if (const auto* enemies = ListedEnemies()) {
     for (const auto& ref : *enemies) {
-      Enemy* e = ref.Get();
-      if (e == nullptr) continue;
-      const float d = GetDistance(e->transform()->position(), position);
-      if (best == nullptr || d < bestDistance) {
-        best = e;
+      Vector3 at;
+      if (!EnemyPosition(ref, at)) continue;
+      const float d = GetDistance(at, position);
+      if (!best.IsAlive() || d < bestDistance) {
+        best = ref;
         bestDistance = d;
       }
     }

@@ -17,6 +17,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "game/kinds/EnumTraits.h"
 
 class Enemy;
@@ -139,10 +140,12 @@ struct Extensions {
   static RoutineHandle SetDelay(Component* component, std::function<void()> action, const WaitSeconds& wait);
   static RoutineHandle DoWhen(Component* component, std::function<void()> action, std::function<bool()> when);
 
-  // Queries over the battle manager's living enemies, in list order.
-  static std::vector<Enemy*> GetEnemies(Vector3 position, const std::function<bool(Enemy*)>& predicate);
-  static std::vector<Enemy*> GetEnemies(Vector3 position, float radius);
-  static Enemy* GetEnemyNear(Vector3 position);
+  // Queries over the living enemies of the battle manager (Refs::HoldvaneGM, read as its
+  // GMBase), in list order; none without a live manager. They hand out references, as the
+  // enemies may die before the caller is done with them.
+  static std::vector<Ref<Enemy>> GetEnemies(Vector3 position, const std::function<bool(const Ref<Enemy>&)>& predicate);
+  static std::vector<Ref<Enemy>> GetEnemies(Vector3 position, float radius);
+  static Ref<Enemy> GetEnemyNear(Vector3 position);
 
  private:
   static std::optional<long long> ParseInteger(std::string_view str);

@@ -1,7 +1,6 @@
 #include "game/foundation/GM.h"
 
 #include "engine/core/Console.h"
-#include "game/battle/Player.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/GameCameraLink.h"
 
@@ -12,8 +11,7 @@ float GMBase::LensSizeForAspect(double aspect) {
 }
 
 void GMBase::OnStart() {
-  player = Player::I();
-  if (Player* p = player.Get()) p->Init();
+  StartPlayer();
   GameCameraLink::SetLensSize(virtualCamera, LensSizeForAspect(GameCameraLink::MainCameraAspect()));
 }
 

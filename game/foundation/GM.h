@@ -11,7 +11,8 @@ class CameraRig;
 class Enemy;
 class Player;
 
-// What every playable scene's game manager shares, whatever its type.
+// What every playable scene's game manager shares, whatever its type. The foundation sees
+// the battle through this base: its enemies, its stage, and the start step below.
 class GMBase : public Component {
  public:
   Ref<CameraRig> virtualCamera;  // the scene's follow camera
@@ -27,8 +28,13 @@ class GMBase : public Component {
   static float LensSizeForAspect(double aspect);
 
  protected:
-  // The start step; a manager that extends it runs this one first.
+  // The start step: StartPlayer, then the camera's lens size. A manager that extends it runs
+  // this one first.
   void OnStart() override;
+  // Fills `player` with the scene's player figure (Player::I) and initialises it. Only the
+  // battle knows the figure, so the battle's managers implement this; a manager of a scene
+  // without one leaves `player` empty.
+  virtual void StartPlayer() {}
 };
 
 // Base of a playable scene's game manager: the first one of a type registers itself, a

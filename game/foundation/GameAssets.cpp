@@ -3,8 +3,6 @@
 #include "engine/resources/DataReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
-#include "game/items/ItemTemplates.h"
-#include "game/items/WeaponData.h"
 #include "game/kinds/ItemType.h"
 
 void GameAssets::Init() { Instance = World::FindObjectOfType<GameAssets>(); }
@@ -30,11 +28,14 @@ const WeaponData* LoadWeapon(DataReader& reader, const std::string& field, const
   if (!reader.Has(field)) return fallback;
   const std::string kind = reader.String(field, "");
   for (const auto& [value, name] : EnumTraits<ItemType>::entries) {
-    if (kind == name) {
-      const auto* weapon = dynamic_cast<const WeaponData*>(ItemTemplates::Load(value));
-      if (weapon == nullptr) reader.Report(field, "\"" + kind + "\" has no weapon template");
-      return weapon;
+    if (kind != name) continue;
+    if (GameAssets::WeaponTemplate == nullptr) {
+      reader.Report(field, "names the weapon \"" + kind + "\", but no item templates are loaded to find it");
+      return fallback;
     }
+    const WeaponData* weapon = GameAssets::WeaponTemplate(value);
+    if (weapon == nullptr) reader.Report(field, "\"" + kind + "\" has no weapon template");
+    return weapon;
   }
   reader.Report(field, "\"" + kind + "\" is not an item kind");
   return fallback;

@@ -9,6 +9,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/kinds/ItemType.h"
 
 class DataReader;
 class WeaponData;
@@ -49,6 +50,11 @@ class GameAssets : public Component {
   std::vector<std::shared_ptr<Sprite>> perkSprites;  // one per perk kind, by its number
   Color MainGold{0.957f, 0.773f, 0.259f, 1.0f};
   Color LockColor{0.663f, 0.694f, 0.737f, 1.0f};
+
+  // The weapon template of an item kind (null when it has none), for the weapon fields of
+  // the data file. The item templates live above the catalogue, so they install this
+  // (ItemTemplates); while it is missing those fields are reported and keep their value.
+  static inline const WeaponData* (*WeaponTemplate)(ItemType type) = nullptr;
 
   // Publishes the loaded scene's catalogue (none: Instance reads as empty).
   static void Init();

@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/resources/Resources.h"
-#include "game/foundation/EnumExtentions.h"
+#include "game/foundation/EnumExtentionsBase.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/SoundAssets.h"
 
@@ -57,7 +57,7 @@ void SoundManager::Init() {
 AudioSource* SoundManager::MakeEmitter() {
   GameObject* root = _soundRoot.Get();
   if (root == nullptr) return nullptr;
-  const auto prefab = EnumExtentions::LoadPrefab<PrefabComponent<AudioSource>>(GameAsset::AudioSourcePrefab);
+  const auto prefab = EnumExtentionsBase::LoadPrefab<PrefabComponent<AudioSource>>(GameAsset::AudioSourcePrefab);
   if (AudioSource* source = prefab.Instantiate(root->transform())) return source;
   // The template could not be built (reported above): a plain emitter keeps the sound going.
   AudioSource* source = nullptr;
@@ -69,7 +69,7 @@ AudioSource* SoundManager::MakeEmitter() {
   return source;
 }
 
-std::shared_ptr<const AudioClip> SoundManager::GetSound(Sound sound) { return EnumExtentions::LoadSound(sound); }
+std::shared_ptr<const AudioClip> SoundManager::GetSound(Sound sound) { return EnumExtentionsBase::LoadSound(sound); }
 
 void SoundManager::PlaySound(Sound sound, float pitch, bool /*oneShot*/) {
   auto clip = GetSound(sound);

@@ -1,7 +1,6 @@
 #include "game/foundation/UpdateTimerTime.h"
 
 #include "engine/core/Time.h"
-#include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/Refs.h"
 
 void UpdateTimerTime::Update(float realtimeSinceStartup) {

@@ -6,8 +6,8 @@
 #include <climits>
 #include <unordered_set>
 
-#include "game/foundation/EnumExtentions.h"
 #include "game/foundation/Log.h"
+#include "game/items/EnumExtentions.h"
 #include "game/items/FeatureExtentions.h"
 #include "game/items/ItemTemplates.h"
 #include "game/items/ScriptableItem.h"

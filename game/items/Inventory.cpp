@@ -11,7 +11,6 @@
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemFabrica.h"
 #include "game/items/ItemMath.h"
-#include "game/persistence/SaveSystem.h"
 
 void Inventory::StartUp() {
   weaponItemList = std::make_shared<ItemList>();
@@ -112,7 +111,11 @@ bool Inventory::UpgradeItem(const std::shared_ptr<IItem>& _item, int price) {
   if (!_item || !CanUpgrade(*_item, price)) return false;
   _item->Upgrade();
   Coins = ItemMath::AddSaturating(Coins, -price);
-  SaveSystem::Save();
+  if (WriteSave != nullptr) {
+    WriteSave();  // a failed write is reported by the writer; the upgrade stands
+  } else {
+    Console::Warning("Inventory UpgradeItem: no save system is installed; the upgrade is not written to the save file");
+  }
   return true;
 }
 

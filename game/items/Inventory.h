@@ -15,6 +15,10 @@ class Inventory {
   static inline std::shared_ptr<ItemList> weaponItemList = std::make_shared<ItemList>();
   static inline int Coins = 0;
   static inline std::shared_ptr<InventoryEquipment> _equipment;
+  // Writes the save file at once, for the rules that save on the spot (every upgrade); true
+  // when the file was written. The save system sits above the items, so it installs this
+  // when it comes up (SaveSystem::Install); while it is missing nothing is written.
+  static inline bool (*WriteSave)() = nullptr;
 
   // First start: an empty list and the starting equipment.
   static void StartUp();

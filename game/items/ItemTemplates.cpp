@@ -8,6 +8,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/resources/Resources.h"
+#include "game/foundation/GameAssets.h"
 #include "game/items/AmmoData.h"
 #include "game/items/WeaponData.h"
 
@@ -209,3 +210,10 @@ const ScriptableItem* ItemTemplates::Load(ItemType type) {
 void ItemTemplates::Install(ItemType type, std::unique_ptr<ScriptableItem> item) { cache_[type] = std::move(item); }
 
 void ItemTemplates::Clear() { cache_.clear(); }
+
+namespace {
+// The scene catalogue names its weapons by kind; the templates behind the names are ours.
+// Installed as soon as the program holds the item templates, before any scene is built.
+const WeaponData* CatalogueWeapon(ItemType type) { return dynamic_cast<const WeaponData*>(ItemTemplates::Load(type)); }
+[[maybe_unused]] const bool kCatalogueWeaponsInstalled = (GameAssets::WeaponTemplate = &CatalogueWeapon, true);
+}  // namespace

@@ -133,6 +133,7 @@ bool SaveSystem::Save() {
 }
 
 void SaveSystem::Load(bool regenerate) {
+  Install();
   if (IsLoaded) return;
   std::optional<SaveObject> record;
   try {
@@ -240,6 +241,7 @@ void SaveSystem::Clear() {
 }
 
 bool SaveSystem::FirstEntry() {
+  Install();
   if (IsNotFirstEntry) {
     _firstStart = false;
     return false;
@@ -254,7 +256,10 @@ void SaveSystem::SetMaxStage(int stage) {
   if (stage > maxStage) maxStage = stage;
 }
 
+void SaveSystem::Install() { Inventory::WriteSave = &SaveSystem::Save; }
+
 void SaveSystem::ResetState() {
+  Install();
   _firstStart = true;
   IsLoaded = false;
   maxStage = 0;

@@ -60,7 +60,12 @@ class SaveSystem {
   // one holding null, or false with the reason when it cannot be read.
   static bool Inspect(const std::string& path, std::optional<SaveObject>& record, std::string& error);
 
-  // Back to the state of a fresh process (tests).
+  // Connects the save system to the layers below it: from then on an upgrade in the
+  // inventory writes the file at once. Load and FirstEntry call it (the start-up reads the
+  // save before anything can change), and so does ResetState.
+  static void Install();
+
+  // Back to the state of a fresh process that has read no save (tests); installed as above.
   static void ResetState();
 
  private:

@@ -13,7 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "game/foundation/EnumExtentions.h"
+#include "game/items/EnumExtentions.h"
 
 HeadlessGame::HeadlessGame(std::uint64_t seed) {
   Engine::Reset();

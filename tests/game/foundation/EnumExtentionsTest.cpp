@@ -5,9 +5,10 @@
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/scene/SceneManager.h"
-#include "game/foundation/EnumExtentions.h"
 #include "game/foundation/GameAssets.h"
 #include "game/items/AmmoData.h"
+#include "game/items/EnumExtentions.h"
+#include "game/items/ItemTemplates.h"
 #include "game/items/WeaponData.h"
 #include "tests/support/HeadlessGame.h"
 

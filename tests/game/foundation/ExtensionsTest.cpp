@@ -128,12 +128,23 @@ TEST(ExtensionsTest, EnemyQueries) {
       enemies.push_back(o->AddComponent<Enemy>());
     }
   });
-  EXPECT_EQ(Extensions::GetEnemyNear({0, 0}), nullptr) << "no enemies listed yet";
+  EXPECT_EQ(Extensions::GetEnemyNear({0, 0}).Get(), nullptr) << "no enemies listed yet";
   for (Enemy* e : enemies) gm->Enemies.emplace_back(e);
-  EXPECT_EQ(Extensions::GetEnemies({0, 0}, 2.0f), (std::vector<Enemy*>{enemies[2]}))
+  EXPECT_EQ(Extensions::GetEnemies({0, 0}, 2.0f), (std::vector<Ref<Enemy>>{enemies[2]}))
       << "an enemy at exactly the radius is left out";
-  EXPECT_EQ(Extensions::GetEnemyNear({2, 0}), enemies[1]) << "ties go to the earlier one";
-  EXPECT_EQ(Extensions::GetEnemies({0, 0}, [](Enemy*) { return true; }).size(), 4u);
+  EXPECT_EQ(Extensions::GetEnemyNear({2, 0}).Get(), enemies[1]) << "ties go to the earlier one";
+  EXPECT_EQ(Extensions::GetEnemies({0, 0}, [](const Ref<Enemy>&) { return true; }).size(), 4u);
+
+  // A dead enemy stays listed until it takes itself off; the queries pass over it.
+  DestroyImmediate(enemies[2]->gameObject());
+  EXPECT_EQ(Extensions::GetEnemyNear({0, 0}).Get(), enemies[1]);
+  EXPECT_TRUE(Extensions::GetEnemies({0, 0}, 2.0f).empty());
+  EXPECT_EQ(Extensions::GetEnemies({0, 0}, [](const Ref<Enemy>&) { return true; }).size(), 3u);
+
+  // Once the manager is gone there is nothing to ask.
+  DestroyImmediate(gm->gameObject());
+  EXPECT_FALSE(Extensions::GetEnemyNear({0, 0}).IsAlive());
+  EXPECT_TRUE(Extensions::GetEnemies({0, 0}, 100.0f).empty());
 }
 
 TEST(TimersTest, IntervalAndCountDownTimers) {

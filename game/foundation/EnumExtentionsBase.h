@@ -10,28 +10,18 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Random.h"
 #include "engine/math/Color.h"
-#include "engine/render/Sprite.h"
 #include "game/foundation/CashEny.h"
 #include "game/foundation/GameAsset.h"
 #include "game/foundation/Sound.h"
-#include "game/items/ItemTemplates.h"
-#include "game/items/ScriptableItem.h"
 #include "game/kinds/EnumTraits.h"
 #include "game/kinds/ItemQuality.h"
 #include "game/kinds/ItemType.h"
 
-// Item templates come from the item template store, which reports a missing one itself.
-template <>
-struct CashEnyLoader<const ScriptableItem*> {
-  static constexpr bool kReportsMissing = true;
-  static const ScriptableItem* Load(const std::string& path);
-  static bool Holds(const ScriptableItem* asset) { return asset != nullptr; }
-};
-
-// One-line calls on the game's enumerations: keyed loads of templates, sounds and item
-// templates through the cache, quality colours, the weapon test, item icons and random
-// picks of values.
-class EnumExtentions {
+// One-line calls on the game's enumerations that need no item class: keyed loads of
+// templates and sounds through the cache, quality colours, the weapon test and random picks
+// of values. EnumExtentions (items) adds the item templates and icons; code above the
+// foundation calls everything through that name.
+class EnumExtentionsBase {
  public:
   // From the "GameAsset" folder, as a template (T = Template) or as a component on it
   // (T = PrefabComponent<C>).
@@ -40,10 +30,6 @@ class EnumExtentions {
     return CashEny<T, GameAsset>::Load(key, "GameAsset");
   }
   static std::shared_ptr<const AudioClip> LoadSound(Sound key);
-  static const ScriptableItem* LoadItem(ItemType key);
-  // The icon of an item kind: an ammunition template's icon, a weapon template's gun.
-  // A kind with neither reports "Рот ебал" and has no icon (null).
-  static std::shared_ptr<Sprite> GetSprite(ItemType type);
   // The quality's colour from the scene catalogue; without a catalogue the loading scene
   // is opened and the colour is transparent black.
   static Color GetColor(ItemQuality quality);

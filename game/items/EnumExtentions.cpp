@@ -1,9 +1,9 @@
-#include "game/foundation/EnumExtentions.h"
+#include "game/items/EnumExtentions.h"
 
 #include "engine/core/Console.h"
-#include "engine/scene/SceneManager.h"
-#include "game/foundation/GameAssets.h"
 #include "game/items/AmmoData.h"
+#include "game/items/ItemTemplates.h"
+#include "game/items/ScriptableItem.h"
 #include "game/items/WeaponData.h"
 
 const ScriptableItem* CashEnyLoader<const ScriptableItem*>::Load(const std::string& path) {
@@ -13,10 +13,6 @@ const ScriptableItem* CashEnyLoader<const ScriptableItem*>::Load(const std::stri
   }
   Console::Error("LoadPrefab => GameAssets/" + name + "  is Null");
   return nullptr;
-}
-
-std::shared_ptr<const AudioClip> EnumExtentions::LoadSound(Sound key) {
-  return CashEny<std::shared_ptr<const AudioClip>, Sound>::Load(key, "Audio/Sounds");
 }
 
 const ScriptableItem* EnumExtentions::LoadItem(ItemType key) {
@@ -35,24 +31,4 @@ std::shared_ptr<Sprite> EnumExtentions::GetSprite(ItemType type) {
   // template file cannot take the interface down.
   Console::Error("Рот ебал (" + EnumName(type) + ": no ammunition or weapon template, no icon)");
   return nullptr;
-}
-
-Color EnumExtentions::GetColor(ItemQuality quality) {
-  GameAssets* assets = GameAssets::Instance.Get();
-  if (assets == nullptr) {
-    SceneManager::LoadScene("Load");
-    return Color(0, 0, 0, 0);
-  }
-  switch (quality) {
-    case ItemQuality::uncommon:
-      return assets->uncomon;
-    case ItemQuality::rare:
-      return assets->rare;
-    case ItemQuality::mythical:
-      return assets->mythical;
-    case ItemQuality::legendary:
-      return Color(0, 1, 1, 1);
-    default:
-      return assets->common;
-  }
 }

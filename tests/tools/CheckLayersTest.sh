@@ -1,0 +1,74 @@
+#!/bin/sh
+# Runs tools/check-layers.sh on one tiny tree per case: a single file with a single include
+# line. A case that must fail must also name the file, the line and the include.
+set -u
+script="$(cd "$(dirname "$0")/../.." && pwd)/tools/check-layers.sh"
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+failures=0
+n=0
+# expect|file|include line
+while IFS='|' read -r expect file line; do
+  [ -n "$expect" ] || continue
+  n=$((n + 1))
+  tree="$work/$n"
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '#pragma once\n\n%s\n' "$line" >"$tree/$file"
+  out=$(sh "$script" "$tree" 2>&1)
+  rc=$?
+  case "$expect" in
+    pass) [ $rc -eq 0 ] || { echo "should pass: $file: $line (exit $rc)"; echo "$out"; failures=$((failures + 1)); } ;;
+    fail)
+      if [ $rc -ne 1 ]; then
+        echo "should fail: $file: $line (exit $rc)"
+        echo "$out"
+        failures=$((failures + 1))
+      elif ! printf '%s\n' "$out" | grep -qF "$file:3:$line"; then
+        echo "the report does not name $file:3:$line:"
+        echo "$out"
+        failures=$((failures + 1))
+      fi
+      ;;
+  esac
+done <<'CASES'
+pass|game/kinds/ItemType.h|#include "game/kinds/EnumTraits.h"
+pass|game/foundation/GM.h|#include "game/kinds/ItemType.h"
+pass|game/items/Inventory.h|#include "game/foundation/Log.h"
+pass|game/battle/Player.h|#include "game/persistence/SaveSystem.h"
+pass|game/scenes/GameScenes.cpp|#include "game/autoplay/AutoPlayer.h"
+pass|game/autoplay/AutoPlayer.cpp|#include "game/ui/Hud.h"
+pass|game/demos/DemoScenes.cpp|#include "game/scenes/GameScenes.h"
+pass|app/main.cpp|#include "game/demos/DemoScenes.h"
+pass|game/foundation/Extensions.cpp|// #include "game/battle/Enemy.h" (a comment, not an include)
+pass|engine/render/sdl/SdlRenderer.cpp|#include <SDL2/SDL.h>
+pass|engine/physics/PhysicsSystem.cpp|#include <box2d/box2d.h>
+fail|game/foundation/Extensions.cpp|#include "game/battle/Enemy.h"
+fail|game/items/Inventory.cpp|#include "game/persistence/SaveSystem.h"
+fail|game/persistence/TempSaveObject.h|#include "game/battle/Perk.h"
+fail|game/kinds/ItemType.h|#include "game/foundation/EnumTraits.h"
+fail|game/ads/AdManager.h|  #  include "game/items/IItem.h"
+fail|game/ui/Hud.cpp|#include "game/showcase/Dummy.h"
+fail|game/scenes/GameScenes.cpp|#include "game/demos/DemoScenes.h"
+fail|game/battle/Wall.h|#include "game/nowhere/Thing.h"
+fail|engine/core/Engine.cpp|#include "game/kinds/ItemType.h"
+fail|game/items/ItemTemplates.cpp|#include <SDL2/SDL.h>
+fail|game/battle/Enemy.cpp|#include <box2d/box2d.h>
+CASES
+# A folder outside the order and code loose in game/ are reported by name.
+mkdir -p "$work/folder/game/effects" "$work/loose/game"
+printf '#pragma once\n' >"$work/folder/game/effects/Spark.h"
+printf '#pragma once\n' >"$work/loose/game/Stray.h"
+for tree in folder loose; do
+  n=$((n + 1))
+  if out=$(sh "$script" "$work/$tree" 2>&1); then
+    echo "a tree with game/ code outside the order passed"
+    failures=$((failures + 1))
+  fi
+  printf '%s\n' "$out" | grep -qE 'game/(effects/|Stray\.h)' || { echo "not named: $out"; failures=$((failures + 1)); }
+done
+if sh "$script" "$work/no-such-folder" >/dev/null 2>&1; then
+  echo "a missing folder passed"
+  failures=$((failures + 1))
+fi
+echo "$n cases, $failures failed"
+[ $failures -eq 0 ]
