@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/io/FileAccess.h"
 #include "engine/io/FolderLock.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
@@ -79,6 +80,9 @@ int main(int argc, char** argv) {
   FolderLock dataLock;
   switch (dataLock.Acquire(Device::PersistentDataPath(), error)) {
     case FolderLock::Outcome::Held:
+      if (const int left = FileAccess::RemoveLeftoverTemporaries(Device::PersistentDataPath()); left > 0) {
+        Console::Info("Removed " + std::to_string(left) + " unfinished temporary file(s) from the data folder");
+      }
       break;
     case FolderLock::Outcome::InUse:
       std::fprintf(stderr, "holdvane: %s\n", error.c_str());

@@ -33,6 +33,26 @@ std::string TemporaryName(const std::string& path) {
          std::to_string(static_cast<unsigned long long>(ticks) % 1000000007ULL);
 }
 
+// Whether name is one TemporaryName makes: "<file>.tmp-<digits>-<digits>-<digits>".
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0) return false;
+  int numbers = 0;
+  bool inNumber = false;
+  for (std::size_t i = at + 5; i < name.size(); ++i) {
+    const char c = name[i];
+    if (c >= '0' && c <= '9') {
+      if (!inNumber) ++numbers;
+      inNumber = true;
+    } else if (c == '-' && inNumber) {
+      inNumber = false;
+    } else {
+      return false;
+    }
+  }
+  return numbers == 3 && inNumber;
+}
+
 // Creates a fresh file beside path; -1 with errno set when it cannot.
 int CreateTemporary(const std::string& path, std::string& temporary) {
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -185,6 +205,18 @@ bool FileAccess::MoveAside(const std::string& path, const std::string& newPath, 
     return false;
   }
   return true;
+}
+
+int FileAccess::RemoveLeftoverTemporaries(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kindError;
+    if (!it->is_regular_file(kindError) || !IsTemporaryName(it->path().filename().string())) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) ++removed;
+  }
+  return removed;
 }
 
 bool FileAccess::EnsureWritableFolder(const std::string& folder, std::string& error) {

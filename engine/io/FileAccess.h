@@ -28,6 +28,10 @@ class FileAccess {
   static bool Remove(const std::string& path, std::string& error);
   // Renames a file aside (path + suffix), replacing anything already there.
   static bool MoveAside(const std::string& path, const std::string& newPath, std::string& error);
+  // Removes the temporary files that writers stopped mid-write (a crash, a power cut) left
+  // in the folder, and only those; the number removed. Call it only while no other program
+  // can be writing there (with the folder's FolderLock held).
+  static int RemoveLeftoverTemporaries(const std::string& folder);
   // Creates the folder (and its parents) and proves that files can be written in it.
   static bool EnsureWritableFolder(const std::string& folder, std::string& error);
   // folder + "/" + name, without doubling a trailing separator.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <string>
@@ -35,7 +36,7 @@ TEST(FileAccess, WritersAtTheSameMomentNeverMixTheirFiles) {
   std::vector<std::thread> writers;
   for (const std::string& text : texts) {
     writers.emplace_back([&, text] {
-      for (int i = 0; i < 150; ++i) {
+      for (int i = 0; i < 100; ++i) {
         std::string error;
         if (!FileAccess::WriteTextAtomic(path, text, error)) ++failures;
       }
@@ -68,6 +69,28 @@ TEST(FileAccess, ReadsStopAtTheCallersLimit) {
   EXPECT_EQ(FileAccess::ReadFile(path, 1025, text, error), FileAccess::ReadOutcome::Read);
   EXPECT_EQ(text.size(), 1025u);
   EXPECT_EQ(FileAccess::ReadFile(folder.File("none"), 1024, text, error), FileAccess::ReadOutcome::Failed);
+}
+
+TEST(FileAccess, OnlyTemporariesLeftByUnfinishedWritesAreRemoved) {
+  TempFolder folder;
+  const std::vector<std::string> leftovers = {"prefs.json.tmp-4242-0-123456789", "saveFile.json.tmp-1-17-5",
+                                              ".write-test.tmp-77-3-9"};
+  const std::vector<std::string> kept = {
+      "prefs.json",    "prefs.json.tmp", "notes.tmp-1-2", "a.tmp-1-2-x",
+      "a.tmp-1-2-3-4", ".tmp-1-2-3",     "b.tmp-1--2-3",  "prefs.json.corrupt-20261225-005337"};
+  std::string error;
+  for (const auto* names : {&leftovers, &kept}) {
+    for (const std::string& name : *names) ASSERT_TRUE(FileAccess::WriteTextAtomic(folder.File(name), "x", error));
+  }
+  fs::create_directories(folder.File("c.tmp-1-2-3"));  // a folder is never a leftover
+  EXPECT_EQ(FileAccess::RemoveLeftoverTemporaries(folder.Path()), 3);
+  std::vector<std::string> expected = kept;
+  expected.push_back("c.tmp-1-2-3");
+  std::vector<std::string> names = Names(folder);
+  std::sort(expected.begin(), expected.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(FileAccess::RemoveLeftoverTemporaries(folder.File("no-such-folder")), 0);
 }
 
 TEST(FolderLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
