@@ -40,6 +40,17 @@ large_prefs)
   { printf '{"a":"'; head -c 2097152 /dev/zero | tr '\0' 'x'; printf '"}'; } >"$folder/prefs.json"
   damaged_prefs_start "larger than 1 MiB"
   ;;
+print_save_deep_prefs)
+  # The reader of --print-save refuses the same file with a reason, and leaves it in place.
+  { printf '{"a":'; head -c 100000 /dev/zero | tr '\0' '['; head -c 100000 /dev/zero | tr '\0' ']'; printf '}'; } \
+    >"$folder/prefs.json"
+  out=$("$program" --print-save --data-dir "$folder" 2>&1)
+  rc=$?
+  printf '%s\n' "$out" | cut -c1-200
+  [ $rc -eq 1 ] || fail "exit $rc"
+  printf '%s' "$out" | grep -qF "nests deeper than 32 levels" || fail "no reason given"
+  [ "$(wc -c <"$folder/prefs.json")" -eq 200006 ] || fail "the file was changed"
+  ;;
 second_process)
   # The first program holds the folder; it logs its seed once it has taken the folder.
   "$program" --headless --frames 100000000 --data-dir "$folder" >"$folder.log" 2>&1 &
