@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LogText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/FileAccess.h"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     }
     std::string report;
     if (!SaveReport::Build(folder, report, error)) {
-      std::fprintf(stderr, "holdvane: the saved progress cannot be read: %s\n", error.c_str());
+      std::fprintf(stderr, "holdvane: the saved progress cannot be read: %s\n", LogText::Escape(error).c_str());
       return 1;
     }
     std::fputs(report.c_str(), stdout);

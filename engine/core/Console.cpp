@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/LogText.h"
+
 namespace {
 ConsoleCapture* gCapture = nullptr;
 }
@@ -19,11 +21,13 @@ const char* Console::LevelName(LogLevel level) {
 }
 
 void Console::Write(LogLevel level, std::string_view text) {
+  // A line may quote outside data: nothing in it reaches the terminal as a control.
+  const std::string line = LogText::Escape(text);
   if (gCapture != nullptr) {
-    gCapture->lines_.push_back({level, std::string(text)});
+    gCapture->lines_.push_back({level, line});
     if (gCapture->quiet_) return;
   }
-  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
 }
 
 void Console::Info(std::string_view text) { Write(LogLevel::Info, text); }

@@ -5,7 +5,9 @@
 #include <vector>
 
 // The engine's log: error, warning and information lines on standard error, each with
-// its level. Tests capture the lines with a ConsoleCapture and assert on them.
+// its level. Every line is written through LogText::Escape, so text quoted from outside
+// cannot act on the terminal or start a line of its own. Tests capture the lines (as
+// written) with a ConsoleCapture and assert on them.
 enum class LogLevel { Info, Warning, Error };
 
 struct LogLine {

@@ -109,6 +109,11 @@ bool Resources::ReadJsonFile(const std::string& file, nlohmann::json& out, bool 
     Console::Error("Resources: " + error);
     return false;
   }
+  // The parser would take a NUL byte for the end of the text; it is damage.
+  if (const auto nul = text.find('\0'); nul != std::string::npos) {
+    Console::Error(fmt::format("Resources: {} is not valid JSON: a NUL byte at byte {}", file, nul));
+    return false;
+  }
   try {
     out = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "game/items/AmmoItem.h"
@@ -435,13 +436,158 @@ std::shared_ptr<ItemList> ReadItems(const In& in, const json& object, const char
   return items;
 }
 
+// The members each class has, and what kind of value each holds. While a text is parsed,
+// members no class of the game has are dropped at once, so a text full of unknown members
+// costs no more memory than its known part.
+enum class Kind { Skip, Scalar, SaveRoot, TempRoot, Item, Stats, Feature, Perk, Items, Features, Bools, Perks };
+
+struct Member {
+  const char* name;
+  Kind kind;
+};
+
+const std::vector<Member>& Members(Kind kind) {
+  static const std::vector<Member> none;
+  static const std::vector<Member> saveRoot = {{"$type", Kind::Scalar},
+                                               {"Persistent_weapons", Kind::Items},
+                                               {"PersistentGoldAmount", Kind::Scalar},
+                                               {"MaxStage", Kind::Scalar},
+                                               {"EquippedWeaponID", Kind::Scalar},
+                                               {"EquippedAmmoID", Kind::Scalar},
+                                               {"IsNotFirstEntry", Kind::Scalar},
+                                               {"Version", Kind::Scalar}};
+  static const std::vector<Member> tempRoot = {{"$type", Kind::Scalar},
+                                               {"Temp_items", Kind::Items},
+                                               {"Temp_GoldAmount", Kind::Scalar},
+                                               {"Temp_stage", Kind::Scalar},
+                                               {"Temp_BarrikadeHP", Kind::Scalar},
+                                               {"FirstDeath", Kind::Scalar},
+                                               {"Temp_BarrikadeMaxHP", Kind::Scalar},
+                                               {"Temp_compleated", Kind::Bools},
+                                               {"Perks", Kind::Perks}};
+  static const std::vector<Member> item = {
+      {"$type", Kind::Scalar},          {"ID", Kind::Scalar},        {"Stats", Kind::Stats},
+      {"itsNew", Kind::Scalar},         {"isEquiped", Kind::Scalar}, {"AvailableFeatures", Kind::Features},
+      {"NextFeatures", Kind::Features}, {"lvl", Kind::Scalar},       {"MaxLvl", Kind::Scalar},
+      {"amountInStack", Kind::Scalar},  {"HaveStack", Kind::Scalar}, {"IType", Kind::Scalar},
+      {"IQuality", Kind::Scalar}};
+  static const std::vector<Member> stats = {
+      {"$type", Kind::Scalar},          {"MaxDamage", Kind::Scalar},      {"MinDamage", Kind::Scalar},
+      {"ReloadTime", Kind::Scalar},     {"bulletCount", Kind::Scalar},    {"shotReload", Kind::Scalar},
+      {kCritChance, Kind::Scalar},      {"criticalDamage", Kind::Scalar}, {"Name", Kind::Scalar},
+      {"Tooltip", Kind::Scalar},        {"UpgradeAdd", Kind::Scalar},     {"Count", Kind::Scalar},
+      {"Infinite", Kind::Scalar},       {"DamageBonus", Kind::Scalar},    {"CritDamageBonus", Kind::Scalar},
+      {"CritChanceBonus", Kind::Scalar}};
+  static const std::vector<Member> feature = {
+      {"$type", Kind::Scalar}, {"Type", Kind::Scalar}, {"ReqiredQuality", Kind::Scalar}, {"isPassive", Kind::Scalar}};
+  static const std::vector<Member> perk = {
+      {"$type", Kind::Scalar}, {"perkTipe", Kind::Scalar}, {"Amount", Kind::Scalar}};
+  switch (kind) {
+    case Kind::SaveRoot:
+      return saveRoot;
+    case Kind::TempRoot:
+      return tempRoot;
+    case Kind::Item:
+      return item;
+    case Kind::Stats:
+      return stats;
+    case Kind::Feature:
+      return feature;
+    case Kind::Perk:
+      return perk;
+    default:
+      return none;
+  }
+}
+
+bool IsList(Kind kind) {
+  return kind == Kind::Items || kind == Kind::Features || kind == Kind::Bools || kind == Kind::Perks;
+}
+
+// What the entries of a list (or of an array where none belongs) are.
+Kind Element(Kind list) {
+  switch (list) {
+    case Kind::Items:
+      return Kind::Item;
+    case Kind::Features:
+      return Kind::Feature;
+    case Kind::Perks:
+      return Kind::Perk;
+    case Kind::Bools:
+      return Kind::Scalar;
+    default:
+      return Kind::Skip;
+  }
+}
+
+// nlohmann's parser callback (false drops what the event announced). It follows the
+// nesting by the depth of each event, since a dropped container reports no end.
+class MemberFilter {
+ public:
+  explicit MemberFilter(Kind root) : pending_(root) {}
+
+  bool operator()(int depth, json::parse_event_t event, json& parsed) {
+    const auto level = static_cast<std::size_t>(depth);
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start: {
+        open_.resize(level);
+        const Kind kind = Next();
+        open_.push_back({kind, event == json::parse_event_t::array_start});
+        return kind != Kind::Skip;
+      }
+      case json::parse_event_t::key:
+        open_.resize(level);
+        return !open_.empty() && Key(parsed.get_ref<const std::string&>());
+      case json::parse_event_t::value:
+        open_.resize(level);
+        return Next() != Kind::Skip;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        return true;
+    }
+    return true;
+  }
+
+ private:
+  struct Open {
+    Kind kind;
+    bool array;
+  };
+
+  // The kind of the value that comes now: the member's after a key, an entry's in an array.
+  Kind Next() {
+    if (open_.empty() || !open_.back().array) return std::exchange(pending_, Kind::Skip);
+    return Element(open_.back().kind);
+  }
+  bool Key(const std::string& name) {
+    const Kind object = open_.back().kind;
+    pending_ = Kind::Skip;
+    if (IsList(object)) {  // a list written as {"$type": ..., "$values": [...]}
+      if (name == "$type") pending_ = Kind::Scalar;
+      if (name == "$values") pending_ = object;
+      return pending_ != Kind::Skip;
+    }
+    for (const Member& m : Members(object)) {
+      if (name == m.name) {
+        pending_ = m.kind;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::vector<Open> open_;
+  Kind pending_;
+};
+
 template <class Record, class Fill>
 SaveJson::ReadResult ReadRecord(const std::string& text, Record& out, std::string& error,
-                                const SaveJson::Limits& limits, const std::string& type, Fill fill) {
+                                const SaveJson::Limits& limits, const std::string& type, Kind rootKind, Fill fill) {
   error.clear();
   if (!SaveJson::CheckShape(text, limits, error)) return SaveJson::ReadResult::Error;
   try {
-    const json root = json::parse(text);
+    const json root = json::parse(text, MemberFilter(rootKind));
     if (root.is_null()) return SaveJson::ReadResult::Null;
     In in(limits);
     const json& o = in.Object(root, type, "the record");
@@ -511,51 +657,54 @@ std::string SaveJson::Write(const IItem& item) {
 
 SaveJson::ReadResult SaveJson::Read(const std::string& text, SaveObject& out, std::string& error,
                                     const Limits& limits) {
-  return ReadRecord(text, out, error, limits, kSaveObject, [](const In& in, const json& o, SaveObject& r) {
-    const std::string at = "SaveObject";
-    r.Persistent_weapons = ReadItems(in, o, "Persistent_weapons", at);
-    r.PersistentGoldAmount = in.Int(o, "PersistentGoldAmount", at);
-    r.MaxStage = in.Int(o, "MaxStage", at);
-    r.EquippedWeaponID = in.Int(o, "EquippedWeaponID", at);
-    r.EquippedAmmoID = in.Int(o, "EquippedAmmoID", at);
-    r.IsNotFirstEntry = in.Bool(o, "IsNotFirstEntry", at);
-    r.Version = in.Int(o, "Version", at);
-  });
+  return ReadRecord(text, out, error, limits, kSaveObject, Kind::SaveRoot,
+                    [](const In& in, const json& o, SaveObject& r) {
+                      const std::string at = "SaveObject";
+                      r.Persistent_weapons = ReadItems(in, o, "Persistent_weapons", at);
+                      r.PersistentGoldAmount = in.Int(o, "PersistentGoldAmount", at, 0);  // coins are never below 0
+                      r.MaxStage = in.Int(o, "MaxStage", at);
+                      r.EquippedWeaponID = in.Int(o, "EquippedWeaponID", at);
+                      r.EquippedAmmoID = in.Int(o, "EquippedAmmoID", at);
+                      r.IsNotFirstEntry = in.Bool(o, "IsNotFirstEntry", at);
+                      r.Version = in.Int(o, "Version", at);
+                    });
 }
 
 SaveJson::ReadResult SaveJson::Read(const std::string& text, TempSaveObject& out, std::string& error,
                                     const Limits& limits) {
-  return ReadRecord(text, out, error, limits, kTempSaveObject, [](const In& in, const json& o, TempSaveObject& r) {
-    const std::string at = "TempSaveObject";
-    r.Temp_items = ReadItems(in, o, "Temp_items", at);
-    r.Temp_GoldAmount = in.Int(o, "Temp_GoldAmount", at);
-    r.Temp_stage = in.Int(o, "Temp_stage", at);
-    r.Temp_BarrikadeHP = in.Int(o, "Temp_BarrikadeHP", at);
-    r.FirstDeath = in.Bool(o, "FirstDeath", at);
-    r.Temp_BarrikadeMaxHP = in.Int(o, "Temp_BarrikadeMaxHP", at);
-    if (const json* flags = in.List(o, "Temp_compleated", kBoolList, at)) {
-      std::vector<bool> values;
-      values.reserve(flags->size());
-      for (const json& f : *flags) {
-        if (!f.is_boolean()) throw ReadError(at + ".Temp_compleated holds " + In::Kind(f) + ", not true or false");
-        values.push_back(f.get<bool>());
-      }
-      r.Temp_compleated = std::move(values);
-    }
-    if (const json* perks = in.List(o, "Perks", kPerkList, at)) {
-      std::vector<Perk> values;
-      values.reserve(perks->size());
-      for (std::size_t i = 0; i < perks->size(); ++i) {
-        const std::string pat = fmt::format("{}.Perks[{}]", at, i);
-        const json& p = in.Object((*perks)[i], kPerk, pat);
-        Perk perk;
-        perk.perkTipe = in.Enum(p, "perkTipe", pat, Perk::PerkType::Damage);
-        perk.Amount = in.Int(p, "Amount", pat);
-        values.push_back(perk);
-      }
-      r.Perks = std::move(values);
-    }
-  });
+  return ReadRecord(text, out, error, limits, kTempSaveObject, Kind::TempRoot,
+                    [](const In& in, const json& o, TempSaveObject& r) {
+                      const std::string at = "TempSaveObject";
+                      r.Temp_items = ReadItems(in, o, "Temp_items", at);
+                      r.Temp_GoldAmount = in.Int(o, "Temp_GoldAmount", at, 0);
+                      r.Temp_stage = in.Int(o, "Temp_stage", at);
+                      r.Temp_BarrikadeHP = in.Int(o, "Temp_BarrikadeHP", at);
+                      r.FirstDeath = in.Bool(o, "FirstDeath", at);
+                      r.Temp_BarrikadeMaxHP = in.Int(o, "Temp_BarrikadeMaxHP", at);
+                      if (const json* flags = in.List(o, "Temp_compleated", kBoolList, at)) {
+                        std::vector<bool> values;
+                        values.reserve(flags->size());
+                        for (const json& f : *flags) {
+                          if (!f.is_boolean())
+                            throw ReadError(at + ".Temp_compleated holds " + In::Kind(f) + ", not true or false");
+                          values.push_back(f.get<bool>());
+                        }
+                        r.Temp_compleated = std::move(values);
+                      }
+                      if (const json* perks = in.List(o, "Perks", kPerkList, at)) {
+                        std::vector<Perk> values;
+                        values.reserve(perks->size());
+                        for (std::size_t i = 0; i < perks->size(); ++i) {
+                          const std::string pat = fmt::format("{}.Perks[{}]", at, i);
+                          const json& p = in.Object((*perks)[i], kPerk, pat);
+                          Perk perk;
+                          perk.perkTipe = in.Enum(p, "perkTipe", pat, Perk::PerkType::Damage);
+                          perk.Amount = in.Int(p, "Amount", pat);
+                          values.push_back(perk);
+                        }
+                        r.Perks = std::move(values);
+                      }
+                    });
 }
 
 bool SaveJson::CheckShape(const std::string& text, const Limits& limits, std::string& error) {
@@ -566,6 +715,11 @@ bool SaveJson::CheckShape(const std::string& text, const Limits& limits, std::st
   int depth = 0;
   bool inString = false;
   std::size_t stringStart = 0;
+  // JSON has no place for a NUL byte; the parser would take one for the end of the text.
+  if (const auto nul = text.find('\0'); nul != std::string::npos) {
+    error = fmt::format("a NUL byte at byte {}", nul);
+    return false;
+  }
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {

@@ -10,7 +10,8 @@
 // The text form of the save file and the run snapshot. Every object starts with a "$type"
 // naming its class ("Items.WeaponItem, Holdvane"); lists are objects with "$type" and
 // "$values"; members equal to their default are left out and read back as defaults;
-// unknown members are skipped; enumerations are numbers; the text is compact UTF-8.
+// unknown members are skipped (and not kept while the text is parsed); enumerations are
+// numbers; the text is compact UTF-8.
 //
 // Reading accepts only the game's own type names, the right kind of value for every
 // member and sane sizes. A text that breaks any rule is refused as a whole: the result
@@ -20,10 +21,10 @@ class SaveJson {
  public:
   // The bounds a text must keep to be read at all.
   struct Limits {
-    std::size_t maxTextBytes = 32u << 20;  // the whole text
-    int maxDepth = 32;                     // nesting of objects and arrays
-    std::size_t maxStringBytes = 4096;     // any one text, member names included
-    std::size_t maxListCount = 100000;     // entries of any one list
+    std::size_t maxTextBytes = 8u << 20;  // the whole text (real saves take tens of KB)
+    int maxDepth = 32;                    // nesting of objects and arrays
+    std::size_t maxStringBytes = 4096;    // any one text, member names included
+    std::size_t maxListCount = 100000;    // entries of any one list
   };
 
   // The fixed name of the code module in every "$type".
@@ -40,6 +41,7 @@ class SaveJson {
   static ReadResult Read(const std::string& text, SaveObject& out, std::string& error, const Limits& limits);
   static ReadResult Read(const std::string& text, TempSaveObject& out, std::string& error, const Limits& limits);
 
-  // Checks size, nesting and text lengths without building anything; false with a reason.
+  // Checks size, nesting, text lengths and NUL bytes without building anything; false with
+  // a reason.
   static bool CheckShape(const std::string& text, const Limits& limits, std::string& error);
 };

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/core/LogText.h"
 #include "engine/io/FileAccess.h"
 #include "engine/prefs/Prefs.h"
 #include "game/items/AmmoItem.h"
@@ -162,6 +163,7 @@ bool SaveReport::Build(const std::string& folder, std::string& text, std::string
       }
     }
   }
-  text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  // Texts from the files may hold characters a terminal acts on: they are written escaped.
+  text = LogText::SafeJson(report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) + "\n";
   return true;
 }

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "engine/core/Console.h"
+#include "engine/core/LogText.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/Device.h"
 #include "game/items/Inventory.h"
@@ -23,13 +24,6 @@ std::string UtcStamp() {
   return text;
 }
 
-// Long texts are cut for the log line.
-std::string Excerpt(const std::string& text) {
-  constexpr std::size_t kMax = 300;
-  if (text.size() <= kMax) return text;
-  return text.substr(0, kMax) + fmt::format("... ({} bytes)", text.size());
-}
-
 }  // namespace
 
 std::string SaveSystem::SAVE_FOLDER() { return Device::PersistentDataPath(); }
@@ -40,7 +34,7 @@ template <>
 std::optional<SaveObject> SaveSystem::Load<SaveObject>(const std::string& path) {
   std::string text;
   std::string error;
-  if (!FileAccess::Exists(path) || !FileAccess::ReadText(path, text, error)) {
+  if (!FileAccess::Exists(path) || !FileAccess::ReadText(path, text, error, SerializerSettingsFull.maxTextBytes)) {
     Console::Error("SaveManager No Save File");
     return DeserializeObject<SaveObject>("");
   }
@@ -48,14 +42,14 @@ std::optional<SaveObject> SaveSystem::Load<SaveObject>(const std::string& path) 
 }
 
 void SaveSystem::ReportUnreadable(const std::string& json, const std::string& error) {
-  Console::Error(fmt::format("DeserializeObject {0} / {1}", Excerpt(json), error));
+  Console::Error(fmt::format("DeserializeObject {0} / {1}", LogText::Excerpt(json), error));
 }
 
 bool SaveSystem::Inspect(const std::string& path, std::optional<SaveObject>& record, std::string& error) {
   record.reset();
   if (!FileAccess::Exists(path)) return true;
   std::string text;
-  if (!FileAccess::ReadText(path, text, error)) return false;
+  if (!FileAccess::ReadText(path, text, error, SerializerSettingsFull.maxTextBytes)) return false;
   SaveObject read;
   switch (Read(text, read, error)) {
     case SaveJson::ReadResult::Record:
@@ -142,7 +136,7 @@ void SaveSystem::Load(bool regenerate) {
     std::string error;
     if (!FileAccess::Exists(path)) {
       Console::Error("SaveManager No Save File");
-    } else if (!FileAccess::ReadText(path, text, error)) {
+    } else if (!FileAccess::ReadText(path, text, error, SerializerSettingsFull.maxTextBytes)) {
       Console::Error("SaveManager No Save File");
       KeepAside(path, error);
     } else {

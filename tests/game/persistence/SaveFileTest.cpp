@@ -132,6 +132,30 @@ TEST_F(SaveFileTest, ReadingToleratesMissingAndUnknownMembers) {
   EXPECT_EQ(SaveJson::Read("null", r, error, {}), SaveJson::ReadResult::Null);
 }
 
+TEST_F(SaveFileTest, UnknownMembersAtEveryLevelAreDroppedWhileReading) {
+  // After the "$type" of every object, members no class has, holding nested values, and
+  // members that belong to other classes (of the run snapshot, of a perk).
+  std::string noisy = kExpected;
+  const std::string typeKey = "\"$type\":\"";
+  const std::string junk =
+      R"(,"Junk":{"a":[1,{"b":[[2],"x"]}],"$values":[3],"MaxDamage":9},"Dump":[[[{"ID":4}]]],"perkTipe":7,)"
+      R"("Temp_stage":3,"Temp_items":[{"$type":"Items.WeaponItem, Holdvane"}])";
+  for (std::size_t at = noisy.find(typeKey); at != std::string::npos;) {
+    const std::size_t end = noisy.find('"', at + typeKey.size()) + 1;
+    noisy.insert(end, junk);
+    at = noisy.find(typeKey, end + junk.size());
+  }
+  SaveObject r;
+  std::string error;
+  ASSERT_EQ(SaveJson::Read(noisy, r, error, {}), SaveJson::ReadResult::Record) << error;
+  EXPECT_EQ(SaveJson::Write(r), kExpected);
+  // A member the class has keeps being checked: only what it holds that is unknown goes.
+  for (const char* wrong : {R"("PersistentGoldAmount":{"Junk":5})", R"("Version":[1])"}) {
+    const std::string text = std::string(R"({"$type":"SaveSystem+SaveObject, Holdvane",)") + wrong + "}";
+    EXPECT_EQ(SaveJson::Read(text, r, error, {}), SaveJson::ReadResult::Error) << text;
+  }
+}
+
 TEST_F(SaveFileTest, ReadingRefusesForeignTypesWrongKindsAndAbsurdSizes) {
   const std::string head = R"({"$type":"SaveSystem+SaveObject, Holdvane",)";
   const std::string list = R"("Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane","$values":[)";
@@ -160,6 +184,10 @@ TEST_F(SaveFileTest, ReadingRefusesForeignTypesWrongKindsAndAbsurdSizes) {
       head + list + weapon + R"(,"isEquiped":1}]}})",
       head + R"("PersistentGoldAmount":"lots"})",
       head + R"("PersistentGoldAmount":2147483648})",
+      head + R"("PersistentGoldAmount":-2147483648})",  // coins are at least 0
+      head + R"("PersistentGoldAmount":-1})",
+      head + R"("PersistentGoldAmount":5})" + std::string(1, '\0') + "{\"junk\":",  // a NUL is damage, not the end
+      head + R"("Version":1,"Tag":"a)" + std::string(1, '\0') + R"(b"})",
       head + R"("Persistent_weapons":{"$type":"List<Items.IItem>, Holdvane"}})",
       head + R"("Persistent_weapons":{"$type":"List<Other>, Holdvane","$values":[]}})",
       head + R"("Persistent_weapons":7})",
