@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Object.h"
@@ -74,6 +75,20 @@ class Component : public Object {
   friend class World;
   friend class Engine;
 
+  // The per-frame hooks; the engine calls each only on components whose class overrides it.
+  enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kPostUpdateHook = 4, kEveryFrameHook = 7 };
+  // The frame hooks class T overrides. A hook T names in a way this cannot inspect (an
+  // override it hides from Component, an ambiguous one) counts as overridden.
+  template <class T>
+  static constexpr std::uint8_t FrameHooksOf() {
+    using Plain = void (Component::*)();
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Plain>; }) hooks |= kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Plain>; }) hooks |= kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::PostUpdate), Plain>; }) hooks |= kPostUpdateHook;
+    return hooks;
+  }
+
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;       // OnCreate has run
@@ -84,8 +99,9 @@ class Component : public Object {
   bool startQueued_ = false;
   bool pending_ = false;  // waits for the end of its creation batch
   int order_ = 0;
-  std::uint64_t sequence_ = 0;  // creation order
-  std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+  std::uint64_t sequence_ = 0;                 // creation order; 0 until registered
+  std::uint8_t frameHooks_ = kEveryFrameHook;  // hooks its class overrides (all when not known)
+  std::uint8_t listedHooks_ = 0;               // hook lists it is on now
 };
 
 template <class T>

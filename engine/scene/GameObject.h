@@ -54,6 +54,7 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    static_cast<Component*>(raw)->frameHooks_ = Component::FrameHooksOf<T>();
     Attach(std::move(component));
     return raw;
   }

@@ -1,20 +1,132 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
+
+namespace {
+// The components that run one frame hook, by execution order then creation order. A
+// component taken off leaves a gap in its place, so switching it back on is cheap; gaps
+// are squeezed out before a pass once they make up a quarter of the list. A pass under way
+// reaches the components put on behind its position and none put on before it, as if it
+// asked each in turn whether it runs.
+class HookList {
+ public:
+  struct Key {
+    int order;
+    std::uint64_t sequence;
+    bool operator<(const Key& other) const {
+      return order != other.order ? order < other.order : sequence < other.sequence;
+    }
+    bool operator==(const Key& other) const = default;
+  };
+
+  void Add(Component* c, Key key) {
+    if (keys_.empty() || keys_.back() < key) {
+      keys_.push_back(key);
+      components_.push_back(c);
+      return;
+    }
+    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
+    const auto i = static_cast<std::size_t>(it - keys_.begin());
+    if (i < keys_.size() && keys_[i] == key) {  // its own gap
+      if (components_[i] == nullptr) --gaps_;
+      components_[i] = c;
+      return;
+    }
+    keys_.insert(it, key);
+    components_.insert(components_.begin() + static_cast<std::ptrdiff_t>(i), c);
+    for (std::size_t& cursor : cursors_) {
+      if (cursor >= i) ++cursor;
+    }
+  }
+
+  void Remove(Key key) {
+    if (keys_.empty()) return;
+    // Short-lived components are usually the last ones made.
+    std::size_t i = keys_.size() - 1;
+    if (!(keys_[i] == key)) {
+      i = static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin());
+    }
+    if (i < keys_.size() && keys_[i] == key && components_[i] != nullptr) {
+      components_[i] = nullptr;
+      ++gaps_;
+    }
+  }
+
+  // Calls `call` on each listed component in order; the calls may add and remove any.
+  template <class Call>
+  void Run(Call call) {
+    if (cursors_.empty() && gaps_ > 0 && gaps_ * 4 >= keys_.size()) Squeeze();
+    const std::size_t depth = cursors_.size();
+    cursors_.push_back(0);
+    for (; cursors_[depth] < components_.size(); ++cursors_[depth]) {
+      if (Component* c = components_[cursors_[depth]]) call(c);
+    }
+    cursors_.pop_back();
+  }
+
+  void Clear() {
+    keys_.clear();
+    components_.clear();
+    gaps_ = 0;
+  }
+
+ private:
+  void Squeeze() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+      if (components_[i] == nullptr) continue;
+      keys_[kept] = keys_[i];
+      components_[kept] = components_[i];
+      ++kept;
+    }
+    keys_.resize(kept);
+    components_.resize(kept);
+    gaps_ = 0;
+  }
+
+  std::vector<Key> keys_;
+  std::vector<Component*> components_;  // null where a component was taken off
+  std::size_t gaps_ = 0;
+  std::vector<std::size_t> cursors_;  // positions of the passes under way (nested ones last)
+};
+
+HookList fixedUpdates;
+HookList updates;
+HookList postUpdates;
+}  // namespace
+
+void World::Relist(Component* c) {
+  const std::uint8_t wanted = c->started_ && c->enableCalled_ && !c->destroyed_ ? c->frameHooks_ : 0;
+  const std::uint8_t listed = c->listedHooks_;
+  if (wanted == listed) return;
+  const HookList::Key key{c->order_, c->sequence_};
+  const std::pair<std::uint8_t, HookList*> lists[] = {{Component::kFixedUpdateHook, &fixedUpdates},
+                                                      {Component::kUpdateHook, &updates},
+                                                      {Component::kPostUpdateHook, &postUpdates}};
+  for (const auto& [hook, list] : lists) {
+    if ((wanted & hook) != 0 && (listed & hook) == 0) list->Add(c, key);
+    if ((wanted & hook) == 0 && (listed & hook) != 0) list->Remove(key);
+  }
+  c->listedHooks_ = wanted;
+}
+
+void World::MarkDestroyed(Component* c) {
+  c->destroyed_ = true;
+  if (c->sequence_ != 0) --liveComponents_;
+  Relist(c);
+}
 
 void World::Register(Component* c) {
   if (c == nullptr) return;
   c->order_ = c->ExecutionOrder();
   c->sequence_ = nextSequence_++;
-  c->registryIndex_ = registry_.size();
-  registry_.push_back(c);
-  if (registry_.size() > 1) {
-    const Component* prev = registry_[registry_.size() - 2];
-    if (prev == nullptr || prev->order_ > c->order_) registryDirty_ = true;
-  }
+  ++liveComponents_;
   if (batchDepth_ > 0) {
     c->pending_ = true;
     pending_.push_back(c);
@@ -50,6 +162,7 @@ void World::Activate(Component* c) {
   }
   if (c->enabled_ && o->activeInHierarchy() && !c->enableCalled_) {
     c->enableCalled_ = true;
+    Relist(c);
     c->OnEnable();
     if (!c->started_ && !c->startQueued_ && !c->destroyed_) {
       c->startQueued_ = true;
@@ -61,34 +174,12 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c) {
   if (!c->enableCalled_) return;
   c->enableCalled_ = false;
+  Relist(c);
   c->OnDisable();
 }
 
-void World::SortIfNeeded() {
-  if (registryHoles_) {
-    registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
-    registryHoles_ = false;
-    for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-  }
-  if (!registryDirty_) return;
-  std::stable_sort(registry_.begin(), registry_.end(), [](const Component* a, const Component* b) {
-    return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
-  });
-  for (std::size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = i;
-  registryDirty_ = false;
-}
-
-namespace {
-bool Runs(const Component* c) { return c != nullptr && c->isActiveAndEnabled(); }
-}  // namespace
-
 void World::RunFixedUpdate() {
-  SortIfNeeded();
-  const std::size_t count = registry_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = registry_[i];
-    if (Runs(c) && c->started_) c->FixedUpdate();
-  }
+  fixedUpdates.Run([](Component* c) { c->FixedUpdate(); });
 }
 
 void World::RunStarts() {
@@ -104,28 +195,19 @@ void World::RunStarts() {
     Component* c = ref.Get();
     if (c == nullptr || c->destroyed_ || c->started_) continue;
     c->startQueued_ = false;
-    if (!Runs(c)) continue;  // queued again when it is next enabled
+    if (!c->isActiveAndEnabled()) continue;  // queued again when it is next enabled
     c->started_ = true;
+    Relist(c);
     c->OnStart();
   }
 }
 
 void World::RunUpdate() {
-  SortIfNeeded();
-  const std::size_t count = registry_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = registry_[i];
-    if (Runs(c) && c->started_) c->Update();
-  }
+  updates.Run([](Component* c) { c->Update(); });
 }
 
 void World::RunPostUpdate() {
-  SortIfNeeded();
-  const std::size_t count = registry_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = registry_[i];
-    if (Runs(c) && c->started_) c->PostUpdate();
-  }
+  postUpdates.Run([](Component* c) { c->PostUpdate(); });
 }
 
 void World::RequestDestroy(GameObject* object, double delaySeconds) {
@@ -200,11 +282,7 @@ void World::MarkAndDestroySubtree(GameObject* o) {
     for (const auto& c : node->components_) own.push_back(c.get());
     for (Component* c : own) {
       if (c->destroyed_) continue;
-      c->destroyed_ = true;
-      if (c->registryIndex_ < registry_.size() && registry_[c->registryIndex_] == c) {
-        registry_[c->registryIndex_] = nullptr;
-        registryHoles_ = true;
-      }
+      MarkDestroyed(c);
       Deactivate(c);  // enabled by a hook after the subtree was disabled
       if (c->created_) c->OnDestroy();
     }
@@ -269,11 +347,7 @@ void World::DestroyNow(Component* component) {
   GameObject* o = component->gameObject_;
   Deactivate(component);
   if (component->destroyed_) return;
-  component->destroyed_ = true;
-  if (component->registryIndex_ < registry_.size() && registry_[component->registryIndex_] == component) {
-    registry_[component->registryIndex_] = nullptr;
-    registryHoles_ = true;
-  }
+  MarkDestroyed(component);
   if (component->created_) component->OnDestroy();
   component->InvalidateHandle();
   auto& list = o->components_;
@@ -288,15 +362,15 @@ void World::DestroyNow(Component* component) {
 void World::Bury(std::unique_ptr<GameObject> object) { deadObjects_.push_back(std::move(object)); }
 void World::Bury(std::unique_ptr<Component> component) { deadComponents_.push_back(std::move(component)); }
 
-std::size_t World::ComponentCount() {
-  return static_cast<std::size_t>(std::count_if(registry_.begin(), registry_.end(), [](auto* c) { return c; }));
-}
+std::size_t World::ComponentCount() { return liveComponents_; }
 
 void World::Reset() {
   batchDepth_ = 0;
   pending_.clear();
-  registry_.clear();
-  registryDirty_ = registryHoles_ = false;
+  liveComponents_ = 0;
+  fixedUpdates.Clear();
+  updates.Clear();
+  postUpdates.Clear();
   starts_.clear();
   delayed_.clear();
   destroyRequests_.clear();

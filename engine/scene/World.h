@@ -9,6 +9,9 @@
 
 // The engine's book-keeping of live components: creation batches, pending starts, the
 // update order, destroy requests and the memory of destroyed objects (freed at frame end).
+// Each frame hook keeps its own list of the components that run it now (their class
+// overrides it, they have started and are enabled on an active object), in execution order
+// then creation order, so a pass touches only what runs.
 class World {
  public:
   static void BeginBatch() { ++batchDepth_; }
@@ -60,16 +63,16 @@ class World {
   static void Bury(std::unique_ptr<Component> component);
 
  private:
-  static void SortIfNeeded();
+  // Puts the component on, or takes it off, each hook list to match its state.
+  static void Relist(Component* c);
+  static void MarkDestroyed(Component* c);
   static void DisableSubtree(GameObject* o);
   static void MarkAndDestroySubtree(GameObject* o);
   static void InvalidateSubtree(GameObject* o);
 
   static inline int batchDepth_ = 0;
   static inline std::vector<Component*> pending_;
-  static inline std::vector<Component*> registry_;  // null where removed; compacted at frame end
-  static inline bool registryDirty_ = false;
-  static inline bool registryHoles_ = false;
+  static inline std::size_t liveComponents_ = 0;
   static inline std::vector<Ref<Component>> starts_;
   static inline std::uint64_t nextSequence_ = 1;
   struct DelayedDestroy {
