@@ -101,7 +101,8 @@ class Component : public Object {
   int order_ = 0;
   std::uint64_t sequence_ = 0;                 // creation order; 0 until registered
   std::uint8_t frameHooks_ = kEveryFrameHook;  // hooks its class overrides (all when not known)
-  std::uint8_t listedHooks_ = 0;               // hook lists it is on now
+  std::uint8_t slottedHooks_ = 0;              // hook lists that hold a slot for it
+  std::uint8_t runningHooks_ = 0;              // hook lists it runs on now
 };
 
 template <class T>

@@ -10,58 +10,63 @@
 
 namespace {
 // The components that run one frame hook, by execution order then creation order. A
-// component taken off leaves a gap in its place, so switching it back on is cheap; gaps
-// are squeezed out before a pass once they make up a quarter of the list. A pass under way
-// reaches the components put on behind its position and none put on before it, as if it
-// asked each in turn whether it runs.
+// component switched off keeps its slot, empty, so switching it back on costs a search and
+// moves nothing; a destroyed one leaves a dead slot. Before a pass, dead slots are squeezed
+// out once they make up a quarter of the list, and the empty ones too once they make up
+// three quarters. A pass under way reaches the components filled in behind its position and
+// none filled in before it, as if it asked each in turn whether it runs.
 class HookList {
  public:
   struct Key {
     int order;
+    bool dead = false;  // the slot of a destroyed component: not part of the ordering
     std::uint64_t sequence;
     bool operator<(const Key& other) const {
       return order != other.order ? order < other.order : sequence < other.sequence;
     }
-    bool operator==(const Key& other) const = default;
+    bool Same(const Key& other) const { return order == other.order && sequence == other.sequence; }
   };
 
-  void Add(Component* c, Key key) {
+  // Puts the component in its slot, making the slot when it has none.
+  void Fill(Component* c, Key key) {
     if (keys_.empty() || keys_.back() < key) {
       keys_.push_back(key);
       components_.push_back(c);
       return;
     }
-    const auto it = std::lower_bound(keys_.begin(), keys_.end(), key);
-    const auto i = static_cast<std::size_t>(it - keys_.begin());
-    if (i < keys_.size() && keys_[i] == key) {  // its own gap
-      if (components_[i] == nullptr) --gaps_;
+    const std::size_t i = Find(key);
+    if (i < keys_.size() && keys_[i].Same(key)) {
+      if (components_[i] == nullptr) {
+        --(keys_[i].dead ? dead_ : parked_);
+        keys_[i].dead = false;
+      }
       components_[i] = c;
       return;
     }
-    keys_.insert(it, key);
+    keys_.insert(keys_.begin() + static_cast<std::ptrdiff_t>(i), key);
     components_.insert(components_.begin() + static_cast<std::ptrdiff_t>(i), c);
     for (std::size_t& cursor : cursors_) {
       if (cursor >= i) ++cursor;
     }
   }
 
-  void Remove(Key key) {
-    if (keys_.empty()) return;
-    // Short-lived components are usually the last ones made.
-    std::size_t i = keys_.size() - 1;
-    if (!(keys_[i] == key)) {
-      i = static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin());
+  // Empties the component's slot; `forGood` marks it dead.
+  void Empty(Key key, bool forGood) {
+    const std::size_t i = Find(key);
+    if (i >= keys_.size() || !keys_[i].Same(key) || keys_[i].dead) return;
+    if (components_[i] == nullptr) {
+      if (!forGood) return;
+      --parked_;
     }
-    if (i < keys_.size() && keys_[i] == key && components_[i] != nullptr) {
-      components_[i] = nullptr;
-      ++gaps_;
-    }
+    components_[i] = nullptr;
+    keys_[i].dead = forGood;
+    ++(forGood ? dead_ : parked_);
   }
 
-  // Calls `call` on each listed component in order; the calls may add and remove any.
+  // Calls `call` on each component in the list, in order; the calls may fill and empty any slot.
   template <class Call>
   void Run(Call call) {
-    if (cursors_.empty() && gaps_ > 0 && gaps_ * 4 >= keys_.size()) Squeeze();
+    if (cursors_.empty()) SqueezeIfSparse();
     const std::size_t depth = cursors_.size();
     cursors_.push_back(0);
     for (; cursors_[depth] < components_.size(); ++cursors_[depth]) {
@@ -73,26 +78,37 @@ class HookList {
   void Clear() {
     keys_.clear();
     components_.clear();
-    gaps_ = 0;
+    dead_ = parked_ = 0;
   }
 
  private:
-  void Squeeze() {
+  std::size_t Find(Key key) const {
+    // Short-lived components are usually the last ones made.
+    if (!keys_.empty() && keys_.back().Same(key)) return keys_.size() - 1;
+    return static_cast<std::size_t>(std::lower_bound(keys_.begin(), keys_.end(), key) - keys_.begin());
+  }
+
+  void SqueezeIfSparse() {
+    const std::size_t size = keys_.size();
+    const bool parkedToo = (dead_ + parked_) * 4 >= size * 3;
+    if ((dead_ == 0 || dead_ * 4 < size) && (!parkedToo || dead_ + parked_ == 0)) return;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      if (components_[i] == nullptr) continue;
+    for (std::size_t i = 0; i < size; ++i) {
+      if (components_[i] == nullptr && (keys_[i].dead || parkedToo)) continue;
       keys_[kept] = keys_[i];
       components_[kept] = components_[i];
       ++kept;
     }
     keys_.resize(kept);
     components_.resize(kept);
-    gaps_ = 0;
+    dead_ = 0;
+    if (parkedToo) parked_ = 0;
   }
 
   std::vector<Key> keys_;
-  std::vector<Component*> components_;  // null where a component was taken off
-  std::size_t gaps_ = 0;
+  std::vector<Component*> components_;  // null in an empty or dead slot
+  std::size_t dead_ = 0;
+  std::size_t parked_ = 0;            // empty slots of live components
   std::vector<std::size_t> cursors_;  // positions of the passes under way (nested ones last)
 };
 
@@ -103,17 +119,20 @@ HookList postUpdates;
 
 void World::Relist(Component* c) {
   const std::uint8_t wanted = c->started_ && c->enableCalled_ && !c->destroyed_ ? c->frameHooks_ : 0;
-  const std::uint8_t listed = c->listedHooks_;
-  if (wanted == listed) return;
-  const HookList::Key key{c->order_, c->sequence_};
+  if (wanted == c->runningHooks_ && !(c->destroyed_ && c->slottedHooks_ != 0)) return;
+  const HookList::Key key{c->order_, false, c->sequence_};
   const std::pair<std::uint8_t, HookList*> lists[] = {{Component::kFixedUpdateHook, &fixedUpdates},
                                                       {Component::kUpdateHook, &updates},
                                                       {Component::kPostUpdateHook, &postUpdates}};
   for (const auto& [hook, list] : lists) {
-    if ((wanted & hook) != 0 && (listed & hook) == 0) list->Add(c, key);
-    if ((wanted & hook) == 0 && (listed & hook) != 0) list->Remove(key);
+    if ((wanted & hook) != 0) {
+      if ((c->runningHooks_ & hook) == 0) list->Fill(c, key);
+    } else if ((c->slottedHooks_ & hook) != 0 && (c->destroyed_ || (c->runningHooks_ & hook) != 0)) {
+      list->Empty(key, c->destroyed_);
+    }
   }
-  c->listedHooks_ = wanted;
+  c->runningHooks_ = wanted;
+  c->slottedHooks_ = c->destroyed_ ? 0 : static_cast<std::uint8_t>(c->slottedHooks_ | wanted);
 }
 
 void World::MarkDestroyed(Component* c) {

@@ -208,9 +208,10 @@ TEST_F(FrameHooksTest, HooksRunOnClassesThatOverrideThemWhateverTheirAccess) {
   EXPECT_EQ(World::ComponentCount(), 6u);
 }
 
-// A component in the middle switches random others on and off every Update, objects too;
-// every pass must reach exactly those that run when it gets to them: the ones before the
-// switcher as they were when the frame began, the ones after it as the switcher left them.
+// A component in the middle switches random others (or their objects) on and off every
+// Update, in spells that empty the scene nearly and fill it again; every pass must reach
+// exactly those that run when it gets to them: the ones before the switcher as they were
+// when the frame began, the ones after it as the switcher left them.
 TEST_F(FrameHooksTest, RandomSwitchingMatchesAskingEachInTurn) {
   constexpr int kCount = 40;
   constexpr int kSwitcher = 17;
@@ -225,7 +226,8 @@ TEST_F(FrameHooksTest, RandomSwitchingMatchesAskingEachInTurn) {
   TakeFrame();
   auto runs = [&](int i) { return actors[static_cast<std::size_t>(i)]->isActiveAndEnabled(); };
   Random::Seed(99);
-  for (int frameNumber = 0; frameNumber < 60; ++frameNumber) {
+  for (int frameNumber = 0; frameNumber < 120; ++frameNumber) {
+    const bool emptying = (frameNumber / 20) % 2 == 0;
     SCOPED_TRACE(frameNumber);
     std::string expected;
     for (int i = 0; i <= kSwitcher; ++i) {
@@ -236,10 +238,14 @@ TEST_F(FrameHooksTest, RandomSwitchingMatchesAskingEachInTurn) {
         int i = Random::Range(0, kCount - 1);
         if (i >= kSwitcher) ++i;  // never the switcher itself
         Actor* a = actors[static_cast<std::size_t>(i)];
-        if (Random::Range(0, 3) == 0) {
-          a->gameObject()->SetActive(!a->gameObject()->activeSelf());
+        const bool on = (Random::Range(0, 8) == 0) == emptying;
+        if (on) {
+          a->SetEnabled(true);
+          a->gameObject()->SetActive(true);
+        } else if (Random::Range(0, 3) == 0) {
+          a->gameObject()->SetActive(false);
         } else {
-          a->SetEnabled(!a->enabled());
+          a->SetEnabled(false);
         }
       }
       for (int i = kSwitcher + 1; i < kCount; ++i) {
