@@ -22,13 +22,17 @@ bool RenderStartup::Install(bool windowOpen, bool offscreen, int width, int heig
       return false;
     }
   }
-  if (device) {
+  // Without a real device nothing is shown: frames are only drawn for a screenshot.
+  const bool seen = device != nullptr;
+  if (seen) {
     Console::Info("Drawing with SDL's " + device->Name() + " renderer at " + std::to_string(device->Width()) + "x" +
                   std::to_string(device->Height()));
   } else {
     device = std::make_unique<NullRenderDevice>(width, height);
   }
-  Engine::AddSystem(std::make_unique<RenderSystem>(std::move(device)));
+  auto system = std::make_unique<RenderSystem>(std::move(device));
+  system->SetSkipUnseenFrames(!seen);
+  Engine::AddSystem(std::move(system));
   return true;
 }
 

@@ -27,6 +27,12 @@ class RenderSystem : public EngineSystem {
   void OnRender() override { RenderFrame(); }
   void RenderFrame();
 
+  // For a device nobody looks at (headless, or a window without a renderer): frames on a
+  // device that keeps no pixels are then counted but not drawn, unless a screenshot is
+  // pending. The screen still takes the device's size every frame.
+  void SetSkipUnseenFrames(bool skip) { skipUnseen_ = skip; }
+  bool skipsUnseenFrames() const { return skipUnseen_; }
+
   // Overlays are process-wide, so UI can register whether or not a render system exists.
   static void AddOverlay(RenderOverlay* overlay);
   static void RemoveOverlay(RenderOverlay* overlay);
@@ -44,6 +50,7 @@ class RenderSystem : public EngineSystem {
     int overlays = 0;
     int drawCalls = 0;
   };
+  // Zero for a frame that was not drawn.
   const FrameStats& lastFrame() const { return stats_; }
 
  private:
@@ -54,6 +61,7 @@ class RenderSystem : public EngineSystem {
   RenderContext context_;
   std::vector<Renderer*> visible_;
   std::int64_t frames_ = 0;
+  bool skipUnseen_ = false;
   FrameStats stats_;
   std::string shotPath_;
   std::int64_t shotFrame_ = -1;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
@@ -15,6 +17,9 @@
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -99,6 +104,49 @@ TEST_F(RenderTest, WorldDrawsBySortingOrderThenCreationThenOverlaysByOrder) {
   // One sprite shared by every renderer at one size: one texture, one batch.
   EXPECT_EQ(system.sprites().TextureCount(), 1);
   EXPECT_EQ(rec->DrawCallCount(), 1);
+}
+
+TEST_F(RenderTest, FramesNobodySeesAreCountedButNotDrawnUnlessAScreenshotIsPending) {
+  auto device = std::make_unique<RecordingDevice>(1280, 720);
+  RecordingDevice* rec = device.get();
+  RenderSystem system(std::move(device));
+  system.SetSkipUnseenFrames(true);
+  int clicks = 0;
+  game.LoadScene("S", [&] {
+    MakeCamera(1.0f);
+    MakeSprite(Sprite::Rect({0.5f, 0.5f}), Color::White(), 0);
+    RectTransform* canvas = Ui::CreateCanvas("Canvas");
+    Ui::CreateButton("Button", canvas, "Press")->onClick.AddListener([&] { ++clicks; });
+  });
+  // Frames as the engine runs them, with this system drawing at the end of each.
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      game.StepFrames(1);
+      system.RenderFrame();
+    }
+  };
+  frames(1);
+  EXPECT_EQ(Screen::width(), 1280) << "the screen still follows the device";
+  Input::Play(InputScript().Tap(Time::realtimeAsDouble + 0.01, {640.0f, 360.0f}, 0.05));
+  frames(5);
+  EXPECT_EQ(clicks, 1) << "the interface is laid out and hit-tested without being drawn";
+  EXPECT_TRUE(rec->drawn.empty());
+  EXPECT_EQ(system.framesRendered(), 6);
+  EXPECT_EQ(system.lastFrame().renderers, 0);
+
+  ConsoleCapture capture;
+  system.ScheduleScreenshot(::testing::TempDir() + "unseen_shot.png", 8);
+  frames(1);
+  EXPECT_EQ(system.lastFrame().renderers, 1) << "drawn while a screenshot is pending";
+  EXPECT_EQ(system.lastFrame().overlays, RenderSystem::OverlayCount());
+  EXPECT_FALSE(rec->drawn.empty());
+  frames(1);
+  EXPECT_EQ(system.screenshotState(), RenderSystem::ScreenshotState::Failed);
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "Screenshot not written"));
+  rec->drawn.clear();
+  frames(1);
+  EXPECT_TRUE(rec->drawn.empty()) << "skipping again once the screenshot is settled";
+  UiSystem::ForgetDevice();
 }
 
 TEST_F(RenderTest, SpriteTexturesAreMadeOncePerSizeAndFreedWhenUnused) {
