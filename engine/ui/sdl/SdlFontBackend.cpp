@@ -7,24 +7,37 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "engine/core/Console.h"
 
 namespace {
-bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+// The whole file in one read; false when it cannot be opened or read.
+bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return false;
+  const std::streamoff size = in.tellg();
+  if (size < 0 || size > std::numeric_limits<int>::max()) return false;
+  bytes.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
 
-// True when the font library reads the file as a typeface.
-bool Opens(const std::string& path) {
-  TTF_Font* font = TTF_OpenFont(path.c_str(), 16);
-  if (font == nullptr) return false;
-  TTF_CloseFont(font);
-  return true;
+// Opens the typeface held in memory at a pixel size; the bytes must outlive the font.
+TTF_Font* OpenFromMemory(const std::vector<unsigned char>& bytes, int pixelSize) {
+  if (bytes.empty()) {
+    TTF_SetError("the file is empty");
+    return nullptr;
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return source != nullptr ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
 }
 
 // Folders searched for the typeface, in order; HOLDVANE_FONT_DIR comes first when set. A
-// file that is there but cannot be read is reported and the search goes on.
-std::string FindFont(const char* file) {
+// file that is there but is not a typeface is reported and the search goes on. The file
+// found is read once and kept: every size is opened from memory.
+std::string FindFont(const char* file, std::vector<unsigned char>& bytes) {
   std::vector<std::string> dirs;
   if (const char* env = std::getenv("HOLDVANE_FONT_DIR")) dirs.emplace_back(env);
   dirs.emplace_back("/usr/share/fonts/truetype/dejavu");
@@ -32,10 +45,14 @@ std::string FindFont(const char* file) {
   dirs.emplace_back("/usr/local/share/fonts");
   for (const auto& d : dirs) {
     const std::string path = d + "/" + file;
-    if (!Exists(path)) continue;
-    if (Opens(path)) return path;
+    if (!ReadWhole(path, bytes)) continue;
+    if (TTF_Font* font = OpenFromMemory(bytes, 16)) {
+      TTF_CloseFont(font);
+      return path;
+    }
     Console::Warning("Text: " + path + " is not a readable font (" + TTF_GetError() + "); looking further");
   }
+  bytes.clear();
   return {};
 }
 
@@ -57,8 +74,8 @@ SdlFontBackend::SdlFontBackend() {
     }
     initialised_ = true;
   }
-  regularPath_ = FindFont("DejaVuSans.ttf");
-  boldPath_ = FindFont("DejaVuSans-Bold.ttf");
+  regularPath_ = FindFont("DejaVuSans.ttf", regularBytes_);
+  boldPath_ = FindFont("DejaVuSans-Bold.ttf", boldBytes_);
   if (regularPath_.empty()) {
     Console::Error(
         "Text: DejaVuSans.ttf was not found (install fonts-dejavu-core or set HOLDVANE_FONT_DIR); "
@@ -68,6 +85,7 @@ SdlFontBackend::SdlFontBackend() {
   if (boldPath_.empty()) {
     Console::Warning("Text: DejaVuSans-Bold.ttf was not found; bold labels use the regular face");
     boldPath_ = regularPath_;
+    boldBytes_ = regularBytes_;
   }
   available_ = Font(32, false, 0) != nullptr;
 }
@@ -88,7 +106,7 @@ _TTF_Font* SdlFontBackend::Font(int pixelSize, bool bold, int outline) {
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return found->second;
   const std::string& path = bold ? boldPath_ : regularPath_;
-  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
+  TTF_Font* font = path.empty() ? nullptr : OpenFromMemory(bold ? boldBytes_ : regularBytes_, pixelSize);
   if (font == nullptr && !path.empty()) {
     Console::Error("Text: cannot open " + path + " (" + TTF_GetError() + ")");
   }

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/ui/FontBackend.h"
 
 struct _TTF_Font;
 
-// The font backend on the SDL font library with DejaVu Sans (regular and bold). Fonts are
-// opened once per pixel size, style and outline width; the library caches glyphs.
+// The font backend on the SDL font library with DejaVu Sans (regular and bold). Each file
+// is read once; fonts are opened from memory once per pixel size, style and outline width,
+// and the library caches glyphs.
 class SdlFontBackend : public FontBackend {
  public:
   SdlFontBackend();
@@ -31,6 +33,8 @@ class SdlFontBackend : public FontBackend {
   bool initialised_ = false;
   std::string regularPath_;
   std::string boldPath_;
+  std::vector<unsigned char> regularBytes_;  // the files' contents, read by every open font
+  std::vector<unsigned char> boldBytes_;
   std::map<std::uint64_t, _TTF_Font*> fonts_;
   std::string scratch_;
 };

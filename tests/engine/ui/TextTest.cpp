@@ -124,21 +124,24 @@ TEST(TextTest, UnchangedLabelIsRenderedOnce) {
 
 namespace {
 TEST(TextLayoutTest, AnUnreadableFontFileIsPassedOverForTheNextFolder) {
-  TempFolder folder;
-  for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-    std::ofstream(folder.File(name), std::ios::binary) << "not a typeface";
+  for (const char* content : {"not a typeface", ""}) {
+    SCOPED_TRACE(std::string("a file holding \"") + content + "\"");
+    TempFolder folder;
+    for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+      std::ofstream(folder.File(name), std::ios::binary) << content;
+    }
+    const char* previous = std::getenv("HOLDVANE_FONT_DIR");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("HOLDVANE_FONT_DIR", folder.Path().c_str(), 1);
+    ConsoleCapture capture;
+    std::unique_ptr<FontBackend> fonts = CreateDefaultFontBackend();
+    if (previous != nullptr)
+      setenv("HOLDVANE_FONT_DIR", kept.c_str(), 1);
+    else
+      unsetenv("HOLDVANE_FONT_DIR");
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, folder.File("DejaVuSans.ttf") + " is not a readable font"));
+    EXPECT_TRUE(fonts->available());
+    EXPECT_GT(fonts->MeasureWidth("Урон", 20, true), 0);
   }
-  const char* previous = std::getenv("HOLDVANE_FONT_DIR");
-  const std::string kept = previous != nullptr ? previous : "";
-  setenv("HOLDVANE_FONT_DIR", folder.Path().c_str(), 1);
-  ConsoleCapture capture;
-  std::unique_ptr<FontBackend> fonts = CreateDefaultFontBackend();
-  if (previous != nullptr)
-    setenv("HOLDVANE_FONT_DIR", kept.c_str(), 1);
-  else
-    unsetenv("HOLDVANE_FONT_DIR");
-  EXPECT_TRUE(capture.Contains(LogLevel::Warning, folder.File("DejaVuSans.ttf") + " is not a readable font"));
-  EXPECT_TRUE(fonts->available());
-  EXPECT_GT(fonts->MeasureWidth("Урон", 20, true), 0);
 }
 }  // namespace
