@@ -77,8 +77,8 @@ class Component : public Object {
 
   // The per-frame hooks; the engine calls each only on components whose class overrides it.
   enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kPostUpdateHook = 4, kEveryFrameHook = 7 };
-  // The frame hooks class T overrides. A hook T names in a way this cannot inspect (an
-  // override it hides from Component, an ambiguous one) counts as overridden.
+  // The frame hooks class T overrides. A hook this cannot see through T (a private or
+  // protected override, an ambiguous one) counts as overridden.
   template <class T>
   static constexpr std::uint8_t FrameHooksOf() {
     using Plain = void (Component::*)();
