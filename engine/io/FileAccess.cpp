@@ -90,8 +90,8 @@ bool SyncFolder(const std::string& path, std::string& error) {
   (void)error;
   return true;
 #else
-  std::string folder = fs::path(path).parent_path().string();
-  if (folder.empty()) folder = ".";
+  const fs::path parent = fs::path(path).parent_path();
+  const std::string folder = parent.empty() ? std::string(".") : parent.string();
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == EACCES) return true;  // a folder one may write in but not list
