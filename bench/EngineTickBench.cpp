@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/BenchStart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
@@ -60,7 +61,7 @@ class Toggler : public Component {
 };
 
 void LoadBench(std::function<void()> build) {
-  Engine::Reset();
+  StartBench();
   SceneManager::RegisterScene("Bench", std::move(build));
   SceneManager::LoadSceneNow("Bench");
   Engine::Tick(1.0 / 30.0);
@@ -79,7 +80,7 @@ void BM_EngineTick(benchmark::State& state) {
   }
   for (auto _ : state) Engine::Tick(1.0 / 30.0);
   state.SetItemsProcessed(state.iterations() * 10000);
-  Engine::Reset();
+  EndBench();
 }
 BENCHMARK(BM_EngineTick)->Unit(benchmark::kMicrosecond);
 
@@ -90,7 +91,7 @@ void BM_EngineTickUpdateOnly(benchmark::State& state) {
   });
   for (auto _ : state) Engine::Tick(1.0 / 30.0);
   state.SetItemsProcessed(state.iterations() * 10000);
-  Engine::Reset();
+  EndBench();
 }
 BENCHMARK(BM_EngineTickUpdateOnly)->Unit(benchmark::kMicrosecond);
 
@@ -110,7 +111,7 @@ void BM_EngineTickMixedHooks(benchmark::State& state) {
   });
   for (auto _ : state) Engine::Tick(1.0 / 30.0);
   state.SetItemsProcessed(state.iterations() * 10000);
-  Engine::Reset();
+  EndBench();
 }
 BENCHMARK(BM_EngineTickMixedHooks)->Unit(benchmark::kMicrosecond);
 
@@ -125,7 +126,7 @@ void BM_EngineTickToggling(benchmark::State& state) {
   });
   for (auto _ : state) Engine::Tick(1.0 / 30.0);
   state.SetItemsProcessed(state.iterations() * 10000);
-  Engine::Reset();
+  EndBench();
 }
 BENCHMARK(BM_EngineTickToggling)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "bench/BenchStart.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -13,8 +13,7 @@ constexpr float kStep = 0.02f;
 // A ground and `count` ten-part ragdolls on the ragdoll layer (which collides with the
 // ground only) dropped from staggered heights over the battle field's width.
 void BuildRagdolls(int count) {
-  Engine::Reset();
-  Random::Seed(7);
+  StartBench(7);
   SceneManager::RegisterScene("PhysicsBench", [count] {
     PhysicsDemoScene::BuildGround(-1.0f, 40.0f, false);
     for (int i = 0; i < count; ++i) {
@@ -45,7 +44,7 @@ void BM_RagdollStepFalling(benchmark::State& state) {
   }
   state.counters["bodies"] = static_cast<double>(PhysicsSystem::Instance().BodyCount());
   state.counters["contacts"] = static_cast<double>(PhysicsSystem::Instance().ContactCount());
-  Engine::Reset();
+  EndBench();
 }
 
 // One step once the pile has come to rest on the ground (three seconds after the drop).
@@ -55,7 +54,7 @@ void BM_RagdollStepResting(benchmark::State& state) {
   for (auto _ : state) Physics2D::Simulate(kStep);
   state.counters["bodies"] = static_cast<double>(PhysicsSystem::Instance().BodyCount());
   state.counters["contacts"] = static_cast<double>(PhysicsSystem::Instance().ContactCount());
-  Engine::Reset();
+  EndBench();
 }
 }  // namespace
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "bench/BenchStart.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Camera.h"
@@ -83,7 +83,7 @@ void BuildBattleFrame() {
 }
 
 void RunFrames(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
-  Engine::Reset();
+  StartBench();
   Screen::SetSize(1280, 720);
   SceneManager::RegisterScene("RenderBench", BuildBattleFrame);
   SceneManager::LoadSceneNow("RenderBench");
@@ -98,8 +98,7 @@ void RunFrames(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
     state.SetLabel(system.device().Name());
   }
   RenderSystem::RemoveOverlay(&labels);
-  Engine::Reset();
-  Screen::Reset();
+  EndBench();
 }
 
 // The code above the device alone: culling, sorting, geometry, batching.

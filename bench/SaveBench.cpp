@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "bench/BenchStart.h"
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Device.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"
 #include "game/persistence/SaveJson.h"
@@ -81,18 +81,14 @@ class SaveFolder : public benchmark::Fixture {
     quiet_ = std::make_unique<ConsoleCapture>();
     folder_ = (std::filesystem::temp_directory_path() / "holdvane-save-bench").string();
     std::filesystem::remove_all(folder_);
-    std::string error;
-    Device::OpenDataFolder(folder_, error);
-    Inventory::ResetState();
-    SaveSystem::ResetState();
+    StartBench(3, folder_);
     Inventory::StartUp();
     *Inventory::weaponItemList = *MakeItems();
     SaveSystem::IsNotFirstEntry = true;
     SaveSystem::Save();
   }
   void TearDown(const benchmark::State&) override {
-    Inventory::ResetState();
-    SaveSystem::ResetState();
+    EndBench();
     std::filesystem::remove_all(folder_);
     quiet_.reset();
   }

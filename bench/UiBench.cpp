@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "bench/BenchStart.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -40,7 +40,7 @@ class DiscardDevice : public RenderDevice {
 // A 200-element screen: 100 rounded cards in a 10 x 10 grid, each with a label.
 std::vector<Text*> BuildScreen() {
   std::vector<Text*> labels;
-  Engine::Reset();
+  StartBench();
   SceneManager::RegisterScene("UiBench", [&labels] {
     RectTransform* canvas = Ui::CreateCanvas("Canvas");
     for (int i = 0; i < 100; ++i) {
@@ -79,7 +79,7 @@ void RunScreen(benchmark::State& state, RenderDevice& device, bool changing) {
   }
   state.counters["quads"] = UiSystem::LastDrawnQuads();
   UiSystem::ForgetDevice();
-  Engine::Reset();
+  EndBench();
 }
 
 // Layout, pointer routing and drawing of the whole screen, labels unchanged.

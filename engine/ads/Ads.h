@@ -32,6 +32,12 @@ class Ads {
   static void SetSettings(AdSettings settings);
   // Forgets the settings; the next use reads the file again.
   static void ResetSettings() { settings_.reset(); }
+  // Back to a new process: no provider, no settings read, the default privacy answers.
+  static void ResetState() {
+    provider_.reset();
+    settings_.reset();
+    privacy_ = {};
+  }
 
   static AdPrivacy& Privacy() { return privacy_; }
   static void SetAgeRestrictedUser(bool value) { privacy_.ageRestrictedUser = value; }

@@ -20,6 +20,12 @@ void Random::Seed(std::uint64_t seed) {
   for (auto& s : state_) s = SplitMix(x);
 }
 
+void Random::Reset() {
+  seed_ = 0;
+  draws_ = 0;
+  for (std::size_t i = 0; i < 4; ++i) state_[i] = kFirstState[i];
+}
+
 std::uint64_t Random::MakeSeed() {
   std::random_device device;
   const auto ticks = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());

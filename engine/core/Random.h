@@ -8,6 +8,8 @@
 class Random {
  public:
   static void Seed(std::uint64_t seed);
+  // Back to the state of a new process (never seeded).
+  static void Reset();
   static std::uint64_t CurrentSeed() { return seed_; }
   // A seed from the clock and the machine, for runs without --seed.
   static std::uint64_t MakeSeed();
@@ -24,8 +26,9 @@ class Random {
   static std::uint64_t DrawCount() { return draws_; }
 
  private:
-  static inline std::uint64_t state_[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
-                                           0x2545F4914F6CDD1Dull};
+  static constexpr std::uint64_t kFirstState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                                                   0x2545F4914F6CDD1Dull};
+  static inline std::uint64_t state_[4] = {kFirstState[0], kFirstState[1], kFirstState[2], kFirstState[3]};
   static inline std::uint64_t seed_ = 0;
   static inline std::uint64_t draws_ = 0;
 };

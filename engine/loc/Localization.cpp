@@ -47,6 +47,15 @@ void Localization::ResetState() {
   gInitOperation = LocOperation<Locale>();
 }
 
+void Localization::ResetService() {
+  ResetState();
+  folder_.clear();
+  selected_.clear();
+  listeners_.clear();
+  nextListener_ = 1;
+  observer_ = nullptr;
+}
+
 void Localization::EnsureLoaded() {
   if (!initialized_) Load();
 }

@@ -39,6 +39,9 @@ class Localization {
   // Forgets the loaded data; the next request reads it again. The selected locale code
   // is kept when the new data still has it.
   static void ResetState();
+  // Back to a new process: the default folder, nothing loaded or selected, no locale
+  // listeners and no look-up observer.
+  static void ResetService();
 
   static const std::vector<Locale>& AvailableLocales();
   static const Locale* FindLocale(std::string_view code);

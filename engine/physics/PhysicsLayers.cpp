@@ -141,6 +141,12 @@ bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view sourceN
 
 void PhysicsLayers::RestoreLoaded() { current_ = fromData_; }
 
+void PhysicsLayers::ResetState() {
+  loaded_ = false;
+  current_ = DefaultTable();
+  fromData_ = DefaultTable();
+}
+
 const std::string& PhysicsLayers::Name(int layer) {
   EnsureLoaded();
   static const std::string empty;

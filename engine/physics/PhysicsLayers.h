@@ -24,6 +24,8 @@ class PhysicsLayers {
   static bool LoadFromText(std::string_view json, std::string_view sourceName);
   // Undoes run-time changes of the matrix (tests and engine resets).
   static void RestoreLoaded();
+  // Back to a new process: the default table, and the file read again on next use.
+  static void ResetState();
 
   // Empty for unnamed layers and numbers outside 0..31.
   static const std::string& Name(int layer);

@@ -214,6 +214,7 @@ PhysicsSystem& PhysicsSystem::Instance() {
     current_ = existing;
     return *existing;
   }
+  Console::Error("Physics is used before the engine was started: a physics system is added now");
   auto* added = static_cast<PhysicsSystem*>(Engine::AddSystem(std::make_unique<PhysicsSystem>()));
   current_ = added;
   return *added;

@@ -20,14 +20,15 @@ class RigidBody2D;
 // Owns the one 2D physics world (gravity -9.81, 1 unit = 1 metre, continuous collision off)
 // and runs it once per fixed step, after the FixedUpdate hooks: Transforms of following
 // bodies are synced in, the world steps, dynamic bodies write their poses out, then the
-// contacts that began are delivered to both sides. The system adds itself to the engine the
-// first time physics is used; an engine reset drops the world.
+// contacts that began are delivered to both sides. The engine's start adds it with the other
+// systems; an engine reset drops the world.
 class PhysicsSystem : public EngineSystem {
  public:
   PhysicsSystem();
   ~PhysicsSystem() override;
 
-  // The system, added to the engine on first use.
+  // The engine's physics system. Physics used before the engine was started is reported,
+  // and a system is added then so the caller still works.
   static PhysicsSystem& Instance();
   // The system if it exists, without creating it.
   static PhysicsSystem* Current() { return current_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 class RenderContext;
+class RenderDevice;
 
 // Something drawn in screen space over the world, such as a UI canvas. Register it with
 // RenderSystem::AddOverlay; overlays draw after every world renderer, lower order first
@@ -12,4 +13,7 @@ class RenderOverlay {
   // Draws in screen pixels through context.device() or the context's batch (flushed
   // after the call). Must not add or remove overlays.
   virtual void DrawOverlay(RenderContext& context) = 0;
+  // The device the overlays drew on is about to be destroyed: let go of everything made
+  // on it or pointing at it.
+  virtual void DeviceGoing(RenderDevice& /*device*/) {}
 };

@@ -10,7 +10,8 @@
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 
-bool RenderStartup::Install(bool windowOpen, bool offscreen, int width, int height, std::string& error) {
+std::unique_ptr<EngineSystem> RenderStartup::Create(bool windowOpen, bool offscreen, int width, int height,
+                                                    std::string& error) {
   std::unique_ptr<RenderDevice> device;
   if (windowOpen) {
     device = WindowLoop::CreateRenderDevice(error);
@@ -19,7 +20,7 @@ bool RenderStartup::Install(bool windowOpen, bool offscreen, int width, int heig
     device = SdlRenderDevice::Offscreen(width, height, error);
     if (!device) {
       error = "cannot make the off-screen picture: " + error;
-      return false;
+      return nullptr;
     }
   }
   // Without a real device nothing is shown: frames are only drawn for a screenshot.
@@ -32,8 +33,7 @@ bool RenderStartup::Install(bool windowOpen, bool offscreen, int width, int heig
   }
   auto system = std::make_unique<RenderSystem>(std::move(device));
   system->SetSkipUnseenFrames(!seen);
-  Engine::AddSystem(std::move(system));
-  return true;
+  return system;
 }
 
 void RenderStartup::ScheduleScreenshot(const std::string& path, std::int64_t frame) {

@@ -24,7 +24,10 @@ std::uint64_t nextOverlaySequence = 1;
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device)
     : device_(std::move(device)), sprites_(*device_), context_(*device_, sprites_) {}
 
-RenderSystem::~RenderSystem() { sprites_.Clear(); }
+RenderSystem::~RenderSystem() {
+  for (const OverlayEntry& e : Overlays()) e.overlay->DeviceGoing(*device_);
+  sprites_.Clear();
+}
 
 void RenderSystem::AddOverlay(RenderOverlay* overlay) {
   if (overlay == nullptr) return;

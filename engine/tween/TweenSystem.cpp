@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
@@ -74,11 +73,6 @@ void Tween::Kill(bool complete) {
 bool Tween::IsActive() const { return TweenSystem::Find(id_) != nullptr; }
 
 // System.
-
-TweenSystem* TweenSystem::Install() {
-  if (auto* existing = Engine::GetSystem<TweenSystem>()) return existing;
-  return static_cast<TweenSystem*>(Engine::AddSystem(std::make_unique<TweenSystem>()));
-}
 
 void TweenSystem::OnPostUpdate() { Advance(Time::deltaTime, Time::unscaledDeltaTime); }
 

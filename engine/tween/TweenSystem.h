@@ -15,9 +15,6 @@ class Object;
 // tweens started from a callback begin on the next frame.
 class TweenSystem : public EngineSystem {
  public:
-  // Adds the system to the engine once and returns it.
-  static TweenSystem* Install();
-
   void OnPostUpdate() override;
   void OnReset() override { KillAll(); }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderContext.h"
@@ -24,12 +23,13 @@ namespace {
 // Movement (device pixels) before a held pointer starts dragging.
 constexpr float kDragThresholdPixels = 10.0f;
 
-struct UiState {
+// Everything of the interface's state but its renderer (which keeps device textures and
+// is never copied), so a reset can start it over with one assignment.
+struct UiFields {
   int width = 1920;
   int height = 1080;
   std::vector<Ref<Canvas>> canvases;
   std::function<UiPointer()> source;
-  UiRenderer renderer;
   RenderDevice* device = nullptr;
   std::uint64_t deviceGeneration = 1;
   // Pointer routing.
@@ -44,6 +44,10 @@ struct UiState {
   bool dragging = false;
   bool eligibleForClick = false;
   Vector2 pressWorld;
+};
+
+struct UiState : UiFields {
+  UiRenderer renderer;
 };
 
 UiState& State() {
@@ -155,6 +159,9 @@ class CanvasOverlay : public RenderOverlay {
     context.Flush();
     UiSystem::Draw(context.device(), &context.sprites());
   }
+  void DeviceGoing(RenderDevice& device) override {
+    if (UiSystem::device() == &device) UiSystem::ForgetDevice();
+  }
 };
 CanvasOverlay overlay;  // drawn while any canvas exists; lives as long as the process
 
@@ -171,11 +178,7 @@ UiPointer PlatformPointer() {
 }
 }  // namespace
 
-UiSystem* UiSystem::Install() {
-  RenderSystem::AddOverlay(&overlay);
-  if (auto* existing = Engine::GetSystem<UiSystem>()) return existing;
-  return static_cast<UiSystem*>(Engine::AddSystem(std::make_unique<UiSystem>()));
-}
+UiSystem::UiSystem() { RenderSystem::AddOverlay(&overlay); }
 
 // The overlay is an object of the whole process and stays registered: the overlay list
 // may be gone already when systems are destroyed at exit.
@@ -363,6 +366,17 @@ int UiSystem::LastDrawnQuads() { return State().renderer.drawnQuads(); }
 
 RenderDevice* UiSystem::device() { return State().device; }
 std::uint64_t UiSystem::deviceGeneration() { return State().deviceGeneration; }
+
+void UiSystem::ResetState() {
+  UiState& s = State();
+  s.renderer.Begin(nullptr);  // a device still drawn on releases its own textures
+  const std::uint64_t generation = s.deviceGeneration;
+  static_cast<UiFields&>(s) = UiFields{};
+  s.renderer.SetSprites(nullptr);
+  s.renderer.SetCanvasScale(1.0f);
+  s.renderer.SetGroupAlpha(1.0f);
+  s.deviceGeneration = generation + 1;
+}
 
 void UiSystem::ForgetDevice() {
   UiState& s = State();

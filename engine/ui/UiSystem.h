@@ -31,14 +31,16 @@ class SpriteCache;
 // label->transform()->SetPosition(UiSystem::ScreenToCanvasWorld(camera->WorldToScreenPoint(p))).
 class UiSystem : public EngineSystem {
  public:
-  // Adds the system to the engine once and returns it.
-  // Must come after the input system, so the pointer it reads is this frame's.
-  static UiSystem* Install();
-  UiSystem() = default;
+  // Comes after the input system in the engine's systems, so the pointer it reads is
+  // this frame's. Registers the interface's overlay with the renderer.
+  UiSystem();
   ~UiSystem() override;
 
   void OnInput() override;
   void OnReset() override;
+  // Back to a new process: no pointer source, no canvases, no device, the default size
+  // and no pointer state.
+  static void ResetState();
 
   // Screen size in pixels; taken from the screen every frame and from the device when
   // drawing, tests set it.

@@ -137,7 +137,6 @@ class GalleryDirector : public Component {
 }  // namespace
 
 void UIGalleryScene::Build() {
-  TweenSystem::Install();
   const UiTheme& theme = UiTheme::Current();
   GameObject* cameraObject = GameObject::Create("Main Camera");
   auto* camera = cameraObject->AddComponent<Camera>();

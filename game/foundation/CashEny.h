@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Console.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
@@ -62,7 +64,7 @@ struct CashEnyLoader<std::shared_ptr<const AudioClip>> {
 // A process-wide cache of assets of type T1 keyed by values of the enumeration T2. Each
 // pair of type arguments has its own table, so one key loaded as two asset types is
 // loaded and kept twice. A key whose resource was missing is tried again on the next
-// request (and reported again).
+// request (and reported again). Each table registers its reset with the first load.
 template <class T1, class T2>
 class CashEny {
  public:
@@ -79,6 +81,9 @@ class CashEny {
         Console::Error(fmt::format("LoadPrefab => GameAssets/{0} {1} is Null", name, ""));
       }
     }
+    static const bool registered =
+        ProcessReset::Register(std::string("CashEny ") + typeid(CashEny).name(), [] { CashDic.clear(); });
+    (void)registered;
     CashDic[key] = result;
     return result;
   }

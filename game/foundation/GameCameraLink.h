@@ -10,6 +10,7 @@ struct GameCameraLink {
   static double MainCameraAspect();
   static void SetLensSize(const Ref<CameraRig>& rig, float size);
   static float LastLensSize() { return lastLensSize_; }
+  static void ResetState() { lastLensSize_ = 0.0f; }
 
  private:
   static inline float lastLensSize_ = 0.0f;

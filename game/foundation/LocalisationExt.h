@@ -60,6 +60,12 @@ class LocalisationExt {
     return typed;
   }
 
+  // Back to a new process: an empty cache that is not yet watching the language.
+  static void ResetState() {
+    LocalisedStrings.clear();
+    watching_ = false;
+  }
+
  private:
   static void WatchLocale();
   static inline bool watching_ = false;

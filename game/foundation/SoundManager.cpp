@@ -26,6 +26,14 @@ GameObject* BuildEmitter(const TemplateContext& context) {
 }
 }  // namespace
 
+void SoundManager::ResetState() {
+  Volume = 1.0f;
+  poolSize = 10;
+  audioSourceQueue.clear();
+  _soundRoot = nullptr;
+  warnedNoRoot = false;
+}
+
 void SoundManager::Init() {
   Resources::RegisterBuilder(kEmitterTemplate, BuildEmitter);
   Volume = 1.0f;

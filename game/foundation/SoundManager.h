@@ -34,6 +34,8 @@ class SoundManager {
   // The next idle emitter (made active), or a new one when none is idle.
   static AudioSource* GetAudioSource();
   static void SoundLog(std::string_view text);
+  // Back to a new process: full volume, no emitters, no root.
+  static void ResetState();
 
  private:
   static AudioSource* MakeEmitter();

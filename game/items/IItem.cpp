@@ -128,6 +128,12 @@ int IItem::IdentityHash() const {
   return identity_.value;
 }
 
+void IItem::ResetIdentities() {
+  IdentityBook& book = Book();
+  book.reserved.clear();
+  book.next = 1;
+}
+
 void IItem::ReserveIdentity(int id) {
   if (id == 0) return;
   IdentityBook& book = Book();

@@ -58,6 +58,9 @@ class IItem {
   int IdentityHash() const;
   // Keeps identities handed out from now on clear of an ID read from a file.
   static void ReserveIdentity(int id);
+  // Back to a new process: the IDs read from files are forgotten and numbering starts
+  // from 1 again; identities of items still alive stay taken.
+  static void ResetIdentities();
 
  protected:
   IItem() = default;

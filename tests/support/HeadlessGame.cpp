@@ -1,38 +1,34 @@
 #include "tests/support/HeadlessGame.h"
 
-#include <memory>
+#include <gtest/gtest.h>
 
-#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UiSystem.h"
-#include "game/items/EnumExtentions.h"
+#include "game/scenes/GameStart.h"
 
-HeadlessGame::HeadlessGame(std::uint64_t seed) {
-  Engine::Reset();
+EngineSetup HeadlessGame::TestSetup(std::uint64_t seed) {
+  EngineSetup setup;
+  setup.seed = seed;
+  return setup;
+}
+
+HeadlessGame::HeadlessGame(std::uint64_t seed) : HeadlessGame(TestSetup(seed)) {}
+
+HeadlessGame::HeadlessGame(const EngineSetup& setup) : setup_(setup) {
+  std::string error;
+  if (!StartGame(setup_, error)) ADD_FAILURE() << "the test's game did not start: " << error;
   scenesBefore_ = SceneManager::SavedRegistrations();
-  if (Engine::GetSystem<InputSystem>() == nullptr) Engine::AddSystem(std::make_unique<InputSystem>());
-  UiSystem::Install();  // after input, as in the program
-  TweenSystem::Install();
-  if (Engine::GetSystem<AudioSystem>() == nullptr) Engine::AddSystem(AudioSystem::CreateForPlatform(true));
-  Device::Reset();
-  Screen::Reset();  // a test that resized the screen must not move the next one's camera
-  Prefs::OpenInMemory();
-  Application::isHeadless = true;
-  Random::Seed(seed);
-  // Item templates a test installed or cleared leave these raw pointers dangling.
-  CashEny<const ScriptableItem*, ItemType>::CashDic.clear();
+}
+
+void HeadlessGame::Restart() {
+  std::string error;
+  if (!StartGame(setup_, error)) ADD_FAILURE() << "the test's game did not start again: " << error;
 }
 
 HeadlessGame::~HeadlessGame() {
-  Engine::Reset();
+  ProcessReset::ResetAll();
   SceneManager::RestoreRegistrations(std::move(scenesBefore_));
 }
 

@@ -10,8 +10,8 @@
 #include "tests/support/HeadlessGame.h"
 
 TEST(AudioSource, RendersThroughTheNullDeviceAndEndsWithItsClip) {
-  AudioSystem* audio = NullAudio();
   HeadlessGame game;
+  AudioSystem* audio = NullAudio();
   AudioSource* source = nullptr;
   game.LoadScene("Audio", [&] { source = GameObject::Create("Emitter")->AddComponent<AudioSource>(); });
   auto mixer = AudioMixer::Create("Test");

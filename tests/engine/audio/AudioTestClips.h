@@ -13,7 +13,8 @@ inline std::shared_ptr<const AudioClip> ConstantClip(float value, int samples) {
   return std::make_shared<AudioClip>("constant", std::vector<float>(static_cast<std::size_t>(samples), value), 48000);
 }
 
-// The engine's audio system on the null device, added once per test binary.
+// The engine's audio system on the null device: the started game's, or one added here
+// for a test without a HeadlessGame.
 inline AudioSystem* NullAudio() {
   if (AudioSystem::Current() == nullptr) {
     Engine::AddSystem(std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>()));

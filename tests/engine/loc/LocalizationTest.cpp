@@ -186,13 +186,13 @@ class StageSource : public Component {
 };
 
 TEST(LocalizedStringTest, ArgumentsAreReadFromTheirSourceAtEveryRender) {
+  HeadlessGame game;
   TempLocFolder folder;
   folder.Write("Locales.json", R"([{"code": "en", "name": "English"}, {"code": "ru", "name": "Русский"}])");
   folder.Write("en/UI.json", R"({"Stage": "Stage {CurrentStage}", "Pair": "{0}/{1}"})");
   folder.Write("ru/UI.json", R"({"Stage": "Этап {CurrentStage}", "Pair": "{0} из {1}"})");
   folder.Use();
-  Localization::SelectLocale("en");  // a locale chosen by an earlier test stays selected
-  HeadlessGame game;
+  Localization::SelectLocale("en");
   game.LoadScene("S", [] { GameObject::Create("Source")->AddComponent<StageSource>(); });
   auto* source = GameObject::Find("Source")->GetComponent<StageSource>();
 
@@ -233,13 +233,13 @@ class Counter : public Component {
 };
 
 TEST(LocalizedLabelTest, RendersWhenEnabledOnLocaleChangesAndOnRequest) {
+  HeadlessGame game;
   TempLocFolder folder;
   folder.Write("Locales.json", R"([{"code": "en", "name": "English"}, {"code": "ru", "name": "Русский"}])");
   folder.Write("en/UI.json", R"({"Lvl": "LVL {Value}"})");
   folder.Write("ru/UI.json", R"({"Lvl": "УР {Value}"})");
   folder.Use();
   Localization::SelectLocale("en");
-  HeadlessGame game;
   game.LoadScene("S", [] {
     RectTransform* canvas = Ui::CreateCanvas("Canvas");
     Text* text = Ui::CreateText("Level", canvas, "", 36.0f, Color::White());

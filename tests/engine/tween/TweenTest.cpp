@@ -34,7 +34,6 @@ TEST(EaseTest, KnownValues) {
 class TweenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TweenSystem::Install();
     game.frameSeconds = 0.05;
     game.LoadScene("Tweens", [this] { target = GameObject::Create("Target"); });
   }

@@ -146,7 +146,6 @@ TEST_F(UiPointerTest, InactiveNonInteractableAndDisabledCanvases) {
 
 // The platform pointer (a scripted tap through the input system) reaches the buttons.
 TEST_F(UiPointerTest, ScriptedTapThroughTheInputSystem) {
-  UiSystem::Install();
   Input::Play(InputScript().Tap(0.05, Overlap(), 0.05).Tap(0.3, LowerOnly()));
   game.StepSeconds(0.6);
   EXPECT_EQ(upperClicks, 1);

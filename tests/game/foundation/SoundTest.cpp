@@ -20,8 +20,8 @@
 namespace {
 // A headless game whose persistent sound object exists and has started.
 struct SoundGame {
-  AudioSystem* audio = NullAudio();
   HeadlessGame game;
+  AudioSystem* audio = NullAudio();
   SoundAssets* assets = nullptr;
   explicit SoundGame(float storedVolume = -1.0f) {
     Prefs::OpenInMemory();
@@ -146,8 +146,8 @@ TEST(Sound, EnemySoundsAreDrawnEvenlyAndMissingClipsAreReported) {
 }
 
 TEST(Sound, TheSoundBoardPlaysEverySoundFromItsButtons) {
-  AudioSystem* audio = NullAudio();
   HeadlessGame game;
+  AudioSystem* audio = NullAudio();
   game.LoadScene(SoundBoardScene::kName, SoundBoardScene::Build);
   game.StepFrames(1);
   std::set<std::string> played;

@@ -190,7 +190,6 @@ struct RefreshCounter : Component {
 
 TEST_F(InventoryTest, ListChangesRefreshTheMenuOnly) {
   for (const char* scene : {"Menu", "Holdvane"}) {
-    HeadlessGame game;
     RefreshCounter* counter = nullptr;
     game.LoadScene(scene, [&] {
       GameObject::Create("EventSystem")->AddComponent<MyEventSystem>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Console.h"
+#include "engine/core/EngineSetup.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/Device.h"
@@ -17,27 +18,39 @@
 #include "game/items/PlayerEquipment.h"
 #include "game/items/WeaponData.h"
 #include "game/persistence/SaveSystem.h"
+#include "tests/support/HeadlessGame.h"
 
-// A clean item world for each test: small hand-made templates installed in place of the
-// asset files, empty inventory and save state, a fresh data folder, in-memory prefs and
-// a quiet console.
+// A clean item world for each test: a headless game started on a fresh data folder (the
+// process reset, in-memory prefs, seed 7), small hand-made templates installed in place of
+// the asset files, and a quiet console.
 class ItemFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Random::Seed(7);
-    ItemTemplates::Clear();
-    Inventory::ResetState();
-    SaveSystem::ResetState();
-    PlayerEquipment::Reset();
-    Prefs::OpenInMemory();
-    folder = (std::filesystem::temp_directory_path() /
-              ("holdvane-items-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                 .string();
+  ItemFixture() : folder(FreshFolder()), game(SetupOn(folder)) { InstallTemplates(); }
+  ~ItemFixture() override { std::filesystem::remove_all(folder); }
+
+  // The next run of the program on the same data folder and templates: nothing in memory
+  // carries over.
+  void NextProcess() {
+    game.Restart();
+    InstallTemplates();
+  }
+
+  static std::string FreshFolder() {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() /
+         ("holdvane-items-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+            .string();
     std::filesystem::remove_all(folder);
-    std::string error;
-    ASSERT_TRUE(Device::OpenDataFolder(folder, error)) << error;
-    // Every quality covered by a fixed slot: creation draws no random slot, so the first
-    // draw of a creation is the damage-growth roll.
+    return folder;
+  }
+  static EngineSetup SetupOn(const std::string& folder) {
+    EngineSetup setup = HeadlessGame::TestSetup(7);
+    setup.dataFolder = folder;
+    return setup;
+  }
+  // Every quality covered by a fixed slot: creation draws no random slot, so the first
+  // draw of a creation is the damage-growth roll.
+  static void InstallTemplates() {
     InstallWeapon(ItemType::Pistol, 10, 20, 12,
                   {{Features::PassWeapAddCritChance, ItemQuality::common},
                    {Features::Explosive, ItemQuality::uncommon},
@@ -46,13 +59,6 @@ class ItemFixture : public ::testing::Test {
     InstallWeapon(ItemType::Revolver, 8, 12, 6, {});
     InstallAmmo(ItemType::StandartAmmo, 1, true, {});
     InstallAmmo(ItemType::ExplosiveAmmo, 3, false, {{Features::Explosive, ItemQuality::common}});
-  }
-  void TearDown() override {
-    Inventory::ResetState();
-    SaveSystem::ResetState();
-    PlayerEquipment::Reset();
-    ItemTemplates::Clear();
-    std::filesystem::remove_all(folder);
   }
 
   static WeaponData* InstallWeapon(ItemType type, int min, int max, int magazine, std::vector<FeaturesData> slots,
@@ -87,4 +93,5 @@ class ItemFixture : public ::testing::Test {
 
   std::string folder;
   ConsoleCapture console;
+  HeadlessGame game;
 };

@@ -310,7 +310,6 @@ TEST_F(ItemRulesTest, TemplatesFromTheirTextAndFallbacks) {
   // A weapon kind whose template is not a weapon template uses the catalogue's weapon1:
   // the catalogue file names the Revolver; a catalogue naming another weapon is obeyed.
   InstallAmmo(ItemType::Butcher, 1, false, {});
-  HeadlessGame game;
   game.LoadScene("Menu", [] { GameObject::Create("Assets")->AddComponent<GameAssets>()->Load(); });
   GameAssets::Init();
   ASSERT_NE(GameAssets::Instance.Get(), nullptr);
@@ -363,8 +362,8 @@ namespace {
 // The shipped templates: one per kind, of the right class, with art and pose that exist,
 // and weapons that get stronger from the first kind to the last.
 TEST(ItemAssetsTest, EveryKindHasAPlayableTemplate) {
+  HeadlessGame game;
   ConsoleCapture console;
-  ItemTemplates::Clear();
   float previousDps = 0.0f;
   for (ItemType type : EnumValues<ItemType>()) {
     if (type == ItemType::None) continue;
@@ -389,7 +388,6 @@ TEST(ItemAssetsTest, EveryKindHasAPlayableTemplate) {
     }
   }
   EXPECT_EQ(console.Count(LogLevel::Error), 0);
-  ItemTemplates::Clear();
 }
 
 }  // namespace

@@ -13,15 +13,8 @@ namespace {
 class RunSnapshotTest : public ItemFixture {
  protected:
   void SetUp() override {
-    ItemFixture::SetUp();
     Prefs::Open(folder);
-    PlayerStats::_perks.clear();
     Build();
-  }
-  void TearDown() override {
-    PlayerStats::_perks.clear();
-    Prefs::OpenInMemory();
-    ItemFixture::TearDown();
   }
   // A fresh battle scene, as each stage of a run gets.
   void Build() {
@@ -31,7 +24,6 @@ class RunSnapshotTest : public ItemFixture {
       manager->Wall = wall;
     });
   }
-  HeadlessGame game;
   HoldvaneGameManager* manager = nullptr;
   Wall* wall = nullptr;
 };

@@ -219,8 +219,7 @@ TEST_F(SaveFileTest, FirstStartWritesTheStartingInventoryOnce) {
   ASSERT_TRUE(FileAccess::Exists(SaveSystem::FilePath()));
 
   // The next process finds the pistol equipped with the standard rounds.
-  Inventory::ResetState();
-  SaveSystem::ResetState();
+  NextProcess();
   SaveSystem::Load(false);
   ASSERT_TRUE(SaveSystem::IsLoaded);
   EXPECT_FALSE(SaveSystem::FirstStart());
@@ -249,8 +248,7 @@ TEST_F(SaveFileTest, RoundTripOfARealFileAndEquipmentByIdentity) {
   SaveSystem::Save();
   const std::string first = ReadFile();
 
-  Inventory::ResetState();
-  SaveSystem::ResetState();
+  NextProcess();
   SaveSystem::Load(false);
   ASSERT_TRUE(SaveSystem::IsLoaded);
   EXPECT_EQ(Inventory::GetAllCoins(), 4321);
@@ -274,8 +272,7 @@ TEST_F(SaveFileTest, RoundTripOfARealFileAndEquipmentByIdentity) {
   EXPECT_EQ(spare->lvl, 12);
   // Once every item has its identity, a load and a save give the same bytes again.
   const std::string second = ReadFile();
-  Inventory::ResetState();
-  SaveSystem::ResetState();
+  NextProcess();
   SaveSystem::Load(false);
   SaveSystem::Save();
   EXPECT_EQ(ReadFile(), second);
@@ -316,8 +313,7 @@ TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Inventory::ResetState();
-    SaveSystem::ResetState();
+    NextProcess();
     for (const auto& old : CorruptCopies()) fs::remove(old);
     Inventory::LoadCoins(55);
     WriteFile(c.text);
@@ -349,7 +345,7 @@ TEST_F(SaveFileTest, AWriteBeforeAnyReadNeverReplacesAnUnreadableFile) {
   // Cleared saves hold null: no record, nothing kept aside, a fresh start next time.
   SaveSystem::Clear();
   EXPECT_EQ(ReadFile(), "null");
-  SaveSystem::ResetState();
+  NextProcess();
   SaveSystem::Load(false);
   EXPECT_FALSE(SaveSystem::IsLoaded);
   EXPECT_EQ(CorruptCopies().size(), 1u);

@@ -1,0 +1,77 @@
+#include "game/scenes/GameStart.h"
+
+#include "engine/core/EngineStart.h"
+#include "engine/core/ProcessReset.h"
+#include "game/ads/AdManager.h"
+#include "game/battle/PlayerStats.h"
+#include "game/foundation/GameCameraLink.h"
+#include "game/foundation/GameEvents.h"
+#include "game/foundation/LocalisationExt.h"
+#include "game/foundation/Log.h"
+#include "game/foundation/PoolObjects.h"
+#include "game/foundation/Refs.h"
+#include "game/foundation/SoundManager.h"
+#include "game/foundation/UpdateTimerTime.h"
+#include "game/items/Feature.h"
+#include "game/items/IItem.h"
+#include "game/items/Inventory.h"
+#include "game/items/ItemTemplates.h"
+#include "game/items/PlayerEquipment.h"
+#include "game/items/ScriptableItem.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+// The game's static holders and caches. The per-kind asset caches (CashEny) register
+// themselves when first filled.
+void RegisterGameResets() {
+  ProcessReset::Register("Refs", [] {
+    Refs::HoldvaneGM = nullptr;
+    Refs::EffectsRoot = nullptr;
+    Refs::PlayerAIM = nullptr;
+  });
+  ProcessReset::Register("GameEvents", [] {
+    GameEvents::OnBulletCountChange.Clear();
+    GameEvents::OnEquip.Clear();
+    GameEvents::OnEnemyTakeDamage.Clear();
+  });
+  ProcessReset::Register("Log", [] { Log::SetSink(nullptr); });
+  ProcessReset::Register("UpdateTimerTime", [] { UpdateTimerTime::Reset(); });
+  ProcessReset::Register("PoolObjects", [] {
+    PoolObjects::instance = nullptr;
+    PoolObjects::poolInstances.clear();
+    PoolObjects::updateData.clear();
+  });
+  ProcessReset::Register("SoundManager", [] { SoundManager::ResetState(); });
+  ProcessReset::Register("LocalisationExt", [] { LocalisationExt::ResetState(); });
+  ProcessReset::Register("GameCameraLink", [] { GameCameraLink::ResetState(); });
+  ProcessReset::Register("ItemTemplates", [] { ItemTemplates::Clear(); });
+  ProcessReset::Register("Feature", [] { Feature::Battle = {}; });
+  ProcessReset::Register("Inventory", [] { Inventory::ResetState(); });
+  ProcessReset::Register("PlayerEquipment", [] {
+    PlayerEquipment::Reset();
+    PlayerEquipment::Weapon = nullptr;
+    PlayerEquipment::CurrentAmmo.reset();
+    PlayerEquipment::_standartAmmo.reset();
+  });
+  ProcessReset::Register("IItem", [] { IItem::ResetIdentities(); });
+  ProcessReset::Register("SaveSystem", [] { SaveSystem::ResetState(); });
+  ProcessReset::Register("PlayerStats", [] { PlayerStats::_perks.clear(); });
+  ProcessReset::Register("AdManager", [] {
+    AdManager::FullscreenLoaded = false;
+    AdManager::RewardedLoaded = false;
+    AdManager::OnRewarded.Clear();
+    AdManager::OnRewardedEror.Clear();
+  });
+}
+}  // namespace
+
+void RegisterGame() {
+  RegisterGameScenes();
+  RegisterGameResets();
+}
+
+bool StartGame(const EngineSetup& setup, std::string& error) {
+  RegisterGame();
+  return EngineStart::Start(setup, error);
+}
