@@ -42,6 +42,7 @@ void HoldvaneGameManager::Load() {
   const TempSaveObject& record = *read;
   // Absent lists (only in texts the game did not write) become empty ones.
   TemporaryItems = record.Temp_items ? record.Temp_items : std::make_shared<ItemList>();
+  SaveSystem::RepairItems(*TemporaryItems, "run snapshot's");
   TemporaryGold = record.Temp_GoldAmount;
   CurrentStage = record.Temp_stage;
   if (::Wall* wall = Wall.Get()) {

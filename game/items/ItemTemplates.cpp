@@ -10,6 +10,7 @@
 #include "engine/resources/Resources.h"
 #include "game/foundation/GameAssets.h"
 #include "game/items/AmmoData.h"
+#include "game/items/ItemBounds.h"
 #include "game/items/WeaponData.h"
 
 namespace {
@@ -66,8 +67,6 @@ void CheckArt(const char* name, const std::string& path) {
     throw std::runtime_error(std::string(name) + " \"" + path + "\" is not a path inside the assets folder");
   }
 }
-
-constexpr int kMaxDamage = 1000000;
 
 // A number read from a template that must lie in [min, max].
 template <class T>
@@ -146,14 +145,15 @@ std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j,
         ReadPoint(*gun, "shellPoint", w->Gun.shellPoint);
       }
       // Generous bounds, far beyond any real weapon, that keep every stat sum in range.
-      Check("DamageMin", w->DamageMin, 0, kMaxDamage);
-      Check("DamageMax", w->DamageMax, 0, kMaxDamage);
-      Check("BolletCount", w->BolletCount, 1, 10000);
-      Check("shotReload", w->shotReload, 0.001f, 3600.0f);
-      Check("WeaponReload", w->WeaponReload, 0.0f, 3600.0f);
-      Check("CritChance", w->CritChance, 0.0f, 1.0f);
-      Check("CritDamage", w->CritDamage, 0.0f, 1000.0f);
-      Check("LevelModifer", w->LevelModifer, 0.0f, 1000.0f);
+      using B = ItemBounds;
+      Check("DamageMin", w->DamageMin, 0, B::kMaxDamage);
+      Check("DamageMax", w->DamageMax, 0, B::kMaxDamage);
+      Check("BolletCount", w->BolletCount, B::kMinMagazine, B::kMaxMagazine);
+      Check("shotReload", w->shotReload, B::kMinShotSeconds, B::kMaxSeconds);
+      Check("WeaponReload", w->WeaponReload, 0.0f, B::kMaxSeconds);
+      Check("CritChance", w->CritChance, 0.0f, B::kMaxCritChance);
+      Check("CritDamage", w->CritDamage, 0.0f, B::kMaxMultiplier);
+      Check("LevelModifer", w->LevelModifer, 0.0f, B::kMaxMultiplier);
       Check("Gun.length", w->Gun.length, 0.0f, 100.0f);
       CheckArt("Gun.art", w->Gun.art);
       if (w->DamageMin > w->DamageMax) throw std::runtime_error("DamageMin is above DamageMax");
@@ -176,10 +176,10 @@ std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j,
       Read(j, "CritChanceBonus", a->CritChanceBonus);
       Read(j, "Infinite", a->Infinite);
       Read(j, "VisualEffect", a->VisualEffect);
-      Check("Count", a->Count, 0, 10000);
-      Check("DamageBonus", a->DamageBonus, -1e6f, 1e6f);
-      Check("CritDamageBonus", a->CritDamageBonus, -1e6f, 1e6f);
-      Check("CritChanceBonus", a->CritChanceBonus, -1e6f, 1e6f);
+      Check("Count", a->Count, 0, ItemBounds::kMaxAmmoCount);
+      Check("DamageBonus", a->DamageBonus, -ItemBounds::kMaxBonus, ItemBounds::kMaxBonus);
+      Check("CritDamageBonus", a->CritDamageBonus, -ItemBounds::kMaxBonus, ItemBounds::kMaxBonus);
+      Check("CritChanceBonus", a->CritChanceBonus, -ItemBounds::kMaxBonus, ItemBounds::kMaxBonus);
       return a;
     }
     throw std::runtime_error("\"class\" must be WeaponData or AmmoData");

@@ -11,6 +11,7 @@
 #include "engine/io/FileAccess.h"
 #include "engine/prefs/Prefs.h"
 #include "game/items/AmmoItem.h"
+#include "game/items/ItemBounds.h"
 #include "game/items/WeaponItem.h"
 #include "game/persistence/SaveSystem.h"
 
@@ -72,6 +73,8 @@ Json Item(const IItem& item) {
   j["stats"] = stats;
   j["availableFeatures"] = Slots(item.AvailableFeatures);
   j["nextFeatures"] = Slots(item.NextFeatures);
+  std::string reason;
+  if (!ItemBounds::Check(item, reason)) j["outOfBounds"] = reason + "; a load rebuilds its stats from its template";
   return j;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <functional>
 
 #include "engine/core/Console.h"
 #include "engine/core/LogText.h"
@@ -11,6 +12,7 @@
 #include "engine/platform/Device.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemBounds.h"
 #include "game/items/ItemFabrica.h"
 
 namespace {
@@ -82,6 +84,41 @@ void SaveSystem::KeepAside(const std::string& path, const std::string& reason) {
   }
 }
 
+int SaveSystem::RepairItems(ItemList& items, const std::string& where) {
+  int repaired = 0;
+  for (const auto& item : items) {
+    if (!item) continue;
+    const int level = item->lvl;
+    std::string reason;
+    if (!ItemBounds::Repair(*item, reason)) continue;
+    ++repaired;
+    Console::Warning(
+        fmt::format("SaveSystem Load: the {} {} ({}, level {}, ID {}) has {}; {}its stats are rebuilt from "
+                    "its template",
+                    where, EnumName(item->IType), EnumName(item->IQuality), level, item->ID, reason,
+                    level < 1 ? "its level is raised to 1 and " : ""));
+  }
+  return repaired;
+}
+
+void SaveSystem::KeepReadCopy(const std::string& path, const std::string& text) {
+  const std::size_t hash = std::hash<std::string>{}(text);
+  if (keptCopy_ && *keptCopy_ == hash) return;  // this very text is kept already
+  std::string copy = path + ".before-repair-" + UtcStamp();
+  for (int n = 2; FileAccess::Exists(copy); ++n) copy = path + ".before-repair-" + UtcStamp() + "-" + std::to_string(n);
+  std::string error;
+  if (FileAccess::WriteTextAtomic(copy, text, error)) {
+    keptCopy_ = hash;
+    Console::Warning("SaveSystem Load: the file as it was read is kept as " + copy);
+  } else {
+    writeBlocked_ = true;
+    Console::Error(
+        fmt::format("SaveSystem Load: the file as it was read could not be kept ({}); progress will not "
+                    "be saved in this run so that it is not lost",
+                    error));
+  }
+}
+
 bool SaveSystem::ProtectUnreadFile() {
   if (writeBlocked_) return false;
   if (fileChecked_ || IsLoaded) return true;
@@ -130,9 +167,9 @@ void SaveSystem::Load(bool regenerate) {
   Install();
   if (IsLoaded) return;
   std::optional<SaveObject> record;
+  std::string text;  // the file as read
   try {
     const std::string path = FilePath();
-    std::string text;
     std::string error;
     if (!FileAccess::Exists(path)) {
       Console::Error("SaveManager No Save File");
@@ -165,6 +202,7 @@ void SaveSystem::Load(bool regenerate) {
 
   SaveObject& r = *record;
   if (r.Persistent_weapons) {
+    if (RepairItems(*r.Persistent_weapons, "saved") > 0) KeepReadCopy(FilePath(), text);
     for (const auto& item : *r.Persistent_weapons) IItem::ReserveIdentity(item->ID);
     for (const auto& item : *r.Persistent_weapons) {
       if (item->ID == 0) item->ID = item->IdentityHash();
@@ -262,4 +300,5 @@ void SaveSystem::ResetState() {
   writeBlocked_ = false;
   fileChecked_ = false;
   lastSaveFailed_ = false;
+  keptCopy_.reset();
 }

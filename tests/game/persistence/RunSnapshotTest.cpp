@@ -95,6 +95,20 @@ TEST_F(RunSnapshotTest, RestoringEdgeCases) {
   EXPECT_TRUE(PlayerStats::_perks.empty());
   EXPECT_TRUE(manager->TemporaryItems->empty());
 
+  // A picked-up item with a negative ammunition count is rebuilt from its template.
+  Prefs::SetString(HoldvaneGameManager::TempSaveKey,
+                   R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane","Temp_stage":4,"Temp_items":{"$values":[)"
+                   R"({"$type":"Items.AmmoItem, Holdvane","IType":21,"lvl":2,"ID":31,)"
+                   R"("Stats":{"$type":"Items.AmmoStats, Holdvane","Count":-40}}]}})");
+  manager->Load();
+  ASSERT_EQ(manager->TemporaryItems->size(), 1u);
+  const auto picked = std::dynamic_pointer_cast<AmmoItem>(manager->TemporaryItems->front());
+  ASSERT_NE(picked, nullptr);
+  EXPECT_EQ(picked->Stats.Count, 6);  // 3 magazines a level, level 2
+  EXPECT_EQ(picked->ID, 31);
+  EXPECT_TRUE(
+      console.Contains(LogLevel::Warning, "the run snapshot's ExplosiveAmmo (common, level 2, ID 31) has Count -40"));
+
   // An unreadable snapshot changes nothing and is reported; a second write replaces the first.
   Prefs::SetString(HoldvaneGameManager::TempSaveKey,
                    R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane","Temp_stage":"x"})");

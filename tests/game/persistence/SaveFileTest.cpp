@@ -336,6 +336,108 @@ TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideBeforeANewOneIsWritten) {
   }
 }
 
+TEST_F(SaveFileTest, ItemsOutsideTheBoundsAreRebuiltAndTheFileAsReadIsKeptOnce) {
+  struct Case {
+    const char* item;  // the members of the damaged item
+    const char* warning;
+  };
+  const char* const weapon =
+      R"("$type":"Items.WeaponItem, Holdvane","IType":1,"IQuality":1,"ID":40,"amountInStack":2,)";
+  const char* const ammo = R"("$type":"Items.AmmoItem, Holdvane","IType":21,"ID":40,"amountInStack":2,)";
+  const Case cases[] = {
+      {R"("lvl":3,"Stats":{"MinDamage":4,"MaxDamage":6,"ReloadTime":-1.5,"bulletCount":6,"shotReload":0.2})",
+       "has ReloadTime -1.5 outside 0 to 3600"},
+      {R"("lvl":3,"Stats":{"MinDamage":4,"MaxDamage":6,"ReloadTime":1,"shotReload":0.2})", "has bulletCount 0 outside"},
+      {R"("lvl":3,"Stats":{"MinDamage":4,"MaxDamage":6,"bulletCount":-8,"shotReload":0.2})",
+       "has bulletCount -8 outside"},
+      {R"("lvl":3,"Stats":{"MinDamage":9,"MaxDamage":6,"bulletCount":6,"shotReload":0.2})",
+       "has MinDamage 9 above MaxDamage 6"},
+      {R"("lvl":3,"Stats":{"MinDamage":-9,"MaxDamage":6,"bulletCount":6,"shotReload":0.2})", "has MinDamage -9"},
+      {R"("lvl":3,"Stats":{"MinDamage":4,"MaxDamage":6,"bulletCount":6})", "has shotReload 0 outside"},
+      {R"("lvl":3,"Stats":{"MinDamage":4,"MaxDamage":6,"bulletCount":6,"shotReload":0.2,"criticalСhance":-1})",
+       "has criticalСhance -1 outside"},
+      {R"("lvl":3,"Stats":{"MinDamage":4,"MaxDamage":6,"bulletCount":6,"shotReload":0.2,"UpgradeAdd":-7})",
+       "has UpgradeAdd -7 outside"},
+      {R"("Stats":{"MinDamage":4,"MaxDamage":6,"bulletCount":6,"shotReload":0.2})",
+       "has lvl 0 below 1; its level is raised to 1 and its stats"},
+  };
+  for (const Case& c : cases) {
+    for (bool isAmmo : {false, true}) {
+      std::string item = c.item;
+      if (isAmmo) {
+        // The ammunition form of the case: a negative count, or the level.
+        if (item.find("\"lvl\"") == std::string::npos) {
+          item = R"("Stats":{"Count":1})";
+        } else if (item.find("ReloadTime\":-") != std::string::npos) {
+          item = R"("lvl":3,"Stats":{"Count":-4})";
+        } else {
+          continue;
+        }
+      }
+      SCOPED_TRACE(std::string(isAmmo ? ammo : weapon) + item);
+      Inventory::ResetState();
+      SaveSystem::ResetState();
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      console.Clear();
+      const std::string text =
+          R"({"$type":"SaveSystem+SaveObject, Holdvane","PersistentGoldAmount":500,"Persistent_weapons":{"$values":[)"
+          R"({"$type":"Items.WeaponItem, Holdvane","IType":0,"ID":41,"lvl":2,"Stats":{"MinDamage":3,"MaxDamage":4,)"
+          R"("bulletCount":5,"shotReload":0.5}},{)" +
+          std::string(isAmmo ? ammo : weapon) + item + "}]}}";
+      WriteFile(text);
+      SaveSystem::Load(false);
+      ASSERT_TRUE(SaveSystem::IsLoaded);
+      EXPECT_EQ(Inventory::GetAllCoins(), 500);
+      const auto list = *Inventory::GetItemList();
+      ASSERT_EQ(list.size(), 2u);
+      std::shared_ptr<IItem> repaired, untouched;
+      for (const auto& i : list) (i->ID == 40 ? repaired : untouched) = i;
+      ASSERT_TRUE(repaired && untouched);
+      const int level = item.find("\"lvl\":3") != std::string::npos ? 3 : 1;
+      EXPECT_EQ(repaired->lvl, level);
+      EXPECT_EQ(repaired->amountInStack, 2);
+      if (isAmmo) {
+        EXPECT_EQ(repaired->IType, ItemType::ExplosiveAmmo);
+        EXPECT_EQ(std::dynamic_pointer_cast<AmmoItem>(repaired)->Stats.Count, 3 * level);  // a level's worth each
+      } else {
+        EXPECT_EQ(repaired->IType, ItemType::Pistol);
+        EXPECT_EQ(repaired->IQuality, ItemQuality::uncommon);
+        const WeaponStats& s = std::dynamic_pointer_cast<WeaponItem>(repaired)->Stats;
+        EXPECT_EQ(s.MinDamage, 10);  // the template's numbers
+        EXPECT_EQ(s.MaxDamage, 20);
+        EXPECT_EQ(s.bulletCount, 12);
+        EXPECT_FLOAT_EQ(s.shotReload, 0.25f);
+        EXPECT_FLOAT_EQ(s.ReloadTime, 1.5f);
+        EXPECT_GT(s.UpgradeAdd, 0);
+      }
+      // The sound item keeps its numbers as they were written.
+      EXPECT_EQ(std::dynamic_pointer_cast<WeaponItem>(untouched)->Stats.bulletCount, 5);
+      const std::string kind = isAmmo ? "ExplosiveAmmo" : "Pistol";
+      EXPECT_EQ(console.Count(LogLevel::Warning), 2);  // the item, and the copy kept
+      EXPECT_TRUE(console.Contains(LogLevel::Warning, "the saved " + kind));
+      EXPECT_TRUE(
+          console.Contains(LogLevel::Warning, isAmmo && level == 3 ? "has Count -4 outside 0 to 30000" : c.warning));
+
+      // The file as read is kept beside it, once, even when it is read again (as a data
+      // version update does) before the repaired record replaces it.
+      SaveSystem::IsLoaded = false;
+      SaveSystem::Load(true);
+      EXPECT_TRUE(SaveSystem::Save());
+      std::vector<std::string> copies;
+      for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().filename().string().rfind("saveFile.json.before-repair-", 0) == 0)
+          copies.push_back(e.path().string());
+      }
+      ASSERT_EQ(copies.size(), 1u);
+      std::string kept, error;
+      ASSERT_TRUE(FileAccess::ReadText(copies[0], kept, error));
+      EXPECT_EQ(kept, text);
+      EXPECT_NE(ReadFile(), text);
+    }
+  }
+}
+
 TEST_F(SaveFileTest, AWriteBeforeAnyReadNeverReplacesAnUnreadableFile) {
   WriteFile("{broken");
   Inventory::StartUp();
