@@ -1,5 +1,6 @@
 // Writing and reading the save file for an inventory of 1 000 items: the text alone, and
-// the whole save point (record, text, atomic write) and start-up load (read, parse, install).
+// the whole save point (record, text, atomic write) and start-up load (read, parse, install);
+// and reading a text at the size limit made of unknown members.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -73,6 +74,26 @@ void BM_ReadSaveText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadSaveText)->Unit(benchmark::kMillisecond);
+
+// A text at the size limit (8 MiB) that is almost all one member no class has: it is
+// dropped while parsing, so the read costs the parse and little memory.
+void BM_ReadSaveOfUnknownMembers(benchmark::State& state) {
+  ConsoleCapture quiet;
+  std::string text = R"({"$type":"SaveSystem+SaveObject, Holdvane","PersistentGoldAmount":3,"Junk":[)";
+  const std::string unit = R"({"a":[0,1],"b":{}},)";
+  while (text.size() + unit.size() + 2 <= SaveSystem::SerializerSettingsFull.maxTextBytes) text += unit;
+  text.back() = ']';
+  text += '}';
+  for (auto _ : state) {
+    SaveObject record;
+    std::string error;
+    const auto result = SaveJson::Read(text, record, error, SaveSystem::SerializerSettingsFull);
+    if (result != SaveJson::ReadResult::Record) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(record);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReadSaveOfUnknownMembers)->Unit(benchmark::kMillisecond);
 
 // The save point and the start-up load through the data folder.
 class SaveFolder : public benchmark::Fixture {

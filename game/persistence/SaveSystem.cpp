@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <functional>
 
 #include "engine/core/Console.h"
 #include "engine/core/LogText.h"
@@ -88,35 +87,38 @@ int SaveSystem::RepairItems(ItemList& items, const std::string& where) {
   int repaired = 0;
   for (const auto& item : items) {
     if (!item) continue;
-    const int level = item->lvl;
     std::string reason;
-    if (!ItemBounds::Repair(*item, reason)) continue;
+    if (ItemBounds::Check(*item, reason)) continue;
+    const std::string name = fmt::format("the {} {} ({}, level {}, ID {})", where, EnumName(item->IType),
+                                         EnumName(item->IQuality), item->lvl, item->ID);
+    if (item->GetData() == nullptr) {
+      // Nothing to rebuild from: the numbers stay as read rather than become zeros.
+      Console::Warning(
+          fmt::format("SaveSystem Load: {} has {}; its kind has no template, so it is kept as read", name, reason));
+      continue;
+    }
+    const bool raised = item->lvl < 1;
+    ItemBounds::Repair(*item, reason);
     ++repaired;
-    Console::Warning(
-        fmt::format("SaveSystem Load: the {} {} ({}, level {}, ID {}) has {}; {}its stats are rebuilt from "
-                    "its template",
-                    where, EnumName(item->IType), EnumName(item->IQuality), level, item->ID, reason,
-                    level < 1 ? "its level is raised to 1 and " : ""));
+    Console::Warning(fmt::format("SaveSystem Load: {} has {}; {}its stats are rebuilt from its template", name, reason,
+                                 raised ? "its level is raised to 1 and " : ""));
   }
   return repaired;
 }
 
-void SaveSystem::KeepReadCopy(const std::string& path, const std::string& text) {
-  const std::size_t hash = std::hash<std::string>{}(text);
-  if (keptCopy_ && *keptCopy_ == hash) return;  // this very text is kept already
+bool SaveSystem::KeepReadCopy(std::string& error) {
+  if (!readCopy_) return true;
+  const std::string path = FilePath();
   std::string copy = path + ".before-repair-" + UtcStamp();
   for (int n = 2; FileAccess::Exists(copy); ++n) copy = path + ".before-repair-" + UtcStamp() + "-" + std::to_string(n);
-  std::string error;
-  if (FileAccess::WriteTextAtomic(copy, text, error)) {
-    keptCopy_ = hash;
-    Console::Warning("SaveSystem Load: the file as it was read is kept as " + copy);
-  } else {
-    writeBlocked_ = true;
-    Console::Error(
-        fmt::format("SaveSystem Load: the file as it was read could not be kept ({}); progress will not "
-                    "be saved in this run so that it is not lost",
-                    error));
+  std::string reason;
+  if (!FileAccess::WriteTextAtomic(copy, *readCopy_, reason)) {
+    error = "the file as it was read, before its items were repaired, could not be kept (" + reason + ")";
+    return false;
   }
+  readCopy_.reset();
+  Console::Warning("SaveSystem Save: the file as it was read, before its items were repaired, is kept as " + copy);
+  return true;
 }
 
 bool SaveSystem::ProtectUnreadFile() {
@@ -152,7 +154,9 @@ bool SaveSystem::Save() {
       }
       const std::string text = SerializeObject(record);
       std::string error;
-      if (!FileAccess::WriteTextAtomic(FilePath(), text, error)) failure = error.empty() ? "the write failed" : error;
+      if (!KeepReadCopy(error) || !FileAccess::WriteTextAtomic(FilePath(), text, error)) {
+        failure = error.empty() ? "the write failed" : error;
+      }
     }
   } catch (const std::exception& e) {
     failure = e.what();
@@ -202,7 +206,7 @@ void SaveSystem::Load(bool regenerate) {
 
   SaveObject& r = *record;
   if (r.Persistent_weapons) {
-    if (RepairItems(*r.Persistent_weapons, "saved") > 0) KeepReadCopy(FilePath(), text);
+    if (RepairItems(*r.Persistent_weapons, "saved") > 0) readCopy_ = std::move(text);
     for (const auto& item : *r.Persistent_weapons) IItem::ReserveIdentity(item->ID);
     for (const auto& item : *r.Persistent_weapons) {
       if (item->ID == 0) item->ID = item->IdentityHash();
@@ -270,6 +274,7 @@ void SaveSystem::Clear() {
   if (!FileAccess::WriteTextAtomic(FilePath(), "null", error)) Console::Error("SaveSystem Clear: " + error);
   fileChecked_ = true;
   writeBlocked_ = false;
+  readCopy_.reset();  // the player deleted the saves: nothing of them is kept
 }
 
 bool SaveSystem::FirstEntry() {
@@ -300,5 +305,5 @@ void SaveSystem::ResetState() {
   writeBlocked_ = false;
   fileChecked_ = false;
   lastSaveFailed_ = false;
-  keptCopy_.reset();
+  readCopy_.reset();
 }

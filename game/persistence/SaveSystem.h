@@ -67,7 +67,8 @@ class SaveSystem {
 
   // Items read from a file whose level or stats are outside ItemBounds get their stats
   // rebuilt from their templates (ItemBounds::Repair), one warning naming each; where says
-  // whose items they are ("saved"). Answers how many were repaired.
+  // whose items they are ("saved"). An item whose kind has no template is only reported.
+  // Answers how many were repaired.
   static int RepairItems(ItemList& items, const std::string& where);
 
   // Back to the state of a fresh process that has read no save (tests); installed as above.
@@ -82,13 +83,14 @@ class SaveSystem {
   // Before the first write of a process that has not read the file: keep an unreadable
   // file aside instead of replacing it.
   static bool ProtectUnreadFile();
-  // Before a repaired record replaces the file: a copy of the text as read, once for the
-  // same text in a process. When it cannot be written, stops every write of this process.
-  static void KeepReadCopy(const std::string& path, const std::string& text);
+  // Before the first write after a load that repaired items: the file as it was read is
+  // kept beside it (saveFile.json.before-repair-<UTC time>). False with the reason when that
+  // copy cannot be written; the file must then not be replaced.
+  static bool KeepReadCopy(std::string& error);
 
   static inline bool writeBlocked_ = false;
   static inline bool fileChecked_ = false;
-  static inline std::optional<std::size_t> keptCopy_;  // hash of the text last kept by KeepReadCopy
+  static inline std::optional<std::string> readCopy_;  // the text KeepReadCopy is still to keep
   static inline bool lastSaveFailed_ = false;
 };
 

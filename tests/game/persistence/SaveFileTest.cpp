@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -24,6 +25,14 @@ class SaveFileTest : public ItemFixture {
     std::string text, error;
     EXPECT_TRUE(FileAccess::ReadText(SaveSystem::FilePath(), text, error)) << error;
     return text;
+  }
+  std::vector<std::string> CopiesBeforeRepair() {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(folder)) {
+      if (e.path().filename().string().rfind("saveFile.json.before-repair-", 0) == 0 && e.is_regular_file())
+        found.push_back(e.path().string());
+    }
+    return found;
   }
   std::vector<std::string> CorruptCopies() {
     std::vector<std::string> found;
@@ -414,28 +423,64 @@ TEST_F(SaveFileTest, ItemsOutsideTheBoundsAreRebuiltAndTheFileAsReadIsKeptOnce) 
       // The sound item keeps its numbers as they were written.
       EXPECT_EQ(std::dynamic_pointer_cast<WeaponItem>(untouched)->Stats.bulletCount, 5);
       const std::string kind = isAmmo ? "ExplosiveAmmo" : "Pistol";
-      EXPECT_EQ(console.Count(LogLevel::Warning), 2);  // the item, and the copy kept
+      EXPECT_EQ(console.Count(LogLevel::Warning), 1);
       EXPECT_TRUE(console.Contains(LogLevel::Warning, "the saved " + kind));
       EXPECT_TRUE(
           console.Contains(LogLevel::Warning, isAmmo && level == 3 ? "has Count -4 outside 0 to 30000" : c.warning));
 
-      // The file as read is kept beside it, once, even when it is read again (as a data
-      // version update does) before the repaired record replaces it.
+      // Before the repaired record replaces the file, the file as read is kept beside it,
+      // once, even when it was read twice (as a data version update does).
       SaveSystem::IsLoaded = false;
       SaveSystem::Load(true);
+      EXPECT_TRUE(CopiesBeforeRepair().empty());
       EXPECT_TRUE(SaveSystem::Save());
-      std::vector<std::string> copies;
-      for (const auto& e : fs::directory_iterator(folder)) {
-        if (e.path().filename().string().rfind("saveFile.json.before-repair-", 0) == 0)
-          copies.push_back(e.path().string());
-      }
+      EXPECT_TRUE(SaveSystem::Save());
+      const auto copies = CopiesBeforeRepair();
       ASSERT_EQ(copies.size(), 1u);
       std::string kept, error;
       ASSERT_TRUE(FileAccess::ReadText(copies[0], kept, error));
       EXPECT_EQ(kept, text);
       EXPECT_NE(ReadFile(), text);
+      EXPECT_TRUE(console.Contains(LogLevel::Warning, "is kept as " + copies[0]));
     }
   }
+}
+
+TEST_F(SaveFileTest, AnItemWithoutATemplateIsReportedAndKeptAsRead) {
+  ItemTemplates::Install(ItemType::Rifle, nullptr);  // and no catalogue to fall back on
+  WriteFile(R"({"$type":"SaveSystem+SaveObject, Holdvane","Persistent_weapons":{"$values":[)"
+            R"({"$type":"Items.WeaponItem, Holdvane","IType":3,"lvl":2,"ID":6,"Stats":{"bulletCount":-1}}]}})");
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::IsLoaded);
+  const auto rifle = std::dynamic_pointer_cast<WeaponItem>(Inventory::GetItemList()->at(0));
+  ASSERT_NE(rifle, nullptr);
+  EXPECT_EQ(rifle->Stats.bulletCount, -1);
+  EXPECT_TRUE(console.Contains(LogLevel::Warning, "the saved Rifle (common, level 2, ID 6) has bulletCount -1"));
+  EXPECT_TRUE(console.Contains(LogLevel::Warning, "no template, so it is kept as read"));
+  EXPECT_TRUE(SaveSystem::Save());
+  EXPECT_TRUE(CopiesBeforeRepair().empty());  // nothing was changed, nothing to keep
+}
+
+TEST_F(SaveFileTest, ARepairedFileIsNotReplacedWhenItsCopyCannotBeKept) {
+  const std::string text = R"({"$type":"SaveSystem+SaveObject, Holdvane","Persistent_weapons":{"$values":[)"
+                           R"({"$type":"Items.WeaponItem, Holdvane","IType":1,"lvl":2,"Stats":{"bulletCount":-1}}]}})";
+  WriteFile(text);
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::IsLoaded);
+  // Folders in the way of every name the copy could take in the next seconds.
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now; t < now + 5; ++t) {
+    std::tm parts{};
+    gmtime_r(&t, &parts);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    fs::create_directories(SaveSystem::FilePath() + ".before-repair-" + stamp);
+  }
+  console.Clear();
+  EXPECT_FALSE(SaveSystem::Save());
+  EXPECT_EQ(ReadFile(), text);
+  EXPECT_EQ(console.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(console.Contains(LogLevel::Error, "before its items were repaired, could not be kept"));
 }
 
 TEST_F(SaveFileTest, AWriteBeforeAnyReadNeverReplacesAnUnreadableFile) {
