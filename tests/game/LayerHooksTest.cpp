@@ -89,7 +89,6 @@ TEST_F(LayerHooksTest, CatalogueWeaponsComeFromTheItemTemplates) {
 // reference alone, without knowing the manager's class.
 TEST(LayerHooksClockTest, TheDropClockRunsOnlyWithALiveBattleManager) {
   HeadlessGame game;
-  UpdateTimerTime::Reset();
   game.LoadScene("Holdvane", [] {
     GameObject::Create("Keep")->AddComponent<DontDestroy>();
     GameObject::Create("GM")->AddComponent<HoldvaneGameManager>();

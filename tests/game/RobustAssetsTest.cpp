@@ -12,10 +12,8 @@
 #include "engine/ads/Ads.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Console.h"
 #include "engine/loc/Localization.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -25,14 +23,12 @@
 #include "game/demos/RenderDemoScene.h"
 #include "game/demos/SoundBoardScene.h"
 #include "game/demos/UIGalleryScene.h"
-#include "game/foundation/CashEny.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/Sound.h"
 #include "game/foundation/SoundManager.h"
 #include "game/items/EnumExtentions.h"
 #include "game/items/ItemFabrica.h"
 #include "game/items/ItemTemplates.h"
-#include "game/items/ScriptableItem.h"
 #include "game/kinds/ItemType.h"
 #include "tests/engine/anim/AnimTestFigure.h"
 #include "tests/support/HeadlessGame.h"
@@ -41,21 +37,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Forgets every asset any loader has cached, so the next use reads the folder again.
-void ForgetLoadedAssets() {
-  Resources::SetAssetsFolder("");
-  ItemTemplates::Clear();
-  CashEny<std::shared_ptr<const AudioClip>, Sound>::CashDic.clear();
-  CashEny<const ScriptableItem*, ItemType>::CashDic.clear();
-  AudioClipLibrary::Clear();
-  AnimationLibrary::ClearCache();
-  Localization::ResetState();
-  Ads::ResetSettings();
-  Sprite::ClearLoadCache();
-  PhysicsLayers::LoadFromFile(PhysicsLayers::DefaultPath());
-}
-
-// Points every loader at a copy of the real assets for the test's life.
+// Points every loader at a copy of the real assets for the test's life. Each game started
+// meanwhile begins with every cache empty (the process reset), so it reads the copy.
 class DamagedAssets {
  public:
   DamagedAssets() {
@@ -74,7 +57,6 @@ class DamagedAssets {
       setenv("HOLDVANE_ASSETS", previous_.c_str(), 1);
     std::error_code ignored;
     fs::remove_all(root_, ignored);
-    ForgetLoadedAssets();
   }
   // Replaces the file with the text; a null text deletes it. Returns the old contents.
   std::string Damage(const std::string& file, const char* text) {
@@ -278,7 +260,6 @@ TEST(RobustAssetsTest, DamagedFilesAreReportedAndReplaced) {
     {
       ConsoleCapture console;
       HeadlessGame game;
-      ForgetLoadedAssets();
       c.use(game);
       // A deleted file may be reported by the name of what it held.
       const std::string name =

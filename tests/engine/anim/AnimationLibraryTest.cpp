@@ -10,7 +10,7 @@
 namespace {
 
 TEST(AnimationLibraryTest, TheShippedEnemyControllerLoadsAndDrivesAStickFigure) {
-  AnimationLibrary::ClearCache();
+  HeadlessGame game;  // nothing loaded yet
   ConsoleCapture capture;
   auto controller = AnimationLibrary::LoadController("StickEnemy");
   ASSERT_NE(controller, nullptr);
@@ -23,7 +23,6 @@ TEST(AnimationLibraryTest, TheShippedEnemyControllerLoadsAndDrivesAStickFigure) 
     EXPECT_NE(AnimationLibrary::LoadClip(clip), nullptr) << clip;
   }
 
-  HeadlessGame game;
   game.LoadScene("S", [] {});
   GameObject* enemy = MakeStickFigure("Enemy");
   Transform* leg = enemy->transform()->Find("Pelvis")->Find("UpperLegFront");

@@ -10,7 +10,6 @@
 namespace {
 class CameraTest : public ::testing::Test {
  protected:
-  void TearDown() override { Screen::Reset(); }
   HeadlessGame game;
 };
 

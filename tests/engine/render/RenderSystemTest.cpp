@@ -48,7 +48,6 @@ class Marker : public RenderOverlay {
 
 class RenderTest : public ::testing::Test {
  protected:
-  void TearDown() override { Screen::Reset(); }
   HeadlessGame game;
 };
 
@@ -363,7 +362,6 @@ TEST_F(RenderTest, BrokenArtIsReportedOnceAndDrawsNothing) {
   for (const LogLine& line : capture.Lines()) reports += line.text.find("Broken") != std::string::npos ? 1 : 0;
   EXPECT_EQ(reports, 1);
   EXPECT_EQ(system.device().DrawCallCount(), 0);
-  Sprite::ClearLoadCache();  // the cache is process-wide: a repeated run reports the miss again
   auto missing = Sprite::Load("Art/NoSuchThing.svg", {0.4f, 0.4f});
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "NoSuchThing.svg"));
   EXPECT_NEAR(missing->size().x, 0.4f, 1e-6f);

@@ -18,17 +18,11 @@ class Marker : public Component {
   void OnCreate() override { createdAt = transform()->position(); }
 };
 
-// A fixture with its own assets folder and builders; the real store is restored afterwards.
+// A fixture with its own assets folder and builders; the game's start and end give every
+// test an empty store on the real folder.
 class ResourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Resources::Clear();
-    Resources::SetAssetsFolder(assets.Path());
-  }
-  void TearDown() override {
-    Resources::Clear();
-    Resources::SetAssetsFolder("");
-  }
+  void SetUp() override { Resources::SetAssetsFolder(assets.Path()); }
   void WriteAsset(const std::string& relative, const std::string& text) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(assets.File(relative)).parent_path(), ignored);

@@ -35,13 +35,6 @@ class AdManagerTest : public ::testing::Test {
     game.LoadScene("Menu", [] { GameObject::Create("Ads")->AddComponent<AdManager>(); });
     manager = AdManager::I();
   }
-  ~AdManagerTest() override {
-    AdManager::OnRewarded.Clear();
-    AdManager::OnRewardedEror.Clear();
-    Engine::Reset();
-    Ads::SetProvider(nullptr);
-    Ads::ResetSettings();
-  }
   int Said(const std::string& text) const {
     int n = 0;
     for (const auto& line : capture.Lines()) n += line.level == LogLevel::Info && line.text == text ? 1 : 0;
@@ -168,7 +161,6 @@ TEST_F(AdManagerTest, TheBannerIsAThirdOfTheScreenAtTheBottomLeftWhileTheMenuIsO
   game.StepSeconds(0.6);
   EXPECT_EQ(Said("HandleAdFailedToLoad event received with message: later"), 1);
   EXPECT_EQ(Said("Banner is requested"), 2);
-  Screen::Reset();
 }
 
 TEST_F(AdManagerTest, ClicksLeavingAndReturningAreLoggedAndAReturnAsksForABannerOnlyWhereOneWasUp) {
@@ -211,8 +203,6 @@ TEST_F(AdManagerTest, TheBannerIsAThirdOfTheSafeAreaNotOfTheWholeScreen) {
   ASSERT_NE(manager->banner, nullptr);
   EXPECT_EQ(manager->banner->Size(), AdSize::Flexible(137, 100));
   AdManager::HideBanner();
-  Device::ClearSafeArea();
-  Screen::Reset();
 }
 
 TEST_F(AdManagerTest, AShowRequestWaitsFiveSecondsOfRealTimeForAnInterstitial) {

@@ -24,9 +24,9 @@ struct CashEnyLoader<CountedAsset> {
 
 namespace {
 TEST(CashEnyTest, OneLoadPerKeyAndTypeWithThePathFromTheValueName) {
+  HeadlessGame game;  // the table is process-wide: a fresh start empties it, also on a repeated run
   using Cache = CashEny<CountedAsset, GameAsset>;
   CashEnyLoader<CountedAsset>::loads = 0;
-  Cache::CashDic.clear();  // the table is process-wide: a repeated run starts from empty too
   const CountedAsset first = Cache::Load(GameAsset::Fire, "Folder");
   const CountedAsset second = Cache::Load(GameAsset::Fire, "Other");
   EXPECT_EQ(first.path, "Folder/Fire");

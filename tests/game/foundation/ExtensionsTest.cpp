@@ -148,7 +148,7 @@ TEST(ExtensionsTest, EnemyQueries) {
 }
 
 TEST(TimersTest, IntervalAndCountDownTimers) {
-  UpdateTimerTime::Reset();
+  HeadlessGame game;
   UpdaeTimer timer(1.0f);
   int fired = 0;
   for (int frame = 1; frame <= 105; ++frame) {  // 3.5 s of real time at 30 frames a second

@@ -3,20 +3,19 @@
 #include "engine/core/Console.h"
 #include "engine/loc/Localization.h"
 #include "game/foundation/LocalisationExt.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
-// Starts every test from the game's tables in English with an empty cache, and records
+// Starts every test from a fresh game: the game's tables in English, an empty cache; records
 // which table and entry each look-up asked for.
 class LocalisationExtTest : public ::testing::Test {
  protected:
   LocalisationExtTest() {
-    Localization::ResetState();
     Localization::SelectLocale("en");
-    LocalisationExt::LocalisedStrings.clear();
     Localization::SetLookupObserver(
         [this](const std::string& table, const std::string& entry) { asked.push_back(table + "/" + entry); });
   }
-  ~LocalisationExtTest() override { Localization::SetLookupObserver(nullptr); }
+  HeadlessGame game;  // first: the service and the cache start empty
   std::vector<std::string> asked;
 };
 

@@ -43,7 +43,6 @@ TEST(SingletonTest, SecondCopyIsGoneBeforeItsOtherCreationCode) {
 
 TEST(SingletonTest, DontDestroySurvivesLoadsAndLaterCopiesDestroyThemselves) {
   HeadlessGame game;
-  UpdateTimerTime::Reset();
   auto build = [] { GameObject::Create("Keep")->AddComponent<DontDestroy>(); };
   game.LoadScene("A", build);
   DontDestroy* keep = DontDestroy::I();

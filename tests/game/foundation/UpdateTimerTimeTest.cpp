@@ -51,7 +51,6 @@ TEST(ClockTest, DropClockIntervalTimerAndFrameRatePeriods) {
   for (const ClockCase& c : cases) {
     SCOPED_TRACE(c.name);
     HeadlessGame game;
-    UpdateTimerTime::Reset();
     const bool battle = c.battle;
     game.LoadScene("Clock", [battle] {
       GameObject::Create("Keep")->AddComponent<DontDestroy>();
