@@ -25,6 +25,8 @@ class Engine {
     }
     return nullptr;
   }
+  // The systems in the order they are driven.
+  static const std::vector<std::unique_ptr<EngineSystem>>& Systems() { return systems_; }
   // Destroys every scene and routine and clears the clocks; systems stay.
   static void Reset();
   // Reset, then removes every system.

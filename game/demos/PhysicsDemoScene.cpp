@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Console.h"
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
@@ -82,6 +83,8 @@ struct FigureArt {
 // the table has no such layer (a damaged or edited layer file).
 int DemoLayer(const char* name) {
   static std::set<std::string> reported;
+  static const bool registered = ProcessReset::Register("PhysicsDemoScene layers", [] { reported.clear(); });
+  (void)registered;
   const int layer = LayerMask::NameToLayer(name);
   if (layer >= 0) return layer;
   if (reported.insert(name).second) {
@@ -98,8 +101,11 @@ LayerMask DemoMask(std::initializer_list<const char*> names) {
 }
 
 FigureArt& Art() {
-  static FigureArt art;
-  return art;
+  static std::unique_ptr<FigureArt> art;
+  static const bool registered = ProcessReset::Register("PhysicsDemoScene art", [] { art.reset(); });
+  (void)registered;
+  if (!art) art = std::make_unique<FigureArt>();
+  return *art;
 }
 
 // Sweeps a ray over the field, draws it to what it hits and nudges the hit part now and

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
 #include "engine/render/Camera.h"
@@ -94,6 +95,8 @@ class GalleryDirector : public Component {
 
   void NextColour() {
     static int next = 0;
+    static const bool registered = ProcessReset::Register("UIGalleryScene colour", [] { next = 0; });
+    (void)registered;
     next = (next + 1) % static_cast<int>(kQuality.size());
     Tweens::ColorTo(colourChip, kQuality[static_cast<std::size_t>(next)], 0.8f)
         .SetEase(Ease::InOutSine)
