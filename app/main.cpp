@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   Options options;
   std::string error;
   if (!ParseOptions(args, options, error)) {
-    std::fprintf(stderr, "holdvane: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "holdvane: %s\n%s", LogText::Escape(error).c_str(), UsageText());
     return 2;
   }
   if (options.help) {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
 
   // Arguments that can be judged before anything opens: a wrong one changes nothing.
   if (!options.screenshot.empty() && !CheckScreenshotPath(options.screenshot, error)) {
-    std::fprintf(stderr, "holdvane: %s\n%s", error.c_str(), UsageText());
+    std::fprintf(stderr, "holdvane: %s\n%s", LogText::Escape(error).c_str(), UsageText());
     return 2;
   }
   RegisterGame();
@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
   if (!SceneManager::HasScene(first)) {
     std::string known;
     for (const std::string& name : SceneManager::RegisteredScenes()) known += (known.empty() ? "" : ", ") + name;
-    std::fprintf(stderr, "holdvane: no scene named '%s' (the scenes are: %s)\n%s", first.c_str(), known.c_str(),
-                 UsageText());
+    std::fprintf(stderr, "holdvane: no scene named '%s' (the scenes are: %s)\n%s", LogText::Escape(first).c_str(),
+                 known.c_str(), UsageText());
     return 2;
   }
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   setup.frames = frames;
   setup.screenshot = options.screenshot;
   if (!StartGame(setup, error)) {
-    std::fprintf(stderr, "holdvane: %s\n", error.c_str());
+    std::fprintf(stderr, "holdvane: %s\n", LogText::Escape(error).c_str());
     return 1;
   }
   EngineStart::Run();

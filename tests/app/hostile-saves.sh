@@ -1,5 +1,6 @@
 #!/bin/sh
-# Runs --print-save against a hostile save file and checks what the program says:
+# Runs --print-save against a hostile save file (or the program with a hostile argument)
+# and checks what the program says:
 #   hostile-saves.sh CASE PROGRAM FIXTURES FOLDER
 # FIXTURES holds one folder per damaged save; FOLDER is emptied first and holds the
 # generated ones. The program's output is printed for the test log.
@@ -95,6 +96,15 @@ size_limit)
   print_save "$folder"
   [ $rc -eq 1 ] || fail "exit $rc at 8 MiB + 1"
   expect "larger than 8 MiB"
+  ;;
+scene_name_control_bytes)
+  # An argument is outside data too: quoted back escaped.
+  out=$("$program" --headless --frames 1 --scene "$(printf 'x\033[2J\007')" 2>&1)
+  rc=$?
+  printf '%s\n' "$out" | head -3
+  [ $rc -eq 2 ] || fail "exit $rc"
+  no_terminal_controls
+  expect "no scene named 'x\x1B[2J\x07'"
   ;;
 *)
   fail "no such case"
