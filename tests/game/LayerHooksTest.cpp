@@ -44,8 +44,7 @@ TEST_F(LayerHooksTest, TheSaveSystemInstallsTheUpgradesWriterWhenItComesUp) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    SaveSystem::ResetState();
-    Inventory::ResetState();
+    NextProcess();
     Inventory::StartUp();
     Inventory::WriteSave = nullptr;  // a process whose save system has not come up yet
     console.Clear();

@@ -17,7 +17,8 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A throw-away data folder; the service reads the game's own data again afterwards.
+// A throw-away data folder for the service. Used inside a HeadlessGame, whose end points the
+// service back at the game's own data.
 class TempLocFolder {
  public:
   TempLocFolder()
@@ -26,11 +27,7 @@ class TempLocFolder {
     fs::remove_all(root_);
     fs::create_directories(root_);
   }
-  ~TempLocFolder() {
-    fs::remove_all(root_);
-    Localization::SetFolder({});
-    Localization::ResetState();
-  }
+  ~TempLocFolder() { fs::remove_all(root_); }
   void Write(const std::string& relative, const std::string& text) {
     fs::create_directories((root_ / relative).parent_path());
     std::ofstream(root_ / relative, std::ios::binary) << text;
@@ -45,7 +42,7 @@ class TempLocFolder {
 };
 
 TEST(LocalizationTest, GameTablesLoadAndLocaleSelectionSwitchesTexts) {
-  Localization::ResetState();
+  HeadlessGame game;  // the service as a new process has it
   auto init = Localization::InitializationOperation();
   ASSERT_TRUE(init.isDone());
   EXPECT_EQ(init.status(), LocStatus::Succeeded) << init.error();
@@ -69,7 +66,7 @@ TEST(LocalizationTest, GameTablesLoadAndLocaleSelectionSwitchesTexts) {
 }
 
 TEST(LocalizationTest, MissingEntriesAndTablesFailAndCallbacksRunOnce) {
-  Localization::ResetState();
+  HeadlessGame game;  // the service as a new process has it
   Localization::SelectLocale("en");
   struct Case {
     const char* table;
@@ -102,6 +99,7 @@ TEST(LocalizationTest, MissingEntriesAndTablesFailAndCallbacksRunOnce) {
 }
 
 TEST(LocalizationTest, BadDataGivesMessagesAndSafeSubstitutes) {
+  HeadlessGame game;
   TempLocFolder folder;
   // No locale list: the folders are the locales, English first.
   folder.Write("ru/UI.json", R"({"Hello": "Привет"})");
@@ -141,6 +139,7 @@ TEST(LocalizationTest, BadDataGivesMessagesAndSafeSubstitutes) {
 }
 
 TEST(LocalizationTest, AnEmptyFolderStillAnswersEveryRequest) {
+  HeadlessGame game;
   TempLocFolder folder;
   ConsoleCapture capture;
   folder.Use();
@@ -214,7 +213,7 @@ TEST(LocalizedStringTest, ArgumentsAreReadFromTheirSourceAtEveryRender) {
 }
 
 TEST(LocalizationTest, LocaleListenersHearChangesUntilRemoved) {
-  Localization::ResetState();
+  HeadlessGame game;  // the service as a new process has it
   Localization::SelectLocale("en");
   std::vector<std::string> heard;
   const int id = Localization::AddLocaleListener([&](const Locale& l) { heard.push_back(l.code); });

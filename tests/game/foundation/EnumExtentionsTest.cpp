@@ -93,6 +93,5 @@ TEST(EnumExtentionsTest, KeyedLoadsAndIcons) {
   capture.Clear();
   EXPECT_EQ(EnumExtentions::GetSprite(ItemType::None), nullptr);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Рот ебал"));
-  ItemTemplates::Clear();
 }
 }  // namespace

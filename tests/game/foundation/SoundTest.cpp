@@ -24,7 +24,6 @@ struct SoundGame {
   AudioSystem* audio = NullAudio();
   SoundAssets* assets = nullptr;
   explicit SoundGame(float storedVolume = -1.0f) {
-    Prefs::OpenInMemory();
     if (storedVolume >= 0.0f) Prefs::SetFloat(SoundManager::SaveKey, storedVolume);
     game.LoadScene("Sound", [this] { assets = GameObject::Create("Sounds")->AddComponent<SoundAssets>(); });
     game.StepFrames(1);

@@ -384,8 +384,7 @@ TEST_F(SaveFileTest, ItemsOutsideTheBoundsAreRebuiltAndTheFileAsReadIsKeptOnce) 
         }
       }
       SCOPED_TRACE(std::string(isAmmo ? ammo : weapon) + item);
-      Inventory::ResetState();
-      SaveSystem::ResetState();
+      NextProcess();
       fs::remove_all(folder);
       fs::create_directories(folder);
       console.Clear();
