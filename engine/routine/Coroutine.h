@@ -9,3 +9,20 @@ namespace coro = std;
 #include <experimental/coroutine>
 namespace coro = std::experimental;
 #endif
+
+// Symmetric transfer (an await_suspend returning the handle to run next) needs a guaranteed
+// tail call. WebAssembly has one only with the tail-call feature, which older phone browsers
+// lack; there the awaiters hand over through the routine scheduler and return void instead.
+#if defined(__wasm__) && !defined(__wasm_tail_call__)
+#define HOLDVANE_SYMMETRIC_TRANSFER 0
+#else
+#define HOLDVANE_SYMMETRIC_TRANSFER 1
+#endif
+
+namespace coro_transfer {
+#if HOLDVANE_SYMMETRIC_TRANSFER
+using Result = coro::coroutine_handle<>;
+#else
+using Result = void;
+#endif
+}  // namespace coro_transfer

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 
+#if HOLDVANE_SYMMETRIC_TRANSFER
 coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     coro::coroutine_handle<promise_type> h) noexcept {
   auto& promise = h.promise();
@@ -18,6 +19,21 @@ coro::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
   }
   return promise.continuation;
 }
+#else
+void Routine::promise_type::FinalAwaiter::await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
+  auto& promise = h.promise();
+  promise.finished = true;
+  if (!promise.continuation || promise.failed) return;
+  if (RoutineRecord* r = RoutineScheduler::Current()) {
+    r->next = promise.continuation;  // the scheduler's loop resumes the parent
+    return;
+  }
+  // Outside the scheduler the parent resumes on this stack; it may destroy this frame, so
+  // nothing of it is touched afterwards.
+  coro::coroutine_handle<> parent = promise.continuation;
+  parent.resume();
+}
+#endif
 
 void Routine::promise_type::unhandled_exception() {
   // A routine that throws ends, with every routine awaiting it; the error is logged and the
@@ -33,6 +49,7 @@ void Routine::promise_type::unhandled_exception() {
   }
 }
 
+#if HOLDVANE_SYMMETRIC_TRANSFER
 coro::coroutine_handle<> Routine::Awaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
   child.promise().continuation = parent;
   if (RoutineRecord* r = RoutineScheduler::Current()) {
@@ -41,6 +58,18 @@ coro::coroutine_handle<> Routine::Awaiter::await_suspend(coro::coroutine_handle<
   }
   return child;
 }
+#else
+void Routine::Awaiter::await_suspend(coro::coroutine_handle<> parent) noexcept {
+  child.promise().continuation = parent;
+  if (RoutineRecord* r = RoutineScheduler::Current()) {
+    r->next = child;  // the scheduler's loop resumes the child
+    return;
+  }
+  // Outside the scheduler the child runs on this stack (and resumes the parent when it ends).
+  Handle started = child;
+  started.resume();
+}
+#endif
 
 namespace {
 // A NaN wait (a broken computation) would never end: it lasts no time instead.

@@ -25,7 +25,7 @@ class Routine {
     coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
+      coro_transfer::Result await_suspend(coro::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -58,7 +58,7 @@ class Routine {
   struct Awaiter {
     Handle child;
     bool await_ready() const noexcept { return !child || child.promise().finished; }
-    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept;
+    coro_transfer::Result await_suspend(coro::coroutine_handle<> parent) noexcept;
     void await_resume() const noexcept {}
   };
   Awaiter operator co_await() const& noexcept { return {handle_}; }
