@@ -19,6 +19,9 @@ class AudioDevice {
   // While locked the renderer is not running, so its voices may be changed.
   virtual void Lock() {}
   virtual void Unlock() {}
+  // A paused device plays silence and stops pulling from the renderer, so its voices keep
+  // their places until it plays again.
+  virtual void SetPaused(bool /*paused*/) {}
   // Once per frame on the main thread with the frame's real seconds.
   virtual void OnFrame(double /*realSeconds*/) {}
 };

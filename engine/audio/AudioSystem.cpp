@@ -7,6 +7,7 @@
 #include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
+#include "engine/platform/AppLifecycle.h"
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, int maxVoices)
     : device_(device ? std::move(device) : std::make_unique<NullAudioDevice>()), mixer_(maxVoices) {
@@ -18,9 +19,13 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, int maxVoices)
   }
   previous_ = current_;
   current_ = this;
+  // A hidden program is silent (a phone's browser keeps playing a background tab).
+  lifecycle_ = AppLifecycle::Subscribe([this](bool hidden) { device_->SetPaused(hidden); });
+  if (AppLifecycle::Hidden()) device_->SetPaused(true);
 }
 
 AudioSystem::~AudioSystem() {
+  AppLifecycle::Unsubscribe(lifecycle_);
   device_->Close();
   if (current_ == this) current_ = previous_;
 }

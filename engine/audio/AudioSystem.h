@@ -49,6 +49,7 @@ class AudioSystem : public EngineSystem {
  private:
   static inline AudioSystem* current_ = nullptr;
   AudioSystem* previous_ = nullptr;
+  int lifecycle_ = 0;
   std::unique_ptr<AudioDevice> device_;
   VoiceMixer mixer_;
   std::vector<std::pair<Ref<AudioSource>, VoiceId>> tracked_;

@@ -175,7 +175,9 @@ bool FileAccess::WriteAtomic(const std::string& path, const void* data, std::siz
     ::unlink(temporary.c_str());
     return false;
   }
-  return SyncFolder(path, error);
+  if (!SyncFolder(path, error)) return false;
+  if (afterChange != nullptr) afterChange();
+  return true;
 }
 
 bool FileAccess::WriteTextAtomic(const std::string& path, const std::string& text, std::string& error) {
@@ -194,6 +196,7 @@ bool FileAccess::Remove(const std::string& path, std::string& error) {
     error = "cannot remove " + path + ": " + ec.message();
     return false;
   }
+  if (afterChange != nullptr) afterChange();
   return true;
 }
 
@@ -204,6 +207,7 @@ bool FileAccess::MoveAside(const std::string& path, const std::string& newPath, 
     error = "cannot rename " + path + " to " + newPath + ": " + ec.message();
     return false;
   }
+  if (afterChange != nullptr) afterChange();
   return true;
 }
 

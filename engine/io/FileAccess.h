@@ -36,4 +36,8 @@ class FileAccess {
   static bool EnsureWritableFolder(const std::string& folder, std::string& error);
   // folder + "/" + name, without doubling a trailing separator.
   static std::string Join(const std::string& folder, const std::string& name);
+
+  // Called after every successful write, removal or rename; the browser build sets it to
+  // copy its in-memory files to the page's persistent storage. Null: nothing to do.
+  static inline void (*afterChange)() = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/io/FileAccess.h"
+#include "engine/platform/AppLifecycle.h"
 
 namespace {
 
@@ -183,6 +184,12 @@ bool Prefs::ParseFileText(const std::string& text, nlohmann::json& root, std::st
 }
 
 void Prefs::Open(const std::string& folder) {
+  // Whatever changed is written when the program is hidden: it may be closed without
+  // another frame (a browser tab, a phone app).
+  static const int saveOnHide = AppLifecycle::Subscribe([](bool hidden) {
+    if (hidden) Save();
+  });
+  (void)saveOnHide;
   OpenInMemory();
   path_ = FileAccess::Join(folder, kFileName);
   if (!FileAccess::Exists(path_)) return;

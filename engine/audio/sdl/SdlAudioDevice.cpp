@@ -61,3 +61,7 @@ void SdlAudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
   // The buffer comes from SDL aligned for float samples.
   device->renderer_->Render(reinterpret_cast<float*>(stream), frames, 2);  // NOLINT
 }
+
+void SdlAudioDevice::SetPaused(bool paused) {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}

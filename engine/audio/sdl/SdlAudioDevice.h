@@ -17,6 +17,7 @@ class SdlAudioDevice : public AudioDevice {
   const char* Name() const override { return "SDL"; }
   void Lock() override;
   void Unlock() override;
+  void SetPaused(bool paused) override;
 
  private:
   static void Callback(void* self, std::uint8_t* stream, int bytes);

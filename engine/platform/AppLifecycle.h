@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+// Whether the platform shows the program: a browser page sent to the background or a phone
+// app switched away is hidden. Handlers run at once inside the platform's own event, and a
+// hidden program may never run another frame (a closed tab), so what must be kept is saved
+// there and sound is silenced there.
+class AppLifecycle {
+ public:
+  using Handler = std::function<void(bool hidden)>;
+
+  // Calls handler(hidden) on every change from now on; returns an id for Unsubscribe.
+  static int Subscribe(Handler handler);
+  static void Unsubscribe(int id);
+  static bool Hidden() { return hidden_; }
+  // The platform reports a change; a repeat of the current state calls nobody.
+  static void SetHidden(bool hidden);
+
+ private:
+  static inline bool hidden_ = false;
+};
