@@ -10,6 +10,12 @@
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/platform/web/BrowserPage.h"
+#endif
+
 namespace {
 SDL_Window* window = nullptr;
 bool allowAccelerated = true;
@@ -42,6 +48,58 @@ void HandleWindowEvent(const SDL_Event& event) {
       break;
   }
 }
+
+void PollEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    HandleWindowEvent(event);
+    SdlInput::HandleEvent(event);
+  }
+}
+
+double Now() {
+  static const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
+}
+
+// Seconds between frames at Application::targetFrameRate (60 frames when it is unset).
+double FramePeriod() {
+  const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+  return 1.0 / std::clamp(fps, 1, 1000);
+}
+
+// A stall (window drag, debugger, a hidden page) is not game time.
+double FrameSeconds(double seconds) { return seconds > 0.25 ? 0.25 : seconds; }
+
+#ifdef __EMSCRIPTEN__
+// The browser calls Frame once per display refresh; frames beyond the target rate are
+// skipped, so a 60 or 120 Hz screen still runs the game at its cap.
+struct BrowserLoop {
+  std::int64_t maxFrames = -1;
+  std::int64_t frames = 0;
+  double last = 0.0;
+  double deadline = 0.0;
+};
+BrowserLoop browserLoop;
+
+void BrowserFrame(void* arg) {
+  BrowserLoop& loop = *static_cast<BrowserLoop*>(arg);
+  PollEvents();
+  if (Application::quitRequested || (loop.maxFrames >= 0 && loop.frames >= loop.maxFrames)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  const double start = Now();
+  const double period = FramePeriod();
+  // A refresh that comes a little early still counts (the display's clock jitters).
+  if (start < loop.deadline - 0.25 * period) return;
+  Engine::Tick(FrameSeconds(start - loop.last));
+  loop.last = start;
+  ++loop.frames;
+  BrowserPage::FrameShown();
+  loop.deadline = start > loop.deadline + period ? start + period : loop.deadline + period;
+}
+#endif
 }  // namespace
 
 bool WindowLoop::Open(const WindowSettings& settings, std::string& error) {
@@ -63,6 +121,10 @@ bool WindowLoop::Open(const WindowSettings& settings, std::string& error) {
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+  // The canvas fills the page; it is drawn at the screen's own pixel density.
+  flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (settings.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                             settings.height, flags);
@@ -95,40 +157,42 @@ void WindowLoop::ToggleFullScreen() {
 }
 
 std::int64_t WindowLoop::Run(const WindowSettings& settings) {
+#ifdef __EMSCRIPTEN__
+  // The page runs the frames from now on; this never returns (the browser keeps the
+  // program alive), so what must outlive the page is saved on AppLifecycle's hide.
+  browserLoop.maxFrames = settings.maxFrames;
+  browserLoop.last = Now();
+  browserLoop.deadline = browserLoop.last;
+  emscripten_set_main_loop_arg(&BrowserFrame, &browserLoop, 0, 1);
+  return browserLoop.frames;
+#else
   std::int64_t frames = 0;
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };
-  double last = now();
+  double last = Now();
   double deadline = last;
   while (!Application::quitRequested && (settings.maxFrames < 0 || frames < settings.maxFrames)) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      HandleWindowEvent(event);
-      SdlInput::HandleEvent(event);
-    }
+    PollEvents();
     if (Application::quitRequested) break;
-    const double start = now();
-    double seconds = start - last;
+    const double start = Now();
+    const double seconds = FrameSeconds(start - last);
     last = start;
-    if (seconds > 0.25) seconds = 0.25;  // a stall (window drag, debugger) is not game time
     Engine::Tick(seconds);
     ++frames;
 
     // Hold the target frame rate: sleep to the next frame's deadline, then wait out the
     // last millisecond; a frame that ran late starts the schedule afresh.
-    const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-    const double period = 1.0 / std::clamp(fps, 1, 1000);
+    const double period = FramePeriod();
     deadline += period;
-    double t = now();
+    double t = Now();
     if (t > deadline + period) {
       deadline = t;
       continue;
     }
     if (deadline - t > 0.002) SDL_Delay(static_cast<Uint32>((deadline - t - 0.001) * 1000.0));
-    while (now() < deadline) {
+    while (Now() < deadline) {
     }
   }
   return frames;
+#endif
 }
 
 void WindowLoop::Close() {

@@ -1,0 +1,73 @@
+#include "engine/platform/web/BrowserPage.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/io/FileAccess.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/prefs/Prefs.h"
+
+// The page's JavaScript below names the arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+
+namespace {
+bool installed = false;
+int framesShown = 0;
+
+}  // namespace
+
+void BrowserPage::Install() {
+  if (installed) return;
+  installed = true;
+  FileAccess::afterChange = &BrowserPage::SyncStorage;
+  // The page's script (web/pre.js) reports visibility to holdvane_page_hidden: its own
+  // listener, which SDL's window set-up cannot unregister.
+  EM_ASM({
+    if (Module.holdvaneWatchVisibility) Module.holdvaneWatchVisibility();
+  });
+}
+
+void BrowserPage::SyncStorage() {
+  // The page's script (web/pre.js) queues copies so that only one runs at a time.
+  EM_ASM({
+    if (Module.holdvaneSync) Module.holdvaneSync();
+  });
+}
+
+void BrowserPage::FrameShown() {
+  ++framesShown;
+  // The page counts frames and knows the cap (the smoke test measures the frame rate); the
+  // first frame takes the loading text away.
+  const int cap = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
+  EM_ASM(
+      {
+        Module.holdvaneFrames = $0;
+        Module.holdvaneFrameCap = $1;
+        if ($0 == 1 && Module.holdvaneFirstFrame) Module.holdvaneFirstFrame();
+      },
+      framesShown, cap);
+}
+
+extern "C" {
+// Runs inside the page's own event (visibilitychange, pagehide): the handlers save there,
+// then the copy to the persistent storage starts.
+EMSCRIPTEN_KEEPALIVE void holdvane_page_hidden(int hidden) {
+  AppLifecycle::SetHidden(hidden != 0);
+  if (hidden != 0) BrowserPage::SyncStorage();
+}
+
+// The page's script may read and change text preferences (support and the smoke test do):
+// a change stays in memory until the program saves, as one made by the game would.
+EMSCRIPTEN_KEEPALIVE void holdvane_pref_set(const char* key, const char* value) {
+  if (key == nullptr || value == nullptr) return;
+  Prefs::SetString(key, value);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* holdvane_pref_get(const char* key) {
+  static std::string value;
+  value = key != nullptr ? Prefs::GetString(key) : std::string();
+  return value.c_str();
+}
+}
