@@ -8,6 +8,13 @@
 class FolderLock {
  public:
   static constexpr const char* kFileName = ".lock";
+  // False where there is nothing to lock against (a browser page owns its storage alone):
+  // there Acquire always holds.
+#if defined(__EMSCRIPTEN__)
+  static constexpr bool kExclusive = false;
+#else
+  static constexpr bool kExclusive = true;
+#endif
 
   enum class Outcome {
     Held,    // this object holds the folder

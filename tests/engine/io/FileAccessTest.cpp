@@ -28,6 +28,9 @@ std::vector<std::string> Names(const TempFolder& folder) {
 // Two writers replacing one file at the same moment: every reader sees one writer's whole
 // text, never a mix, and no temporary file is left behind.
 TEST(FileAccess, WritersAtTheSameMomentNeverMixTheirFiles) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  GTEST_SKIP() << "no threads in the browser build";
+#endif
   TempFolder folder;
   const std::string path = folder.File("prefs.json");
   const std::string texts[] = {std::string(32768, 'a'), std::string(16384, 'b')};
@@ -94,6 +97,7 @@ TEST(FileAccess, OnlyTemporariesLeftByUnfinishedWritesAreRemoved) {
 }
 
 TEST(FolderLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
+  if (!FolderLock::kExclusive) GTEST_SKIP() << "no folder locks on this platform";
   TempFolder folder;
   std::string error;
   FolderLock first;
