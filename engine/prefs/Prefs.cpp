@@ -155,6 +155,11 @@ bool Prefs::Save() {
 
 bool Prefs::ParseFileText(const std::string& text, nlohmann::json& root, std::string& damage) {
   root = nlohmann::json();
+  // The parser would take a NUL byte for the end of the text.
+  if (const auto nul = text.find('\0'); nul != std::string::npos) {
+    damage = fmt::format("a NUL byte at byte {}", nul);
+    return false;
+  }
   // The parser itself keeps no call stack per level; the callback refuses a level too deep
   // before its value is made, and from then on keeps nothing, so no deep value ever exists.
   bool tooDeep = false;

@@ -89,6 +89,8 @@ TEST(Prefs, DamagedFileIsKeptAsideReportedAndTheStoreStartsEmpty) {
       {Nested(33, '{'), "nests deeper than 32 levels"},
       // Far larger than any real store: refused without being read whole.
       {"{\"SoundVolume\": 0.5, \"a\": \"" + std::string(std::size_t{2} << 20, 'x') + "\"}", "larger than 1 MiB"},
+      // A NUL byte after a whole object is damage, not the end of the file.
+      {std::string("{\"SoundVolume\": 0.5}\0{\"SoundVolume\": 0.9}", 41), "a NUL byte at byte 20"},
   };
   for (const Case& c : damaged) {
     const std::string& text = c.text;
