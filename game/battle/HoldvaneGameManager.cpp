@@ -43,6 +43,9 @@ void HoldvaneGameManager::Load() {
   // Absent lists (only in texts the game did not write) become empty ones.
   TemporaryItems = record.Temp_items ? record.Temp_items : std::make_shared<ItemList>();
   SaveSystem::RepairItems(*TemporaryItems, "run snapshot's");
+  for (const auto& item : *TemporaryItems) {
+    if (item) IItem::ReserveIdentity(item->ID);  // no item made later is given one of these
+  }
   TemporaryGold = record.Temp_GoldAmount;
   CurrentStage = record.Temp_stage;
   if (::Wall* wall = Wall.Get()) {

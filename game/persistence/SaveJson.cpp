@@ -403,7 +403,6 @@ std::shared_ptr<IItem> ReadItem(const In& in, const json& value, const std::stri
     throw ReadError(where + " has the type " + type->dump() + ", which is not an item");
   }
   item->ID = in.Int(value, "ID", where);
-  IItem::ReserveIdentity(item->ID);  // identities handed out later stay clear of it
   item->itsNew = in.Bool(value, "itsNew", where);
   item->isEquiped = in.Bool(value, "isEquiped", where);
   item->AvailableFeatures = ReadSlots(in, value, "AvailableFeatures", where);

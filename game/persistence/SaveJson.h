@@ -15,8 +15,7 @@
 //
 // Reading accepts only the game's own type names, the right kind of value for every
 // member and sane sizes. A text that breaks any rule is refused as a whole: the result
-// is filled only when the whole text was read. Every item ID read is reserved, so no item
-// made later in the process is given it.
+// is filled only when the whole text was read.
 class SaveJson {
  public:
   // The bounds a text must keep to be read at all.
