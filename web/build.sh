@@ -26,10 +26,13 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# Installed again only when the lock file's content changes.
+lock_sum="$(sha256sum web/package-lock.json | cut -d' ' -f1)"
 if [ ! -f web/node_modules/playwright-core/package.json ] ||
-  [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  [ "$(cat web/node_modules/.holdvane-lock 2>/dev/null)" != "$lock_sum" ]; then
   echo "build: installing the test driver from npm"
   (cd web && npm ci --no-audit --no-fund --loglevel=error)
+  echo "$lock_sum" >web/node_modules/.holdvane-lock
 fi
 
 prefix="$(JOBS="$jobs" web/deps.sh | tail -n 1)"
