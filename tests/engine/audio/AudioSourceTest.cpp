@@ -53,6 +53,7 @@ TEST(AudioSource, RendersThroughTheNullDeviceAndEndsWithItsClip) {
 }
 
 TEST(AudioSource, MissingSoundDeviceFallsBackToSilenceWithOneLine) {
+  HeadlessGame game;
   AudioSystem* shared = NullAudio();
   ConsoleCapture capture;
   auto system = std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>());
