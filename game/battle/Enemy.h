@@ -1,6 +1,51 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "game/foundation/HitEventArgs.h"
 
-// An enemy of the wave. (Stand-in until the battle is built: only what the foundation reads.)
-class Enemy : public Component {};
+class Animator;
+class Collider2D;
+class EnemyController;
+class EnemyHelth;
+class RigidBody2D;
+
+// An enemy of the wave: the face the rest of the game talks to. It hands hits and damage
+// over time to its health, listens to the bus while alive, and is removed from its object
+// when the enemy dies (the corpse keeps the rest).
+class Enemy : public Component {
+ public:
+  int HP = 0;
+  bool Boss = false;
+  Ref<EnemyHelth> helth;
+  Ref<EnemyController> _enemyController;
+  Ref<Animator> _animator;
+  Ref<Collider2D> _collider;
+  Ref<RigidBody2D> _body;
+  int Damage = 1;
+  float spead = 1.0f;
+  Vector2 direct;
+
+  void TackeDamage(HitEventArgs hitEvent);
+  // `damage` every 0.1 s while the timer lasts.
+  void DotDamage(int damage, float timer, Vector3 position);
+  void ONAnnigilation();
+  void OnFallingWalls();
+  GameObject* GetRandomBone() const;
+
+  // The hit points an enemy of this kind gets on the stage (the template's plus the stage's).
+  static int StageHP(int baseHP, bool boss, int stage);
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Routine Dot(int damage, float timer, Vector3 position);
+};

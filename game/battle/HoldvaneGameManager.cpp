@@ -1,20 +1,229 @@
 #include "game/battle/HoldvaneGameManager.h"
 
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Console.h"
+#include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "game/ads/AdManager.h"
+#include "game/battle/DroppingItem.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerStats.h"
+#include "game/foundation/EventKey.h"
 #include "game/foundation/Log.h"
+#include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
+#include "game/items/Inventory.h"
+#include "game/items/ItemFabrica.h"
 #include "game/persistence/SaveSystem.h"
+
+GameObject* HoldvaneGameManager::GetTargetToEnemy(TargetsToEnemy target) const {
+  switch (target) {
+    case TargetsToEnemy::Player:
+      return player.IsAlive() ? player->gameObject() : nullptr;
+    case TargetsToEnemy::Wall:
+      return FirstTarget.Get();
+  }
+  return nullptr;
+}
+
+void HoldvaneGameManager::AddGold(int gold) {
+  TemporaryGold += gold;
+  UIUpdate();
+}
+
+void HoldvaneGameManager::AddTemporaryitem(std::shared_ptr<IItem> item) {
+  if (!TemporaryItems) TemporaryItems = std::make_shared<ItemList>();
+  TemporaryItems->push_back(std::move(item));
+}
+
+void HoldvaneGameManager::UIUpdate() {
+  if (BattleHud* hud = uI.Get()) hud->UIDisplayed();
+}
+
+void HoldvaneGameManager::ResetWallHP() {
+  BattleHud* hud = uI.Get();
+  ::Wall* wall = Wall.Get();
+  if (hud != nullptr && wall != nullptr) hud->DefBarSetHP(wall->GetPercentHP());
+}
 
 void HoldvaneGameManager::AwakeSingleton() {
   Refs::HoldvaneGM = this;
   Refs::EffectsRoot = EffectsRoot;
+  if (BattleHud* hud = uI.Get()) hud->INLocationInit();
+  if (Prefs::HasKey(TempSaveKey)) {
+    // A snapshot that cannot be read restores nothing: the run goes on with a new wall.
+    if (!Load()) {
+      Console::Warning("The run snapshot could not be read; the stage starts with a new wall (30/30)");
+      if (::Wall* wall = Wall.Get()) wall->SetHP(30);
+    }
+  } else if (::Wall* wall = Wall.Get()) {
+    wall->SetHP(30);
+  }
+  UIUpdate();
+  IsMobile = true;
 }
 
 void HoldvaneGameManager::StartPlayer() {
   player = Player::I();
   if (::Player* p = player.Get()) p->Init();
+}
+
+void HoldvaneGameManager::OnStart() {
+  GMBase::OnStart();
+  StartRoutine(DelayedSpawn());
+  ResetWallHP();
+  if (CurrentStage > 0 && SaveSystem::maxStage > 0 && Random::Value() > 0.5f) ShowADD();
+}
+
+void HoldvaneGameManager::OnEnable() {
+  MyEventSystem::StartListening(EventKey::PlayerDeath, this, &HoldvaneGameManager::OnPlayerDeath);
+  MyEventSystem::StartListening(EventKey::StageComplete, this, &HoldvaneGameManager::OnStageCompleate);
+  MyEventSystem::StartListening(EventKey::ShowEventPanel, this, &HoldvaneGameManager::OnQuit);
+}
+
+void HoldvaneGameManager::OnDisable() {
+  MyEventSystem::StopListening(EventKey::PlayerDeath, this, &HoldvaneGameManager::OnPlayerDeath);
+  MyEventSystem::StopListening(EventKey::StageComplete, this, &HoldvaneGameManager::OnStageCompleate);
+  MyEventSystem::StopListening(EventKey::ShowEventPanel, this, &HoldvaneGameManager::OnQuit);
+}
+
+Routine HoldvaneGameManager::DelayedSpawn() {
+  if (CurrentStage != 0) {
+    co_await WaitSeconds(1.0);
+  } else {
+    co_await NextFrame();
+  }
+  if (EnemySpawner* spawner = enemySpawner.Get()) spawner->StartSpawn(CurrentStage);
+}
+
+void HoldvaneGameManager::OnStageCompleate() {
+  if (death_ == Death::Ended) return;
+  lvlUp = false;
+  if (std::find(std::begin(kLevelUpStages), std::end(kLevelUpStages), CurrentStage) != std::end(kLevelUpStages)) {
+    if (::Player* p = Player::I()) p->LvlUp();
+  }
+  if (CurrentStage >= 0) {
+    // A restored run may lie beyond the list: it grows to reach the stage.
+    if (static_cast<std::size_t>(CurrentStage) >= compleated.size()) {
+      compleated.resize(static_cast<std::size_t>(CurrentStage) + 1, false);
+    }
+    compleated[static_cast<std::size_t>(CurrentStage)] = true;
+  }
+  compleated.push_back(false);
+  CurrentStage += 1;
+  stageCompleted_ = true;
+  // What still rests or flies would go with the scene: it counts now, before the snapshot.
+  CreditPickups();
+  Save();
+  if (!lvlUp && AutoShooting) {
+    if (BattleHud* hud = uI.Get()) hud->NextLvlBtn();
+  }
+}
+
+void HoldvaneGameManager::CreditPickups() {
+  for (const Ref<DroppingItem>& pickup : DroppingItem::Live()) {
+    if (DroppingItem* p = pickup.Get()) p->CreditToRun(*this);
+  }
+}
+
+void HoldvaneGameManager::SaveBeforeReload() {
+  if (stageCompleted_ && death_ == Death::None) Save();
+}
+
+void HoldvaneGameManager::OnPlayerDeath(bool firstDeathCheck) {
+  // A death is reported once: a second report while dead only turns a pending offer into
+  // the result (leaving the run during the delay); nothing follows a result.
+  if (death_ == Death::Ended || death_ == Death::ResultPending) return;
+  if (death_ == Death::OfferPending && firstDeathCheck) return;
+  GameOver = true;
+  StopRoutine(deathRoutine_);
+  if (firstDeathCheck && _firstDeath) {
+    _firstDeath = false;
+    death_ = Death::OfferPending;
+    deathRoutine_ = StartRoutine(OfferAfter(2.0));
+  } else {
+    death_ = Death::ResultPending;
+    deathRoutine_ = StartRoutine(ResultAfter(1.0));
+  }
+}
+
+Routine HoldvaneGameManager::OfferAfter(double seconds) {
+  co_await WaitSeconds(seconds);
+  MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Awake);
+}
+
+Routine HoldvaneGameManager::ResultAfter(double seconds) {
+  co_await WaitSeconds(seconds);
+  MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Result);
+}
+
+void HoldvaneGameManager::PlayerResurrect() {
+  if (death_ == Death::Ended || death_ == Death::ResultPending) {
+    Console::Warning("A resurrection after the run's result is refused");
+    return;
+  }
+  StopRoutine(deathRoutine_);
+  death_ = Death::None;
+  MyEventSystem::TriggerEvent(EventKey::Awakining);
+  if (BattleHud* hud = uI.Get()) hud->DefBarSetHP(100.0f);
+  GameOver = false;
+}
+
+void HoldvaneGameManager::OnQuit(UIEvents uIEvents) {
+  if (uIEvents != UIEvents::Result) return;
+  if (death_ == Death::Ended) return;  // the run ends, and pays, once
+  death_ = Death::Ended;
+  StopRoutine(deathRoutine_);
+  PlayerStats::ResetPerks();
+  ClearTempSaves();
+  SaveSystem::SetMaxStage(CurrentStage);
+  Inventory::AddCoins(TemporaryGold);
+  try {
+    if (!TemporaryItems) {
+      Console::Error("GetTemporaryItemList == NULL");
+    } else {
+      for (const auto& item : *TemporaryItems) {
+        if (item) Inventory::AddItem(item);
+      }
+    }
+  } catch (const std::exception& e) {
+    Console::Error(e.what());
+  }
+  try {
+    SaveSystem::Save();
+  } catch (const std::exception& e) {
+    Console::Error(e.what());
+  }
+}
+
+void HoldvaneGameManager::ShowADD() {
+  if (AdManager::FullscreenLoaded && !AutoShooting) AdManager::FullscreenShow();
+}
+
+void HoldvaneGameManager::DropItem() {
+  GameObject* drop = GameObject::Find("Drop");
+  if (drop == nullptr) {
+    Console::Warning("No object named \"Drop\": the scripted drop is skipped");
+    return;
+  }
+  const Vector3 at = drop->transform()->position();
+  switch (CurrentStage) {
+    case 2:
+      DroppingItem::SpawnDroppingItem(at, ItemFabrica::Create<WeaponItem>(ItemType::Revolver, ItemQuality::common, 1));
+      break;
+    case 3:
+    case 5:
+      DroppingItem::SpawnDroppingItem(at, ItemFabrica::Create<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1));
+      break;
+    case 4:
+      DroppingItem::SpawnDroppingItem(at,
+                                      ItemFabrica::Create<AmmoItem>(ItemType::ExplosiveAmmo, ItemQuality::common, 1));
+      break;
+    default:
+      break;
+  }
 }
 
 void HoldvaneGameManager::Save() {
@@ -33,12 +242,12 @@ void HoldvaneGameManager::Save() {
   Prefs::Save();
 }
 
-void HoldvaneGameManager::Load() {
-  if (!Prefs::HasKey(TempSaveKey)) return;
+bool HoldvaneGameManager::Load() {
+  if (!Prefs::HasKey(TempSaveKey)) return false;
   const std::string text = Prefs::GetString(TempSaveKey);
   Log::Info(text);
   const auto read = SaveSystem::DeserializeObject<TempSaveObject>(text);
-  if (!read) return;
+  if (!read) return false;
   const TempSaveObject& record = *read;
   // Absent lists (only in texts the game did not write) become empty ones.
   TemporaryItems = record.Temp_items ? record.Temp_items : std::make_shared<ItemList>();
@@ -57,6 +266,7 @@ void HoldvaneGameManager::Load() {
   if (record.Temp_compleated) compleated = *record.Temp_compleated;
   Log::Info("Load из  префсов " + text);
   PlayerStats::_perks = record.Perks ? *record.Perks : std::vector<Perk>{};
+  return true;
 }
 
 void HoldvaneGameManager::ClearTempSaves() { Prefs::DeleteKey(TempSaveKey); }

@@ -11,4 +11,6 @@ class PlayerStats {
   static inline std::vector<Perk> _perks;
   static const std::vector<Perk>& GetPerks() { return _perks; }
   static void SetPerks(std::vector<Perk> perks) { _perks = std::move(perks); }
+  // The end of a run: no perk is left.
+  static void ResetPerks() { _perks.clear(); }
 };

@@ -2,10 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/scenes/HoldvaneScene.h"
 
 void RegisterGameScenes() {
   // "Empty" stays for runs that want nothing in the way.
   SceneManager::RegisterScene("Empty", [] { GameObject::Create("Main Camera"); });
+  SceneManager::RegisterScene("Holdvane", HoldvaneScene::Build);
 }
 
 // Until the game's own "Load" scene exists the program opens the demo launcher, which the

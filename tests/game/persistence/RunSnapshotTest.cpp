@@ -55,9 +55,7 @@ TEST_F(RunSnapshotTest, SnapshotTextAndRestore) {
   // The next stage is a new scene: the snapshot carries everything over.
   PlayerStats::_perks.clear();
   Build();
-  EXPECT_EQ(manager->CurrentStage, 1);
-  manager->Load();
-  EXPECT_EQ(manager->CurrentStage, 2);
+  EXPECT_EQ(manager->CurrentStage, 2) << "the new scene's manager restores the snapshot when it is created";
   EXPECT_EQ(manager->TemporaryGold, 40);
   EXPECT_FALSE(manager->_firstDeath);
   EXPECT_EQ(manager->compleated, (std::vector<bool>{false, true, false}));

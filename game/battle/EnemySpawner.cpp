@@ -1,0 +1,104 @@
+#include "game/battle/EnemySpawner.h"
+
+#include <algorithm>
+
+#include "engine/core/Console.h"
+#include "engine/core/Random.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/HoldvaneGameManager.h"
+#include "game/foundation/EventKey.h"
+#include "game/foundation/MyEventSystem.h"
+#include "game/foundation/Refs.h"
+#include "game/persistence/SaveSystem.h"
+
+namespace {
+int LiveEnemies() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (gm == nullptr) return 0;
+  return static_cast<int>(
+      std::count_if(gm->Enemies.begin(), gm->Enemies.end(), [](const Ref<Enemy>& e) { return e.IsAlive(); }));
+}
+
+bool GameOver() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  return gm != nullptr && gm->GameOver;
+}
+}  // namespace
+
+void EnemySpawner::StartSpawn(int WaveNumber) {
+  CompletleCount = CompletleCount * static_cast<int>(coef * static_cast<float>(WaveNumber));
+  Wave = WaveNumber;
+  CurrentCount = CurrentCount + static_cast<int>(static_cast<float>(WaveNumber) * 0.5f);
+  // Corpses of an earlier stage went with its scene.
+  CurDestroyEnemyCount = 0;
+  StartRoutine(Spawn());
+  DisplayedEnemyCount = CompletleCount;
+  BossStageCheck();
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->UIUpdate();
+}
+
+void EnemySpawner::BossStageCheck() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (gm == nullptr) return;
+  if (std::find(std::begin(kBossStages), std::end(kBossStages), gm->CurrentStage) != std::end(kBossStages)) {
+    bossStage = true;
+  }
+}
+
+Routine EnemySpawner::Spawn() {
+  iter_ = 0;
+  co_await WaitSeconds(delay);
+  bool released = false;
+  while (!released) {
+    if (LiveEnemies() >= CurrentCount) {
+      co_await WaitSeconds(delay);
+      continue;
+    }
+    for (int i = 0;; ++i) {
+      if (i >= CurrentCount) {
+        co_await WaitSeconds(delay);
+        break;
+      }
+      if (iter_ >= CompletleCount) {
+        released = true;
+        break;
+      }
+      co_await WaitSeconds(0.05);
+      ReleaseOne();
+    }
+  }
+  // The end check. The stage never completes while the player lies dead: after a
+  // resurrection it does, or never.
+  while (LiveEnemies() > 0 || GameOver()) co_await WaitSeconds(3.0);
+  if (SaveSystem::maxStage <= 4) {
+    if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->DropItem();
+    co_await WaitSeconds(2.5);
+    while (GameOver()) co_await WaitSeconds(3.0);
+  }
+  MyEventSystem::TriggerEvent(EventKey::StageComplete);
+}
+
+void EnemySpawner::ReleaseOne() {
+  Template chosen = prefab;
+  if (bossStage) {
+    bossStage = false;
+    chosen = boss1;
+  }
+  GameObject* a = spawnpoint1.Get();
+  GameObject* b = spawnpoint2.Get();
+  Vector3 at;
+  if (a != nullptr && b != nullptr) {
+    const Vector3 p = a->transform()->position();
+    const Vector3 q = b->transform()->position();
+    at.x = Random::Range(std::min(p.x, q.x), std::max(p.x, q.x));
+    at.y = Random::Range(std::min(p.y, q.y), std::max(p.y, q.y));
+  }
+  iter_ += 1;
+  if (!chosen) {
+    Console::Error("EnemySpawner: no enemy template to release");
+    return;
+  }
+  GameObject* made = chosen.Instantiate(at, 0.0f);
+  Enemy* enemy = made != nullptr ? made->GetComponent<Enemy>() : nullptr;
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get(); gm != nullptr && enemy != nullptr) gm->Enemies.push_back(enemy);
+}

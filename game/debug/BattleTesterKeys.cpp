@@ -1,0 +1,42 @@
+#include "game/debug/BattleTesterKeys.h"
+
+#include <vector>
+
+#include "engine/platform/Input.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/EnemyHelth.h"
+#include "game/battle/HoldvaneGameManager.h"
+#include "game/foundation/Extensions.h"
+#include "game/foundation/Refs.h"
+
+namespace {
+void Hit(Enemy* enemy, float damage) {
+  const Vector3 at = enemy->transform()->position();
+  enemy->TackeDamage(HitEventArgs(enemy, damage, false, {at.x, at.y + 0.6f}));
+}
+}  // namespace
+
+void BattleTesterKeys::KillAll() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (gm == nullptr) return;
+  // A copy: each death takes the enemy off the manager's list.
+  const std::vector<Ref<Enemy>> living = gm->Enemies;
+  for (const Ref<Enemy>& ref : living) {
+    Enemy* enemy = ref.Get();
+    if (enemy == nullptr) continue;
+    const EnemyHelth* health = enemy->helth.Get();
+    Hit(enemy, static_cast<float>(health != nullptr && health->hp > 0 ? health->hp : 1));
+  }
+}
+
+void BattleTesterKeys::HitNearest(int damage) {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  GameObject* wall = gm != nullptr ? gm->FirstTarget.Get() : nullptr;
+  const Vector3 from = wall != nullptr ? wall->transform()->position() : Vector3{};
+  if (Enemy* enemy = Extensions::GetEnemyNear(from).Get()) Hit(enemy, static_cast<float>(damage));
+}
+
+void BattleTesterKeys::Update() {
+  if (Input::GetKeyDown(KeyCode::K)) KillAll();
+  if (Input::GetKeyDown(KeyCode::H)) HitNearest(hitDamage);
+}

@@ -1,0 +1,290 @@
+#include "game/scenes/HoldvaneScene.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/io/FileAccess.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/platform/Device.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/DataReader.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiTheme.h"
+#include "game/ads/AdManager.h"
+#include "game/battle/BattleTemplates.h"
+#include "game/battle/Blood.h"
+#include "game/battle/EnemySpawner.h"
+#include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/Player.h"
+#include "game/battle/Wall.h"
+#include "game/debug/BattleTesterKeys.h"
+#include "game/foundation/DontDestroy.h"
+#include "game/foundation/GameAssets.h"
+#include "game/foundation/MyEventSystem.h"
+#include "game/foundation/PoolObjects.h"
+#include "game/foundation/SoundAssets.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/ui/UI.h"
+
+namespace {
+constexpr int kGroundLayer = 8;
+constexpr int kWallLayer = 9;
+constexpr int kPlayerLayer = 11;
+
+constexpr Color kSkyTop = Color::FromHex(0x18202e);
+constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
+constexpr Color kHillsFar = Color::FromHex(0x26324a);
+constexpr Color kHillsNear = Color::FromHex(0x2e3b55);
+constexpr Color kGround = Color::FromHex(0x2a2622);
+constexpr Color kGroundEdge = Color::FromHex(0x3a342d);
+constexpr Color kPlankLight = Color::FromHex(0x8d6e63);
+constexpr Color kPlankDark = Color::FromHex(0x6d4c41);
+constexpr Color kMetal = Color::FromHex(0x9e9e9e);
+constexpr Color kPlayerLines = Color::FromHex(0xece8e1);
+constexpr Color kPlayerAccent = Color::FromHex(0x2ec4b6);
+
+GameObject* Marker(const char* name, Vector2 at, GameObject* parent = nullptr) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->transform()->SetPosition({at.x, at.y, 0.0f});
+  return o;
+}
+
+SpriteRenderer* Draw(GameObject* o, std::shared_ptr<Sprite> sprite, Color colour, int order) {
+  return o->AddComponent<SpriteRenderer>(std::move(sprite), colour, order);
+}
+
+std::vector<Template> Templates(DataReader& data, const std::string& field) {
+  std::vector<Template> out;
+  for (const std::string& path : data.Strings(field)) {
+    Template t = Resources::Load(path);
+    if (t) {
+      out.push_back(t);
+    } else {
+      data.Report(field, "names the template \"" + path + "\", which does not exist");
+    }
+  }
+  return out;
+}
+}  // namespace
+
+void HoldvaneScene::Build() {
+  BattleTemplates::Register();
+  const nlohmann::json& json = Resources::LoadJson("Settings/Holdvane.json");
+  static const nlohmann::json empty = nlohmann::json::object();
+  DataReader data(json.is_object() ? json : empty, "Settings/Holdvane.json");
+
+  BuildPersistent();
+  BuildServices(data);
+  BuildStage(data);
+  GameObject* effects = GameObject::Create("Effects");
+
+  GameObject* managerObject = GameObject::Create("HoldvaneGameManager");
+  auto* manager = managerObject->AddComponent<HoldvaneGameManager>();
+  manager->EffectsRoot = effects;
+  manager->FirstTarget = Marker("FirstTarget", data.Vec2("FirstTarget", {-1.5f, -1.0f}));
+  Marker("Drop", data.Vec2("Drop", {-0.8f, -0.95f}));
+  DataReader force = data.Object("enemysSettings");
+  manager->enemysSettings.ForceDirection = force.Vec2("ForceDirection", {1.0f, 2.0f});
+  manager->enemysSettings.ForcePower = force.IntIn("ForcePower", 1, -20, 20);
+  manager->enemysSettings.Randomised = force.Bool("Randomised", false);
+
+  GameObject* wall = BuildWall(data);
+  manager->Wall = wall->GetComponent<Wall>();
+  BuildPlayer(data);
+  BuildCamera(data, *manager);
+  BuildSpawner(data, *manager);
+  BuildHud(*manager);
+  GameObject::Create("Tester keys")->AddComponent<BattleTesterKeys>();
+}
+
+void HoldvaneScene::BuildPersistent() {
+  // Until the loading scene exists a process may start here: it reads the save first, so the
+  // best stage and the inventory are real and the end of a run never overwrites an unread save.
+  // Without a data folder (some tests) there is nothing to read or write.
+  if (!SaveSystem::IsLoaded && !Device::PersistentDataPath().empty()) {
+    // A fresh install has no file to read: the first-start test makes it.
+    if (FileAccess::Exists(SaveSystem::FilePath())) SaveSystem::Load(false);
+    SaveSystem::FirstStart();
+  }
+  if (DontDestroy::I() != nullptr) return;
+  GameObject* host = GameObject::Create("DontDestroy");
+  host->AddComponent<DontDestroy>();
+  host->AddComponent<SoundAssets>();
+  host->AddComponent<AdManager>();
+}
+
+void HoldvaneScene::BuildServices(DataReader& data) {
+  GameObject::Create("EventSystem")->AddComponent<MyEventSystem>();
+  auto* assets = GameObject::Create("GameAssets")->AddComponent<GameAssets>();
+  assets->Load();
+  GameObject::Create("PoolObjects")->AddComponent<PoolObjects>();
+  auto* blood = GameObject::Create("Blood")->AddComponent<Blood>();
+  blood->bloodsBurst = Templates(data, "bloodsBurst");
+  blood->bloodsSimple = Templates(data, "bloodsSimple");
+  blood->bloodsFlows = Templates(data, "bloodsFlows");
+}
+
+void HoldvaneScene::BuildCamera(DataReader& data, HoldvaneGameManager& manager) {
+  const Vector2 at = data.Vec2("camera", {0.0f, 0.2f});
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform()->SetPosition({at.x, at.y, -10.0f});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->orthographicSize = 1.7f;
+  camera->backgroundColor = kSkyTop;
+  GameObject* rigObject = Marker("CM vcam", at);
+  rigObject->transform()->SetPosition({at.x, at.y, -10.0f});
+  auto* rig = rigObject->AddComponent<CameraRig>();
+  rig->lens.orthographicSize = 1.7f;
+  manager.virtualCamera = rig;
+}
+
+void HoldvaneScene::BuildStage(DataReader& data) {
+  const float top = data.Float("groundTop", -1.0f);
+  GameObject* sky = GameObject::Create("Sky");
+  // A banded gradient from the horizon up; the camera's clear colour is the top.
+  constexpr int kBands = 10;
+  for (int i = 0; i < kBands; ++i) {
+    const float f = static_cast<float>(i) / (kBands - 1);
+    GameObject* band = Marker("Band", {0.0f, top + 0.2f + 0.42f * static_cast<float>(i)}, sky);
+    Draw(band, Sprite::Rect({12.0f, 0.44f}), Color::Lerp(kSkyHorizon, kSkyTop, f), -100 + i);
+  }
+  GameObject* hills = GameObject::Create("Hills");
+  const float far[][3] = {{-3.6f, 1.6f, 0.9f}, {-1.2f, 2.2f, 0.7f}, {1.4f, 1.8f, 1.0f}, {3.8f, 2.4f, 0.8f}};
+  for (const auto& h : far) {
+    Draw(Marker("Far", {h[0], top}, hills), Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsFar, -80);
+  }
+  const float near[][3] = {{-2.6f, 1.4f, 0.45f}, {0.2f, 1.9f, 0.55f}, {2.9f, 1.5f, 0.5f}};
+  for (const auto& h : near) {
+    Draw(Marker("Near", {h[0], top}, hills), Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsNear, -70);
+  }
+  GameObject* ground = Marker("Ground", {0.0f, top - 1.5f});
+  ground->SetLayer(kGroundLayer);
+  ground->AddComponent<BoxCollider2D>(Vector2{14.0f, 3.0f});
+  Draw(ground, Sprite::Rect({14.0f, 3.0f}), kGround, -60);
+  Draw(Marker("Edge", {0.0f, top - 0.025f}, ground), Sprite::Rect({14.0f, 0.05f}), kGroundEdge, -59);
+}
+
+GameObject* HoldvaneScene::BuildWall(DataReader& data) {
+  const Vector2 at = data.Vec2("wall", {-1.7f, -1.0f});
+  GameObject* root = Marker("Wall", at);
+  root->SetLayer(kWallLayer);
+  GameObject* planks = GameObject::Create("Planks", root);
+  const float xs[] = {-0.1f, 0.0f, 0.1f};
+  const float heights[] = {0.78f, 0.84f, 0.76f};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* plank = Marker(("Plank" + std::to_string(i + 1)).c_str(), {0, 0}, planks);
+    plank->transform()->SetLocalPosition({xs[i], 0.0f, 0.0f});
+    auto sprite = Sprite::RoundedRect({0.105f, heights[i]}, 0.02f);
+    sprite->pivot = {0.5f, 0.0f};
+    Draw(plank, sprite, i == 1 ? kPlankDark : kPlankLight, 40 + i);
+  }
+  const float bandY[] = {0.2f, 0.6f};
+  for (int i = 0; i < 2; ++i) {
+    GameObject* band = Marker(("Band" + std::to_string(i + 1)).c_str(), {0, 0}, planks);
+    band->transform()->SetLocalPosition({0.0f, bandY[i], 0.0f});
+    band->transform()->SetLocalRotation(i == 0 ? 8.0f : -6.0f);
+    Draw(band, Sprite::RoundedRect({0.38f, 0.05f}, 0.015f), kMetal, 45);
+  }
+  root->AddComponent<Animator>(AnimationLibrary::LoadController("Barricade"));
+  root->AddComponent<Wall>();
+  return root;
+}
+
+GameObject* HoldvaneScene::BuildPlayer(DataReader& data) {
+  const Vector2 at = data.Vec2("player", {-2.4f, -1.0f});
+  GameObject* root = Marker("Player", at);
+  root->SetLayer(kPlayerLayer);
+  auto* body = root->AddComponent<RigidBody2D>();
+  body->SetBodyType(BodyType2D::Kinematic);
+  auto* trigger = root->AddComponent<BoxCollider2D>(Vector2{0.5f, 1.0f});
+  trigger->SetOffset({0.0f, 0.5f});
+  trigger->SetTrigger(true);
+  struct Stroke {
+    const char* name;
+    Vector2 joint;
+    float angle, length, width;
+    bool up;
+  };
+  // Facing the enemies, the gun held out at shoulder height.
+  const Stroke strokes[] = {
+      {"LegBack", {0.0f, 0.5f}, -12.0f, 0.5f, 0.055f, false},  {"LegFront", {0.0f, 0.5f}, 14.0f, 0.5f, 0.055f, false},
+      {"Chest", {0.0f, 0.5f}, -4.0f, 0.28f, 0.075f, true},     {"ArmBack", {0.0f, 0.76f}, 70.0f, 0.3f, 0.05f, false},
+      {"ArmFront", {0.0f, 0.76f}, 88.0f, 0.36f, 0.05f, false},
+  };
+  for (const Stroke& s : strokes) {
+    GameObject* part = Marker(s.name, {0, 0}, root);
+    part->transform()->SetLocalPosition({s.joint.x, s.joint.y, 0.0f});
+    part->transform()->SetLocalRotation(s.angle);
+    Draw(part, BattleTemplates::Limb(s.width, s.length, s.up), kPlayerLines, 50);
+  }
+  GameObject* head = Marker("Head", {0, 0}, root);
+  head->transform()->SetLocalPosition({0.02f, 0.9f, 0.0f});
+  Draw(head, BattleTemplates::Dot(0.18f), kPlayerLines, 51);
+  GameObject* bandana = Marker("Bandana", {0, 0}, head);
+  bandana->transform()->SetLocalPosition({-0.005f, 0.035f, 0.0f});
+  Draw(bandana, Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kPlayerAccent, 52);
+  GameObject* gun = Marker("Gun", {0, 0}, root);
+  gun->transform()->SetLocalPosition({0.42f, 0.78f, 0.0f});
+  Draw(gun, Sprite::Load("Art/Weapons/Pistol.svg", {0.26f, 0.0f}), Color::White(), 53);
+  root->AddComponent<Player>();
+  return root;
+}
+
+void HoldvaneScene::BuildSpawner(DataReader& data, HoldvaneGameManager& manager) {
+  DataReader s = data.Object("spawner");
+  auto* spawner = GameObject::Create("EnemySpawner")->AddComponent<EnemySpawner>();
+  spawner->coef = s.Float("coef", 1.2f);
+  spawner->delay = s.FloatIn("delay", 3.0f, 0.0f, 60.0f);
+  spawner->CurrentCount = s.IntIn("CurrentCount", 5, 0, 1000);
+  spawner->CompletleCount = s.IntIn("CompletleCount", 5, 0, 1000);
+  const std::string prefab = s.String("prefab", "Enemies/Enemy");
+  const std::string boss = s.String("boss1", "Enemies/Boss");
+  spawner->prefab = Resources::Load(prefab);
+  spawner->boss1 = Resources::Load(boss);
+  if (!spawner->prefab) s.Report("prefab", "names the template \"" + prefab + "\", which does not exist");
+  if (!spawner->boss1) s.Report("boss1", "names the template \"" + boss + "\", which does not exist");
+  spawner->spawnpoint1 = Marker("SpawnPoint1", data.Vec2("spawnpoint1", {4.2f, -1.0f}));
+  spawner->spawnpoint2 = Marker("SpawnPoint2", data.Vec2("spawnpoint2", {4.7f, -1.0f}));
+  manager.enemySpawner = spawner;
+}
+
+void HoldvaneScene::BuildHud(HoldvaneGameManager& manager) {
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* canvas = Ui::CreateCanvas("UI", 0);
+  auto* hud = canvas->gameObject()->AddComponent<UI>();
+  auto label = [&](const char* name, Vector2 anchor, Vector2 position, float size, TextAnchor align) {
+    Text* t = Ui::CreateText(name, canvas, "", size, theme.text, align);
+    RectTransform* rt = t->rectTransform();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot(anchor);
+    rt->SetAnchoredPosition(position);
+    rt->SetSizeDelta({700.0f, 70.0f});
+    return t;
+  };
+  hud->gold = label("Gold", {0.0f, 1.0f}, {48.0f, -32.0f}, theme.headerSize, TextAnchor::MiddleLeft);
+  hud->stage = label("Stage", {0.5f, 1.0f}, {0.0f, -24.0f}, theme.headerSize, TextAnchor::MiddleCenter);
+  hud->enemies = label("Enemies", {0.5f, 1.0f}, {0.0f, -92.0f}, theme.bodySize, TextAnchor::MiddleCenter);
+  hud->wall = label("WallHP", {0.0f, 1.0f}, {48.0f, -100.0f}, theme.bodySize, TextAnchor::MiddleLeft);
+  hud->notice = label("Notice", {0.5f, 0.5f}, {0.0f, 120.0f}, theme.headerSize, TextAnchor::MiddleCenter);
+  Button* next = Ui::CreateButton("NEXT", canvas, "NEXT", true);
+  RectTransform* rt = next->GetComponent<RectTransform>();
+  rt->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
+  rt->SetPivot({1.0f, 0.5f});
+  rt->SetAnchoredPosition({-60.0f, 0.0f});
+  rt->SetSizeDelta({300.0f, 130.0f});
+  next->gameObject()->SetActive(false);
+  hud->NEXT = next;
+  manager.uI = hud;
+}

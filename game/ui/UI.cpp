@@ -1,0 +1,92 @@
+#include "game/ui/UI.h"
+
+#include <algorithm>
+
+#include "engine/core/Console.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/battle/EnemySpawner.h"
+#include "game/battle/HoldvaneGameManager.h"
+#include "game/foundation/DontDestroy.h"
+#include "game/foundation/EventKey.h"
+#include "game/foundation/MyEventSystem.h"
+#include "game/foundation/Refs.h"
+
+void UI::INLocationInit() {}
+
+void UI::UIDisplayed() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (gm == nullptr) return;
+  if (Text* t = gold.Get()) t->SetText(std::to_string(gm->GetGold()));
+  if (Text* t = stage.Get()) t->SetText("Stage " + std::to_string(gm->CurrentStage));
+  if (Text* t = enemies.Get()) t->SetText(std::to_string(std::max(0, EnemySpawner::DisplayedEnemyCount)));
+  if (Text* t = wall.Get()) {
+    ::Wall* w = gm->GetWall();
+    t->SetText(w != nullptr ? std::to_string(w->GetHp()) + "/" + std::to_string(w->GetMaxHP()) : std::string());
+  }
+}
+
+void UI::DefBarSetHP(float fraction) { barValue = std::clamp(fraction, 0.0f, 1.0f); }
+
+void UI::NextLvlBtn() {
+  DontDestroy* host = DontDestroy::I();
+  if (host == nullptr) {
+    Console::Warning("No DontDestroy object to reload the battle on; the stage does not change");
+    return;
+  }
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->SaveBeforeReload();
+  Next(false);
+  host->StartRoutine(LoadNext());
+}
+
+Routine UI::LoadNext() {
+  const std::string nextScene = SceneManager::ActiveSceneName();
+  const Scene previous = SceneManager::GetActiveScene();
+  SceneManager::SetActiveScene(SceneManager::CreateScene("LoadNext"));
+  AsyncOperation operation = SceneManager::UnloadSceneAsync(previous);
+  while (!operation.isDone()) co_await NextFrame();
+  SceneManager::LoadScene(nextScene);
+}
+
+void UI::OnEnable() {
+  MyEventSystem::StartListening(EventKey::StageComplete, this, &UI::OnStageComplete);
+  MyEventSystem::StartListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
+  UIDisplayed();
+}
+
+void UI::OnCreate() {
+  if (Button* b = NEXT.Get()) b->onClick.AddListener([this] { NextLvlBtn(); }, this);
+}
+
+void UI::OnDisable() {
+  MyEventSystem::StopListening(EventKey::StageComplete, this, &UI::OnStageComplete);
+  MyEventSystem::StopListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
+}
+
+void UI::OnStageComplete() {
+  Next(true);
+  UIDisplayed();
+}
+
+void UI::OnShowEventPanel(UIEvents panel) {
+  Text* t = notice.Get();
+  if (t == nullptr) return;
+  switch (panel) {
+    case UIEvents::Awake:
+      t->SetText("You fell. A revive is offered once per run.");
+      break;
+    case UIEvents::Result:
+      t->SetText("The run is over.");
+      Next(false);
+      break;
+    case UIEvents::LevelUp:
+      t->SetText("Level up!");
+      break;
+  }
+}
+
+void UI::Next(bool shown) {
+  if (Button* b = NEXT.Get()) b->gameObject()->SetActive(shown);
+}

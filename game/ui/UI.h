@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Ref.h"
+#include "game/battle/BattleHud.h"
+#include "game/foundation/UIEvents.h"
+
+class Button;
+class RectTransform;
+class Text;
+
+// The battle's heads-up display. (Stand-in until the battle interface is built: plain labels
+// for the gold, the stage, the enemies left and the wall, a NEXT button once a stage is
+// complete, and a line for the revive offer and the result; the next-stage reload is the
+// real one.)
+class UI : public BattleHud {
+ public:
+  Ref<Text> gold;
+  Ref<Text> stage;
+  Ref<Text> enemies;
+  Ref<Text> wall;
+  Ref<Text> notice;
+  Ref<Button> NEXT;
+  float barValue = 1.0f;  // the wall bar's fraction, clamped to 0..1
+
+  void INLocationInit() override;
+  void UIDisplayed() override;
+  void DefBarSetHP(float fraction) override;
+  void NextLvlBtn() override;
+
+  // The reload for the next stage; runs on the persistent DontDestroy object.
+  static Routine LoadNext();
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void OnStageComplete();
+  void OnShowEventPanel(UIEvents panel);
+  void Next(bool shown);
+};
