@@ -235,6 +235,7 @@ GameObject* BattleTemplates::BuildPickup(const TemplateContext& context) {
   body->SetFreezeRotation(true);
   auto* trigger = root->AddComponent<CircleCollider2D>(data.FloatIn("radius", 0.14f, 0.02f, 1.0f));
   trigger->SetTrigger(true);
+  trigger->SetEnabled(false);  // it collects nothing while it rests; the flight switches it on
   const float size = data.FloatIn("size", 0.2f, 0.02f, 1.0f);
   if (kind == "coin") {
     GameObject* edge = GameObject::Create("Edge", root);

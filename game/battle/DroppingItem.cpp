@@ -93,6 +93,7 @@ void DroppingItem::OnStart() { StartRoutine(RestThenFly()); }
 Routine DroppingItem::RestThenFly() {
   co_await WaitSeconds(kRestSeconds);
   if (Spirit* spirit = GetComponent<Spirit>()) spirit->SetEnabled(true);
+  if (auto* trigger = GetComponent<Collider2D>()) trigger->SetEnabled(true);
 }
 
 void DroppingItem::OnEnable() {

@@ -43,6 +43,7 @@ class DroppingItem : public Component {
   bool Credited() const { return credited_; }
   // The pick-ups on the field.
   static const std::vector<Ref<DroppingItem>>& Live() { return live_; }
+  static void ResetState() { live_.clear(); }
 
  protected:
   void OnCreate() override;

@@ -3,7 +3,12 @@
 #include "engine/core/EngineStart.h"
 #include "engine/core/ProcessReset.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/Blood.h"
+#include "game/battle/DroppingItem.h"
+#include "game/battle/EnemySpawner.h"
+#include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
+#include "game/battle/Wall.h"
 #include "game/foundation/GameCameraLink.h"
 #include "game/foundation/GameEvents.h"
 #include "game/foundation/LocalisationExt.h"
@@ -57,6 +62,15 @@ void RegisterGameResets() {
   ProcessReset::Register("IItem", [] { IItem::ResetIdentities(); });
   ProcessReset::Register("SaveSystem", [] { SaveSystem::ResetState(); });
   ProcessReset::Register("PlayerStats", [] { PlayerStats::_perks.clear(); });
+  ProcessReset::Register("Battle", [] {
+    EnemySpawner::DisplayedEnemyCount = 0;
+    EnemySpawner::CurDestroyEnemyCount = 0;
+    HoldvaneGameManager::IsMobile = false;
+    HoldvaneGameManager::AutoShooting = false;
+    Wall::I = nullptr;
+    Blood::instance = nullptr;
+    DroppingItem::ResetState();
+  });
   ProcessReset::Register("AdManager", [] {
     AdManager::FullscreenLoaded = false;
     AdManager::RewardedLoaded = false;

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/CircleCollider2D.h"
+#include "game/battle/DroppingItem.h"
+#include "game/battle/GetItemsHalper.h"
+#include "game/battle/Spirit.h"
+#include "game/items/ItemFabrica.h"
+#include "tests/game/battle/BattleFixture.h"
+
+namespace {
+class DroppingItemTest : public BattleFixture {
+ protected:
+  void SetUp() override {
+    Build();
+    game.StepFrames(1);
+  }
+  Vector3 PlayerAt() const { return player()->transform()->position(); }
+};
+
+TEST_F(DroppingItemTest, APickupRestsASecondThenFliesToThePlayerAndIsCollected) {
+  struct Case {
+    Vector3 from;
+  };
+  int gold = 0;
+  for (const Case& c : {Case{PlayerAt()}, Case{{2.0f, -1.0f, 0.0f}}, Case{{-0.8f, -0.95f, 0.0f}}}) {
+    Ref<DroppingItem> coin = DroppingItem::SpawnDroppingCoins(c.from, 3);
+    ASSERT_TRUE(coin.IsAlive());
+    game.StepSeconds(0.9);
+    ASSERT_TRUE(coin.IsAlive()) << "it rests for a second, even on the player";
+    EXPECT_FALSE(coin->GetComponent<Spirit>()->enabled());
+    EXPECT_EQ(gm()->TemporaryGold, gold);
+    ASSERT_TRUE(StepUntil([&] { return !coin.IsAlive(); }, 1.6)) << "collected within its one-second flight";
+    gold += 3;
+    EXPECT_EQ(gm()->TemporaryGold, gold);
+  }
+  EXPECT_TRUE(gm()->TemporaryItems->empty());
+}
+
+TEST_F(DroppingItemTest, CoinsAddCoinsAndItemsAddTheItem) {
+  auto weapon = ItemFabrica::Create<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1);
+  auto ammo = ItemFabrica::Create<AmmoItem>(ItemType::ExplosiveAmmo, ItemQuality::common, 1);
+  DroppingItem::SpawnDroppingItem(PlayerAt(), weapon);
+  DroppingItem::SpawnDroppingItem(PlayerAt(), ammo);
+  DroppingItem::SpawnDroppingCoins(PlayerAt(), 5);
+  game.StepSeconds(2.2);
+  EXPECT_TRUE(DroppingItem::Live().empty());
+  EXPECT_EQ(gm()->TemporaryGold, 5);
+  ASSERT_EQ(gm()->TemporaryItems->size(), 2u);
+  EXPECT_EQ(
+      gm()->TemporaryItems->at(0)->IType == ItemType::Pistol || gm()->TemporaryItems->at(1)->IType == ItemType::Pistol,
+      true);
+}
+
+TEST_F(DroppingItemTest, TouchedTwiceInOneStepItCountsOnce) {
+  DroppingItem* coin = DroppingItem::SpawnDroppingCoins({1.0f, -1.0f, 0.0f}, 4);
+  GameObject* collector = GameObject::Create("Collector");
+  collector->AddComponent<GetItemsHalper>();
+  auto* hand = collector->AddComponent<CircleCollider2D>(0.1f);
+  auto* body = player()->GetComponent<Collider2D>();
+  coin->OnTriggerEnter(body);
+  coin->OnTriggerEnter(hand);
+  player()->OnTriggerEnter(coin->GetComponent<Collider2D>());
+  EXPECT_EQ(gm()->TemporaryGold, 4);
+  game.StepFrames(1);
+  EXPECT_TRUE(DroppingItem::Live().empty());
+}
+
+TEST_F(DroppingItemTest, WhatIsOnTheFieldAtTheCompletionIsCreditedOnceAndSavedAgainBeforeTheReload) {
+  DroppingItem::SpawnDroppingCoins({2.0f, -1.0f, 0.0f}, 6);
+  DroppingItem::SpawnDroppingItem({2.5f, -1.0f, 0.0f},
+                                  ItemFabrica::Create<AmmoItem>(ItemType::RicochetAmmo, ItemQuality::common, 1));
+  MyEventSystem::TriggerEvent(EventKey::StageComplete);
+  EXPECT_EQ(gm()->TemporaryGold, 6);
+  EXPECT_EQ(Saved().Temp_GoldAmount, 6);
+  ASSERT_NE(Saved().Temp_items, nullptr);
+  EXPECT_EQ(Saved().Temp_items->size(), 1u);
+  // They still fly in and land, adding nothing more.
+  game.StepSeconds(2.5);
+  EXPECT_TRUE(DroppingItem::Live().empty());
+  EXPECT_EQ(gm()->TemporaryGold, 6);
+  EXPECT_EQ(gm()->TemporaryItems->size(), 1u);
+  // Gold gathered after the completion reaches the snapshot written before the reload.
+  gm()->AddGold(2);
+  gm()->uI->NextLvlBtn();
+  EXPECT_EQ(Saved().Temp_GoldAmount, 8);
+  game.StepFrames(3);
+  ASSERT_NE(gm(), nullptr);
+  EXPECT_EQ(gm()->TemporaryGold, 8);
+  EXPECT_EQ(gm()->CurrentStage, 2);
+}
+}  // namespace

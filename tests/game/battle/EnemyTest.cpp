@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/physics/HingeJoint2D.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/resources/Resources.h"
+#include "game/battle/DroppingItem.h"
+#include "game/battle/EnemyController.h"
+#include "game/foundation/DontDestroy.h"
+#include "game/foundation/GameEvents.h"
+#include "game/foundation/UpdateTimerTime.h"
+#include "tests/game/battle/BattleFixture.h"
+
+namespace {
+class EnemyTest : public BattleFixture {
+ protected:
+  void SetUp() override {
+    Build();
+    game.StepFrames(1);
+  }
+  // An enemy of the template, `distance` in front of the point it walks to, listed like a spawned one.
+  Enemy* Place(float distance, const char* path = "Enemies/Enemy") {
+    const Vector3 goal = gm()->FirstTarget->transform()->position();
+    GameObject* made = Resources::Load(path).Instantiate(goal + Vector3{distance, 0.0f, 0.0f}, 0.0f);
+    Enemy* enemy = made->GetComponent<Enemy>();
+    gm()->Enemies.push_back(enemy);
+    return enemy;
+  }
+  static void Hit(Enemy* enemy, float damage) { enemy->TackeDamage(HitEventArgs(enemy, damage, false, {0.0f, 0.0f})); }
+};
+
+TEST_F(EnemyTest, InReachItHitsTheWallOnceASecond) {
+  Place(0.3f);
+  const double start = Now();
+  ASSERT_TRUE(StepUntil([&] { return attackWall.size() == 1; }, 1.5));
+  EXPECT_NEAR(Now() - start, 1.0, 0.04);
+  game.StepSeconds(3.0);
+  EXPECT_EQ(attackWall.size(), 4u);
+  EXPECT_EQ(wall()->WallHP, 26);
+  EXPECT_TRUE(attackPlayer.empty());
+}
+
+TEST_F(EnemyTest, WhenTheWallFallsEveryEnemyTurnsOnThePlayerAndKillsIt) {
+  Enemy* enemy = Place(0.3f);
+  wall()->LoadHP(1, 30);
+  ASSERT_TRUE(StepUntil([&] { return fallingWalls > 0; }, 1.5));
+  EXPECT_EQ(enemy->_enemyController->targetKind, TargetsToEnemy::Player);
+  EXPECT_EQ(enemy->_enemyController->target.Get(), player()->gameObject());
+  // It walks through the fallen barricade to the player and hits it within a second of arriving.
+  ASSERT_TRUE(StepUntil([&] { return !attackPlayer.empty(); }, 6.0));
+  EXPECT_LT(enemy->_enemyController->_dist, 0.5f);
+  EXPECT_EQ(attackWall.size(), 1u) << "one attack routine: the wall is not hit any more";
+  ASSERT_EQ(deaths, (std::vector<bool>{true}));
+  EXPECT_FALSE(player()->isAlive);
+  EXPECT_TRUE(gm()->GameOver);
+  // Feeding on the fallen player; more hits report no second death.
+  game.StepSeconds(2.1);
+  EXPECT_EQ(deaths.size(), 1u);
+  EXPECT_GE(attackPlayer.size(), 3u);
+  EXPECT_TRUE(enemy->_animator->GetBool("Eating"));
+}
+
+TEST_F(EnemyTest, AWallDownAtTheStartIsHitOnceThenThePlayerIsTheTarget) {
+  Snapshot(2, 0, 30);
+  Build();
+  game.StepFrames(1);
+  Enemy* enemy = Place(0.3f);
+  ASSERT_TRUE(StepUntil([&] { return !attackWall.empty(); }, 1.5));
+  EXPECT_EQ(wall()->WallHP, 0);
+  EXPECT_EQ(enemy->_enemyController->targetKind, TargetsToEnemy::Player);
+}
+
+TEST_F(EnemyTest, DamageOverTimeTicks) {
+  struct Case {
+    float timer;
+    int ticks;
+  };
+  for (const Case& c : {Case{0.0f, 0}, Case{1.0f, 10}, Case{0.3f, 4}, Case{0.1f, 1}}) {
+    Enemy* enemy = Place(2.5f);
+    enemy->helth->Immortal = true;
+    int ticks = 0;
+    bool shown = false;
+    GameEvents::OnEnemyTakeDamage.Add(this, [&](const HitEventArgs& hit) {
+      ++ticks;
+      shown = shown || hit.isNeedShowInfo;
+    });
+    enemy->DotDamage(3, c.timer, {0.0f, 0.0f, 0.0f});
+    game.StepSeconds(1.6);
+    GameEvents::OnEnemyTakeDamage.Remove(this);
+    EXPECT_EQ(ticks, c.ticks) << "timer " << c.timer;
+    EXPECT_FALSE(shown);
+  }
+}
+
+TEST_F(EnemyTest, HitPointsByStage) {
+  struct Case {
+    int stage;
+    bool boss;
+    int base, low, high;
+  };
+  const Case cases[] = {{1, false, 2, 12, 19},    {12, false, 2, 112, 192}, {21, false, 2, 225, 350},
+                        {5, true, 150, 150, 150}, {7, true, 150, 350, 350}, {10, true, 150, 150, 150}};
+  for (const Case& c : cases) {
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(Enemy::StageHP(c.base, c.boss, c.stage));
+    EXPECT_GE(*seen.begin(), c.low) << "stage " << c.stage;
+    EXPECT_LE(*seen.rbegin(), c.high) << "stage " << c.stage;
+  }
+}
+
+TEST_F(EnemyTest, DyingItBecomesARagdollOnceAndLeavesAfterTheCorpseDelay) {
+  UpdateTimerTime::CurrentFps = 30;
+  Enemy* enemy = Place(2.0f);
+  Ref<EnemyHelth> health = enemy->helth;
+  game.StepFrames(2);
+  Hit(enemy, 1000.0f);
+  EXPECT_TRUE(health->isDeath);
+  EXPECT_TRUE(gm()->Enemies.empty());
+  EXPECT_TRUE(enemy->IsDestroyedOrDestroying()) << "the Enemy face is removed from the corpse";
+  // A second death drops nothing more.
+  health->Destroy(Vector3{});
+  health->SpawnCoocies();
+  EXPECT_EQ(health->deathCount, 2);
+  int simulated = 0;
+  for (const auto& part : health->_partJoint) {
+    if (part.Part.IsAlive() && part.Part->simulated() && part.Part->bodyType() == BodyType2D::Dynamic) ++simulated;
+    EXPECT_EQ(part.Part->gameObject()->layer(), EnemyHelth::kRagdollLayer);
+  }
+  EXPECT_EQ(simulated, static_cast<int>(health->_partJoint.size()));
+  game.StepSeconds(4.8);
+  EXPECT_TRUE(health.IsAlive());
+  game.StepSeconds(0.4);
+  EXPECT_FALSE(health.IsAlive());
+}
+
+TEST_F(EnemyTest, LimbsTearOnlyOnAFastFrameRate) {
+  struct Case {
+    int fps;
+    bool tears;
+  };
+  // The frame-rate meter stops with its host, so the rate set here holds.
+  DestroyImmediate(DontDestroy::I()->gameObject());
+  for (const Case& c : {Case{60, true}, Case{18, false}}) {
+    int torn = 0;
+    for (int i = 0; i < 6; ++i) {
+      UpdateTimerTime::CurrentFps = c.fps;
+      Enemy* enemy = Place(2.0f + 0.1f * static_cast<float>(i));
+      Ref<EnemyHelth> health = enemy->helth;
+      health->Destroy(Vector3{});
+      game.StepFrames(12);  // parts go one a frame below 20 fps
+      for (const auto& part : health->_partJoint) {
+        if (part.Joint.IsAlive() && !part.Joint->enabled()) ++torn;
+      }
+    }
+    EXPECT_EQ(torn > 0, c.tears) << c.fps << " fps";
+  }
+}
+
+TEST_F(EnemyTest, DestroyAllEnemiesSparesOnlyTheImmortal) {
+  Enemy* a = Place(2.0f);
+  Enemy* b = Place(2.5f);
+  b->helth->Immortal = true;
+  Ref<EnemyHelth> ha = a->helth;
+  Ref<EnemyHelth> hb = b->helth;
+  MyEventSystem::TriggerEvent(EventKey::DestroyAllEnemies);
+  EXPECT_TRUE(ha->isDeath);
+  EXPECT_FALSE(hb->isDeath);
+  EXPECT_EQ(gm()->Enemies.size(), 1u);
+}
+
+TEST_F(EnemyTest, ItemDropsFollowTheBestStage) {
+  struct Case {
+    int best;
+    std::set<ItemType> allowed;
+  };
+  const Case cases[] = {{0, {ItemType::Revolver}}, {3, {ItemType::Revolver, ItemType::Pistol}}};
+  for (const Case& c : cases) {
+    SaveSystem::maxStage = c.best;
+    std::set<ItemType> dropped;
+    for (int i = 0; i < 12; ++i) {
+      UpdateTimerTime::TimeWithoutDropItem = 100000.0f;  // a sure drop
+      Enemy* enemy = Place(2.0f);
+      enemy->helth->Destroy(Vector3{});
+      game.StepSeconds(0.3);
+      EXPECT_LT(UpdateTimerTime::TimeWithoutDropItem, 1.0f) << "the clock started again at the drop";
+      for (const auto& p : DroppingItem::Live()) {
+        if (p.IsAlive() && p->GetItem()) dropped.insert(p->GetItem()->IType);
+      }
+    }
+    for (ItemType t : dropped) EXPECT_TRUE(c.allowed.count(t)) << "best " << c.best << " dropped " << EnumName(t);
+    EXPECT_EQ(dropped, c.allowed) << "best " << c.best;
+    game.StepSeconds(3.0);
+  }
+}
+
+TEST_F(EnemyTest, CorpseDelayShrinksAsCorpsesPileUp) {
+  const std::pair<int, double> cases[] = {{1, 5.0},  {10, 5.0}, {11, 4.0}, {15, 4.0}, {16, 3.0}, {21, 2.0},
+                                          {26, 1.0}, {31, 0.6}, {36, 0.1}, {40, 0.1}, {41, 0.0}, {90, 0.0}};
+  for (const auto& [n, seconds] : cases) EXPECT_DOUBLE_EQ(EnemyHelth::CorpseDelay(n), seconds) << n;
+}
+}  // namespace

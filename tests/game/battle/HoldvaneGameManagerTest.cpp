@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Console.h"
+#include "game/battle/DroppingItem.h"
+#include "game/items/Inventory.h"
+#include "game/items/ItemFabrica.h"
+#include "tests/game/battle/BattleFixture.h"
+
+namespace {
+class HoldvaneGameManagerTest : public BattleFixture {
+ protected:
+  int Count(UIEvents panel) const {
+    return static_cast<int>(
+        std::count_if(panels.begin(), panels.end(), [panel](const auto& p) { return p.first == panel; }));
+  }
+};
+
+TEST_F(HoldvaneGameManagerTest, ANewRunCompletesStageOneIntoTheSnapshot) {
+  Build();
+  EXPECT_EQ(gm()->compleated, (std::vector<bool>{false, false}));
+  EXPECT_EQ(wall()->GetHp(), 30);
+  EXPECT_TRUE(HoldvaneGameManager::IsMobile);
+  ASSERT_TRUE(KillUntilComplete(30.0));
+  EXPECT_EQ(spawner()->Released(), 5);
+  EXPECT_EQ(gm()->CurrentStage, 2);
+  EXPECT_TRUE(gm()->lvlUp) << "stage 1 grants a level-up";
+  EXPECT_EQ(player()->lvl, 2);
+  EXPECT_EQ(Count(UIEvents::LevelUp), 1);
+  const TempSaveObject saved = Saved();
+  EXPECT_EQ(saved.Temp_stage, 2);
+  EXPECT_EQ(saved.Temp_compleated, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(saved.Temp_BarrikadeMaxHP, 30);
+  EXPECT_TRUE(saved.FirstDeath);
+  EXPECT_EQ(saved.Temp_GoldAmount, gm()->TemporaryGold);
+}
+
+TEST_F(HoldvaneGameManagerTest, LevelUpsOnTheirStages) {
+  Build();
+  game.StepFrames(1);
+  for (int stage = 1; stage <= 61; ++stage) {
+    const bool expected =
+        std::find(std::begin(HoldvaneGameManager::kLevelUpStages), std::end(HoldvaneGameManager::kLevelUpStages),
+                  stage) != std::end(HoldvaneGameManager::kLevelUpStages);
+    gm()->CurrentStage = stage;
+    gm()->OnStageCompleate();
+    EXPECT_EQ(gm()->lvlUp, expected) << "stage " << stage;
+    EXPECT_EQ(gm()->CurrentStage, stage + 1);
+  }
+}
+
+TEST_F(HoldvaneGameManagerTest, AutoShootingGoesOnWithoutAButtonUnlessALevelUpWaits) {
+  HoldvaneGameManager::AutoShooting = true;
+  Snapshot(4, 30, 30, {false, false, false, false, false});
+  Build();
+  game.StepFrames(1);
+  gm()->OnStageCompleate();  // stage 4: no level-up
+  game.StepFrames(3);
+  ASSERT_NE(gm(), nullptr);
+  EXPECT_EQ(gm()->CurrentStage, 5) << "a new scene restored the next stage";
+  gm()->OnStageCompleate();  // stage 5: a level-up waits for the perk choice
+  game.StepFrames(3);
+  EXPECT_EQ(gm()->CurrentStage, 6);
+  EXPECT_TRUE(gm()->StageCompleted()) << "still the scene that completed stage 5";
+}
+
+TEST_F(HoldvaneGameManagerTest, TheReviveIsOfferedOncePerRunThenTheResult) {
+  Build();
+  game.StepFrames(1);
+  Player::Kill(true);
+  game.StepSeconds(1.9);
+  EXPECT_TRUE(panels.empty());
+  game.StepSeconds(0.2);
+  ASSERT_EQ(Count(UIEvents::Awake), 1);
+  gm()->PlayerResurrect();
+  EXPECT_FALSE(gm()->GameOver);
+  EXPECT_TRUE(player()->isAlive);
+  EXPECT_EQ(wall()->WallHP, 30);
+  // The offer's flag travels with the run: the next stage's death goes to the result.
+  gm()->OnStageCompleate();
+  Build();
+  panels.clear();
+  game.StepFrames(1);
+  EXPECT_FALSE(gm()->_firstDeath);
+  Player::Kill(true);
+  game.StepSeconds(1.05);
+  EXPECT_EQ(Count(UIEvents::Awake), 0);
+  EXPECT_EQ(Count(UIEvents::Result), 1);
+  EXPECT_TRUE(gm()->RunEnded());
+  EXPECT_FALSE(Prefs::HasKey(SaveSystem::TempSaveKey));
+  EXPECT_EQ(SaveSystem::maxStage, 2);
+}
+
+TEST_F(HoldvaneGameManagerTest, ARunEndsAndPaysOnceHoweverTheDeathIsReported) {
+  Build();
+  game.StepFrames(1);
+  gm()->AddGold(7);
+  gm()->AddTemporaryitem(ItemFabrica::Create<WeaponItem>(ItemType::Revolver, ItemQuality::common, 1));
+  const int coins = Inventory::Coins;
+  const std::size_t items = Inventory::GetItemList()->size();
+  Player::Kill(true);
+  game.StepSeconds(0.5);
+  Player::Kill(false);  // leaving the run from the pause panel during the delay
+  Player::Kill(true);
+  game.StepSeconds(3.0);
+  EXPECT_EQ(Count(UIEvents::Awake), 0) << "no offer after the run was left";
+  EXPECT_EQ(Count(UIEvents::Result), 1);
+  MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Result);
+  EXPECT_EQ(Inventory::Coins, coins + 7);
+  EXPECT_EQ(Inventory::GetItemList()->size(), items + 1);
+  EXPECT_EQ(gm()->GetGold(), 7) << "the result panel still reads the run's gold";
+  // A resurrection cannot follow a result.
+  gm()->PlayerResurrect();
+  EXPECT_TRUE(gm()->GameOver);
+  EXPECT_FALSE(player()->isAlive);
+}
+
+TEST_F(HoldvaneGameManagerTest, AStageNeverCompletesWhileThePlayerLiesDead) {
+  SaveSystem::maxStage = 7;
+  Build();
+  ASSERT_TRUE(StepUntil([&] { return spawner()->Released() == 5; }, 6.0));
+  Player::Kill(true);
+  BattleTesterKeys::KillAll();
+  game.StepSeconds(12.0);
+  EXPECT_EQ(completed, 0);
+  gm()->PlayerResurrect();
+  ASSERT_TRUE(StepUntil([&] { return completed == 1; }, 3.5));
+  EXPECT_EQ(gm()->CurrentStage, 2);
+}
+
+TEST_F(HoldvaneGameManagerTest, ARestoredRunBeyondTheCompletedListGrowsIt) {
+  Snapshot(5, 20, 30, {false, false});
+  Build();
+  game.StepFrames(1);
+  gm()->OnStageCompleate();
+  EXPECT_EQ(gm()->compleated, (std::vector<bool>{false, false, false, false, false, true, false}));
+  EXPECT_EQ(Saved().Temp_stage, 6);
+}
+
+TEST_F(HoldvaneGameManagerTest, AnUnreadableSnapshotStartsWithANewWall) {
+  Prefs::SetString(SaveSystem::TempSaveKey, "{not a snapshot");
+  ConsoleCapture capture;
+  Build();
+  EXPECT_EQ(wall()->GetHp(), 30);
+  EXPECT_EQ(wall()->GetMaxHP(), 30);
+  EXPECT_EQ(gm()->CurrentStage, 1);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "could not be read"));
+}
+
+TEST_F(HoldvaneGameManagerTest, ScriptedDropsForANewPlayer) {
+  struct Case {
+    int stage;
+    ItemType kind;  // None: nothing is dropped
+  };
+  const Case cases[] = {{1, ItemType::None},          {2, ItemType::Revolver}, {3, ItemType::Pistol},
+                        {4, ItemType::ExplosiveAmmo}, {5, ItemType::Pistol},   {6, ItemType::None}};
+  Build();
+  game.StepFrames(1);
+  const Vector3 drop = GameObject::Find("Drop")->transform()->position();
+  for (const Case& c : cases) {
+    gm()->CurrentStage = c.stage;
+    const std::size_t before = DroppingItem::Live().size();
+    gm()->DropItem();
+    if (c.kind == ItemType::None) {
+      EXPECT_EQ(DroppingItem::Live().size(), before) << "stage " << c.stage;
+      continue;
+    }
+    ASSERT_EQ(DroppingItem::Live().size(), before + 1) << "stage " << c.stage;
+    DroppingItem* p = DroppingItem::Live().back().Get();
+    EXPECT_EQ(p->GetItem()->IType, c.kind);
+    EXPECT_EQ(p->GetItem()->IQuality, ItemQuality::common);
+    EXPECT_EQ(p->GetItem()->lvl, 1);
+    EXPECT_EQ(p->transform()->position().x, drop.x);
+  }
+}
+
+TEST_F(HoldvaneGameManagerTest, ABestStageOfThreeGetsTheDropThenCompletesTwoAndAHalfSecondsLater) {
+  SaveSystem::maxStage = 3;
+  Snapshot(4, 30, 30, {false, false, false, false, false});
+  Build();
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        BattleTesterKeys::KillAll();
+        return std::any_of(DroppingItem::Live().begin(), DroppingItem::Live().end(),
+                           [](const Ref<DroppingItem>& p) { return p.IsAlive() && p->GetItem(); });
+      },
+      40.0));
+  const double dropped = Now();
+  ASSERT_TRUE(StepUntil([&] { return completed == 1; }, 3.0));
+  EXPECT_NEAR(Now() - dropped, 2.5, 0.05);
+}
+}  // namespace
