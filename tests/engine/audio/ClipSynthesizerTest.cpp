@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -64,7 +65,8 @@ TEST(ClipSynthesizer, BadDescriptionsNameTheFault) {
 }
 
 TEST(AudioClipLibrary, CachesClipsAndReportsDamagedFiles) {
-  const auto root = std::filesystem::temp_directory_path() / "holdvane_audio_library_test";
+  const auto root =
+      std::filesystem::temp_directory_path() / ("holdvane_audio_library_test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "Audio" / "Sounds");
   std::ofstream(root / "Audio" / "Sounds" / "Good.json") << R"({"layers": [{"type": "tone", "freq": 440}]})";
   std::ofstream(root / "Audio" / "Sounds" / "Broken.json") << R"({"layers": [{"type": )";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -36,10 +37,10 @@ class ItemFixture : public ::testing::Test {
   }
 
   static std::string FreshFolder() {
-    const std::string folder =
-        (std::filesystem::temp_directory_path() /
-         ("holdvane-items-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-            .string();
+    const std::string folder = (std::filesystem::temp_directory_path() /
+                                ("holdvane-items-" + std::to_string(::getpid()) + "-" +
+                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                                   .string();
     std::filesystem::remove_all(folder);
     return folder;
   }
