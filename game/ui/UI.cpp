@@ -53,6 +53,7 @@ Routine UI::LoadNext() {
 void UI::OnEnable() {
   MyEventSystem::StartListening(EventKey::StageComplete, this, &UI::OnStageComplete);
   MyEventSystem::StartListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
+  MyEventSystem::StartListening(EventKey::AttackWall, this, &UI::OnAttackWall);
   UIDisplayed();
 }
 
@@ -63,6 +64,14 @@ void UI::OnCreate() {
 void UI::OnDisable() {
   MyEventSystem::StopListening(EventKey::StageComplete, this, &UI::OnStageComplete);
   MyEventSystem::StopListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
+  MyEventSystem::StopListening(EventKey::AttackWall, this, &UI::OnAttackWall);
+}
+
+void UI::OnAttackWall(int /*damage*/) {
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get(); gm != nullptr && gm->GetWall() != nullptr) {
+    barValue = gm->GetWall()->GetPercentHP();
+  }
+  UIDisplayed();
 }
 
 void UI::OnStageComplete() {

@@ -40,6 +40,8 @@ class UI : public BattleHud {
 
  private:
   void OnStageComplete();
+  // After the wall took the hit (it listens first).
+  void OnAttackWall(int damage);
   void OnShowEventPanel(UIEvents panel);
   void Next(bool shown);
 };
