@@ -72,7 +72,7 @@ double FramePeriod() {
 double FrameSeconds(double seconds) { return seconds > 0.25 ? 0.25 : seconds; }
 
 #ifdef __EMSCRIPTEN__
-// The browser calls Frame once per display refresh; frames beyond the target rate are
+// The browser calls BrowserFrame once per display refresh; frames beyond the target rate are
 // skipped, so a 60 or 120 Hz screen still runs the game at its cap.
 struct BrowserLoop {
   std::int64_t maxFrames = -1;
