@@ -1,6 +1,7 @@
 // The browser smoke test: serves web/dist/ on 127.0.0.1, opens it in headless Chromium at a
 // phone's landscape viewport (touch) and at 1024×768, waits for the first frame, taps into a
-// demo, checks the portrait hint, stores a preference and finds it again after a reload.
+// demo, checks the portrait hint, stores a preference and finds it again after a reload,
+// and opens a scene named in the address.
 // Screenshots go to web/test-output/. Prints the figures it measured; exits 1 on a failure.
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
@@ -199,6 +200,13 @@ async function desktop(browser, base) {
   check(await openDemo(page, 1024 * 0.347, 768 * 0.764, false, launcher), 'a click on a card opens its demo');
   await framesAfter(page, 30);
   await shot(page, 'desktop-demo.png');
+
+  // Program options come from the address.
+  await page.goto(base + '/?--scene=UIGallery&--seed=7');
+  await firstFrame(page);
+  await framesAfter(page, 10);
+  const gallery = await shot(page, 'desktop-gallery.png');
+  check(!gallery.equals(launcher), 'an address with --scene=UIGallery opens that scene');
   check(!lines.some((l) => l.startsWith('page error')), 'no page errors at 1024×768');
   await context.close();
 }
