@@ -264,13 +264,13 @@ GameObject* BattleTemplates::BuildBlood(const TemplateContext& context) {
   e->sortingOrder = 90;
   e->startColor = data.Colour("colour", Color::FromHex(kind == "flow" ? 0x6a040f : 0xa4161a));
   e->colorOverLife = {{0.0f, Color::White()}, {1.0f, Color{1.0f, 1.0f, 1.0f, 0.0f}}};
-  e->gravity = 6.0f;
+  e->gravity = 4.0f;
   if (kind == "flow") {
     e->burstCount = 4;
     e->rateOverTime = data.Float("rate", 30.0f);
     e->duration = 2.0f;
-    e->lifetime = {0.3f, 0.7f};
-    e->speed = {0.3f, 1.0f};
+    e->lifetime = {0.2f, 0.45f};
+    e->speed = {0.3f, 0.9f};
     e->spread = 50.0f;
     e->startSize = {0.025f, 0.05f};
   } else {
