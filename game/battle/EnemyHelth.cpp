@@ -10,6 +10,7 @@
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/battle/Blood.h"
 #include "game/battle/Boss.h"
 #include "game/battle/DroppingItem.h"
@@ -39,6 +40,8 @@ void EnemyHelth::Init(Enemy* enemy, EnemyController* enemyController, RigidBody2
 void EnemyHelth::Damage(int damage) {
   if (isDeath) return;
   if (Animator* a = _animator.Get()) a->SetTrigger("TackeDamage");
+  StopRoutine(flash_);
+  flash_ = StartRoutine(Flash());
   hp -= damage;
   if (hp <= 0) Destroy(Vector3{});
 }
@@ -59,6 +62,22 @@ GameObject* EnemyHelth::GetRandomBone() const {
   if (_partJoint.empty()) return nullptr;
   const PartJoint& p = _partJoint[static_cast<std::size_t>(Random::Range(0, static_cast<int>(_partJoint.size())))];
   return p.Part.IsAlive() ? p.Part->gameObject() : nullptr;
+}
+
+Routine EnemyHelth::Flash() {
+  if (bodyColours_.empty()) {
+    for (SpriteRenderer* r : gameObject()->GetComponentsInChildren<SpriteRenderer>()) {
+      if (r->gameObject()->name() == "Shadow") continue;
+      bodyColours_.emplace_back(r, r->color);
+    }
+  }
+  for (auto& [renderer, colour] : bodyColours_) {
+    if (SpriteRenderer* r = renderer.Get()) r->color = Color::Lerp(colour, Color::White(), 0.7f).WithAlpha(colour.a);
+  }
+  co_await WaitSeconds(0.1);
+  for (auto& [renderer, colour] : bodyColours_) {
+    if (SpriteRenderer* r = renderer.Get()) r->color = colour;
+  }
 }
 
 double EnemyHelth::CorpseDelay(int n) {

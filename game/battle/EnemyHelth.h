@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
@@ -15,6 +17,7 @@ class EnemyController;
 class FixedJoint2D;
 class HingeJoint2D;
 class RigidBody2D;
+class SpriteRenderer;
 
 // An enemy's hit points and death: at death the figure becomes a ragdoll thrown by a force,
 // may shed limbs with blood, drops coins and maybe an item, and is removed after a delay
@@ -59,9 +62,13 @@ class EnemyHelth : public Component {
   static double CorpseDelay(int n);
 
  private:
+  // A short white flash of the body on each hit.
+  Routine Flash();
   Routine Death(Vector3 direction);
   Routine ReleaseParts(Vector3 direction);
   void ReleaseBody();
   void DropItemChance();
   void DropCoins();
+  std::vector<std::pair<Ref<SpriteRenderer>, Color>> bodyColours_;
+  RoutineHandle flash_;
 };

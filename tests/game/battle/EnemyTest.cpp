@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/EnemyController.h"
@@ -157,6 +158,20 @@ TEST_F(EnemyTest, LimbsTearOnlyOnAFastFrameRate) {
     }
     EXPECT_EQ(torn > 0, c.tears) << c.fps << " fps";
   }
+}
+
+TEST_F(EnemyTest, AHitFlinchesAndFlashesTheBodyForATenthOfASecond) {
+  Enemy* enemy = Place(2.0f);
+  enemy->helth->SetHP(100);
+  auto* chest = enemy->helth->_partJoint[1].Part->GetComponent<SpriteRenderer>();
+  const Color before = chest->color;
+  Hit(enemy, 5.0f);
+  EXPECT_EQ(enemy->helth->hp, 95);
+  EXPECT_GT(chest->color.r, before.r + 0.3f);
+  game.StepFrames(1);
+  EXPECT_EQ(enemy->_animator->GetCurrentStateName(), "Flinch");
+  game.StepSeconds(0.15);
+  EXPECT_FLOAT_EQ(chest->color.r, before.r);
 }
 
 TEST_F(EnemyTest, DestroyAllEnemiesSparesOnlyTheImmortal) {
