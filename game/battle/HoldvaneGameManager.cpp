@@ -58,8 +58,10 @@ void HoldvaneGameManager::AwakeSingleton() {
       Console::Warning("The run snapshot could not be read; the stage starts with a new wall (30/30)");
       if (::Wall* wall = Wall.Get()) wall->SetHP(30);
     }
-  } else if (::Wall* wall = Wall.Get()) {
-    wall->SetHP(30);
+  } else {
+    // A new run: nothing of an earlier run's perks stays in memory.
+    PlayerStats::ResetPerks();
+    if (::Wall* wall = Wall.Get()) wall->SetHP(30);
   }
   UIUpdate();
   IsMobile = true;

@@ -44,6 +44,20 @@ bool Player::LvlUp() {
   return gained;
 }
 
+void Player::IncreeseBarrikadeHealt(bool big) {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (gm == nullptr) return;
+  if (::Wall* wall = gm->GetWall()) wall->AddHP(big ? 10 : 5);
+  gm->ResetWallHP();
+}
+
+void Player::Repair() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (gm == nullptr) return;
+  if (::Wall* wall = gm->GetWall()) wall->Heal(5);
+  gm->ResetWallHP();
+}
+
 void Player::Kill(bool first) {
   if (Player* p = I()) p->PlayerDeath(first);
 }

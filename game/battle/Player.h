@@ -23,6 +23,10 @@ class Player : public Component {
   void Awakining();
   void OnPlayerDamage(int damage);
   bool LvlUp();
+  // The barricade perks: 10 hit points when big, else 5, on both the current and the maximum
+  // value; Repair heals 5, not above the maximum. Both refresh the wall bar.
+  void IncreeseBarrikadeHealt(bool big);
+  void Repair();
   static void Kill(bool first);
 
   void OnTriggerEnter(Collider2D* other) override;

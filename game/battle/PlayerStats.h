@@ -1,16 +1,44 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "game/kinds/ItemType.h"
 #include "game/kinds/Perk.h"
 
-// The run's combat numbers and perks. (Stand-in until the battle is built: only the perk
-// list, which the run snapshot stores and restores.)
+class WeaponItem;
+
+// The run's combat numbers, which every shot reads, and the perks taken in the run. The numbers
+// are a copy of the installed weapon's stats with every perk replayed on top; they live for the
+// whole process, the perk list travels between stages in the run snapshot.
 class PlayerStats {
  public:
+  static inline ItemType CurAmmoType = ItemType::None;  // kept by the weapon's magazine handling
+  static inline float ReloadTime = 0.0f;                // seconds for a full reload
+  static inline float ShotReload = 0.0f;                // seconds between two shots
+  static inline int CurrentBulletCount = 0;             // kept by the weapon's magazine handling
+  static inline int MaxDamage = 0;
+  static inline int MinDamage = 0;
+  static inline float CriticalСhance = 0.0f;  // 0..1 (the "С" is Cyrillic)
+  static inline float CriticalMultipler = 0.0f;
+  static inline int BulletCount = 0;  // magazine size
   static inline std::vector<Perk> _perks;
+
+  // Rebuilds the numbers from the weapon's stats and replays every perk taken, in order (the
+  // barricade perks act only when taken, so they add nothing here). The magazine's count and
+  // ammunition kind are left alone. Called whenever a weapon is installed.
+  static void SetStats(const WeaponItem& weapon);
+  // Takes a perk: it joins the list, acts at once, and the run snapshot is written.
+  static void AddPerk(Perk perk);
+  // The perk's effect on the current numbers (percentages compound); the barricade perks act
+  // on the scene's barricade only when firstAdd is true.
+  static void AddPerkBonus(Perk perk, bool firstAdd);
+  // The end of a run, or a run that starts afresh: no perk is left.
+  static void ResetPerks() { _perks = {}; }
   static const std::vector<Perk>& GetPerks() { return _perks; }
   static void SetPerks(std::vector<Perk> perks) { _perks = std::move(perks); }
-  // The end of a run: no perk is left.
-  static void ResetPerks() { _perks.clear(); }
+  // One line of every number and the perks' kinds, for the debug menu.
+  static std::string GetInfo();
+  // Back to the state of a fresh process.
+  static void ResetState();
 };

@@ -61,7 +61,7 @@ void RegisterGameResets() {
   });
   ProcessReset::Register("IItem", [] { IItem::ResetIdentities(); });
   ProcessReset::Register("SaveSystem", [] { SaveSystem::ResetState(); });
-  ProcessReset::Register("PlayerStats", [] { PlayerStats::_perks.clear(); });
+  ProcessReset::Register("PlayerStats", [] { PlayerStats::ResetState(); });
   ProcessReset::Register("Battle", [] {
     EnemySpawner::DisplayedEnemyCount = 0;
     EnemySpawner::CurDestroyEnemyCount = 0;
