@@ -1,10 +1,12 @@
 #include "game/battle/Spirit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/DroppingItem.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/foundation/Extensions.h"
@@ -43,4 +45,10 @@ void Spirit::Update() {
   t -= Time::deltaTime;
   const float y = ay.length() > 0 ? ay.Evaluate(t) : p.y;
   transform()->SetPosition({ax.Evaluate(t), y, 0.0f});
+  // Coins spin as they fly.
+  const DroppingItem* pickup = GetComponent<DroppingItem>();
+  if (pickup != nullptr && !pickup->Item) {
+    const float turn = 0.25f + 0.75f * std::fabs(std::cos(t * 14.0f));
+    transform()->SetLocalScale({turn, 1.0f, 1.0f});
+  }
 }
