@@ -3,6 +3,7 @@
 #include "engine/core/EngineStart.h"
 #include "engine/core/ProcessReset.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleFeatures.h"
 #include "game/battle/Blood.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/EnemySpawner.h"
@@ -52,6 +53,7 @@ void RegisterGameResets() {
   ProcessReset::Register("GameCameraLink", [] { GameCameraLink::ResetState(); });
   ProcessReset::Register("ItemTemplates", [] { ItemTemplates::Clear(); });
   ProcessReset::Register("Feature", [] { Feature::Battle = {}; });
+  ProcessReset::Register("BattleFeatures", [] { BattleFeatures::ShakeCamera = nullptr; });
   ProcessReset::Register("Inventory", [] { Inventory::ResetState(); });
   ProcessReset::Register("PlayerEquipment", [] {
     PlayerEquipment::Reset();

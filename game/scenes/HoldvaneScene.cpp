@@ -22,12 +22,15 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleFeatures.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/battle/Blood.h"
+#include "game/battle/EffectTemplates.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/Wall.h"
+#include "game/battle/WeaponTracer.h"
 #include "game/debug/BattleTesterKeys.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameAssets.h"
@@ -80,6 +83,8 @@ std::vector<Template> Templates(DataReader& data, const std::string& field) {
 
 void HoldvaneScene::Build() {
   BattleTemplates::Register();
+  EffectTemplates::Register();
+  BattleFeatures::Install();
   const nlohmann::json& json = Resources::LoadJson("Settings/Holdvane.json");
   static const nlohmann::json empty = nlohmann::json::object();
   DataReader data(json.is_object() ? json : empty, "Settings/Holdvane.json");
@@ -88,6 +93,7 @@ void HoldvaneScene::Build() {
   BuildServices(data);
   BuildStage(data);
   GameObject* effects = GameObject::Create("Effects");
+  WeaponTracer::Create(effects);
 
   GameObject* managerObject = GameObject::Create("HoldvaneGameManager");
   auto* manager = managerObject->AddComponent<HoldvaneGameManager>();
