@@ -7,10 +7,12 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/CameraShake.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/EventKey.h"
+#include "game/foundation/Extensions.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
@@ -46,6 +48,19 @@ void HoldvaneGameManager::ResetWallHP() {
   BattleHud* hud = uI.Get();
   ::Wall* wall = Wall.Get();
   if (hud != nullptr && wall != nullptr) hud->DefBarSetHP(wall->GetPercentHP());
+}
+
+void HoldvaneGameManager::ShakeCamera(float intensity, float timer) {
+  StartRoutine(CameraShake::HoldRig(virtualCamera, timer));
+  StatickShakeCamera(intensity, timer);
+}
+
+void HoldvaneGameManager::StatickShakeCamera(float intensity, float timer) {
+  CameraShake::StatickShakeCamera(intensity, timer);
+}
+
+void HoldvaneGameManager::ShakeCamera(float amplitude, float frequency, float time) {
+  StartRoutine(Extensions::SetShakeCamera(virtualCamera, amplitude, frequency, time));
 }
 
 void HoldvaneGameManager::AwakeSingleton() {

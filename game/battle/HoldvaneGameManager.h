@@ -54,6 +54,14 @@ class HoldvaneGameManager : public GM<HoldvaneGameManager> {
   void UIUpdate();
   void ResetWallHP();
 
+  // The jitter shake of every shot and ricochet (0.01, 0.1): the camera rig stops placing the
+  // camera for `timer` seconds while the camera trembles by `intensity` world units.
+  void ShakeCamera(float intensity, float timer);
+  // The jitter alone, with the rig left as it is.
+  void StatickShakeCamera(float intensity, float timer);
+  // The noise shake of the scene's camera rig for `time` seconds.
+  void ShakeCamera(float amplitude, float frequency, float time);
+
   // Writes the run snapshot to the preference store and flushes it to disk.
   void Save();
   // Restores the run snapshot; false (nothing changed) when there is none or it is unreadable.

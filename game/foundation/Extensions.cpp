@@ -10,6 +10,8 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/render/CameraNoise.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Transform.h"
@@ -210,6 +212,24 @@ Routine WhenThen(std::function<void()> action, std::function<bool()> when) {
   if (action) action();
 }
 }  // namespace
+
+Routine Extensions::SetShakeCamera(Ref<CameraRig> rig, float amplitude, float frecuence, float time) {
+  CameraRig* r = rig.Get();
+  if (r == nullptr) co_return;
+  CameraNoise* noise = r->GetComponent<CameraNoise>();
+  if (noise == nullptr) {
+    Console::Warning("The camera rig has no noise component; one is added for the shake");
+    noise = r->gameObject()->AddComponent<CameraNoise>();
+  }
+  Ref<CameraNoise> held = noise;
+  noise->amplitudeGain = amplitude;
+  noise->frequencyGain = frecuence;
+  co_await WaitSeconds(time);
+  if (CameraNoise* n = held.Get()) {
+    n->amplitudeGain = 0.0f;
+    n->frequencyGain = 0.0f;
+  }
+}
 
 RoutineHandle Extensions::SetDelay(Component* component, std::function<void()> action, float seconds) {
   return SetDelay(component, std::move(action), WaitSeconds(seconds));

@@ -20,6 +20,7 @@
 #include "engine/scene/Ref.h"
 #include "game/kinds/EnumTraits.h"
 
+class CameraRig;
 class Enemy;
 class Collider2D;
 class Image;
@@ -139,6 +140,11 @@ struct Extensions {
   static RoutineHandle SetDelay(Component* component, std::function<void()> action, float seconds);
   static RoutineHandle SetDelay(Component* component, std::function<void()> action, const WaitSeconds& wait);
   static RoutineHandle DoWhen(Component* component, std::function<void()> action, std::function<bool()> when);
+
+  // The noise shake of a camera rig, as a routine for a component to start: the rig's noise
+  // gains become amplitude and frecuence, and after `time` seconds both return to 0. A rig
+  // with no noise component is given one (reported); nothing without a rig.
+  static Routine SetShakeCamera(Ref<CameraRig> rig, float amplitude, float frecuence, float time);
 
   // Queries over the living enemies of the battle manager (Refs::HoldvaneGM, read as its
   // GMBase), in list order; none without a live manager. They hand out references, as the

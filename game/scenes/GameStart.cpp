@@ -10,6 +10,7 @@
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/Wall.h"
+#include "game/foundation/FrameFunctions.h"
 #include "game/foundation/GameCameraLink.h"
 #include "game/foundation/GameEvents.h"
 #include "game/foundation/LocalisationExt.h"
@@ -64,6 +65,7 @@ void RegisterGameResets() {
   ProcessReset::Register("IItem", [] { IItem::ResetIdentities(); });
   ProcessReset::Register("SaveSystem", [] { SaveSystem::ResetState(); });
   ProcessReset::Register("PlayerStats", [] { PlayerStats::ResetState(); });
+  ProcessReset::Register("FrameFunctions", [] { FrameFunctions::ResetState(); });
   ProcessReset::Register("Battle", [] {
     EnemySpawner::DisplayedEnemyCount = 0;
     EnemySpawner::CurDestroyEnemyCount = 0;

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraNoise.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -153,6 +154,7 @@ void HoldvaneScene::BuildCamera(DataReader& data, HoldvaneGameManager& manager) 
   rigObject->transform()->SetPosition({at.x, at.y, -10.0f});
   auto* rig = rigObject->AddComponent<CameraRig>();
   rig->lens.orthographicSize = 1.7f;
+  rigObject->AddComponent<CameraNoise>();  // still until a noise shake raises its gains
   manager.virtualCamera = rig;
 }
 
