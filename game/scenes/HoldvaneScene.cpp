@@ -29,6 +29,7 @@
 #include "game/battle/EffectTemplates.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/ParalaxBackground.h"
 #include "game/battle/Player.h"
 #include "game/battle/Wall.h"
 #include "game/battle/WeaponTracer.h"
@@ -161,6 +162,7 @@ void HoldvaneScene::BuildCamera(DataReader& data, HoldvaneGameManager& manager) 
 void HoldvaneScene::BuildStage(DataReader& data) {
   const float top = data.Float("groundTop", -1.0f);
   GameObject* sky = GameObject::Create("Sky");
+  sky->AddComponent<ParalaxBackground>();  // the sky stays still on screen while the camera shakes
   // A banded gradient from the horizon up; the camera's clear colour is the top.
   constexpr int kBands = 10;
   for (int i = 0; i < kBands; ++i) {
