@@ -135,7 +135,9 @@ Routine BattleFeatures::Bounce(Vector3 targetposition, Ref<Enemy> previous, floa
   if (assets != nullptr && assets->bloodSpray) {
     PoolObjects::Spawn(assets->bloodSpray, enemy->transform(), point, EffectAngle(), kSpraySeconds);
   }
+  // The hit may kill it: the features then act on its body, with no enemy.
+  const Ref<GameObject> body = enemy->gameObject();
   enemy->TackeDamage(HitEventArgs(next, damage, false, {point.x, point.y}));
   SoundManager::PlaySound(Sound::ExpAmmo, SoundPitch(), true);
-  UseFeature(point, next.Get(), next.IsAlive() ? next->gameObject() : nullptr);
+  UseFeature(point, next.Get(), body.Get());
 }

@@ -50,7 +50,7 @@ GameObject* EffectTemplates::BuildExplosion(const TemplateContext& context) {
   auto* player = root->AddComponent<EffectPlayer>();
   Pulse(root, "Ring", player, Sprite::Load("Art/Effects/ShockRing.svg", {size, size}), 0.35f, {0.15f, 1.0f},
         {0.9f, 0.0f}, kEffectOrder + 1);
-  Pulse(root, "Flash", player, Sprite::Load("Art/Effects/Flash.svg", {size * 0.7f, size * 0.7f}), 0.18f, {0.6f, 1.0f},
+  Pulse(root, "Flash", player, Sprite::Load("Art/Effects/Flash.svg", {size * 0.9f, size * 0.9f}), 0.18f, {0.6f, 1.0f},
         {1.0f, 0.0f}, kEffectOrder + 3);
 
   ParticleEmitter* sparks = Emitter(root, "Sparks", player, kEffectOrder + 2);

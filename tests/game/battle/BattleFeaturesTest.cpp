@@ -231,6 +231,23 @@ TEST_F(BattleFeaturesTest, BouncesCarryEveryFeatureOnAndNeverHitTheSameEnemyTwic
   EXPECT_EQ(Taken(a) + Taken(b), static_cast<int>(hits.size()) * 20);
 }
 
+TEST_F(BattleFeaturesTest, BouncesThatKillLeaveTheOtherFeaturesActingOnTheBody) {
+  std::vector<Enemy*> all;
+  for (int i = 0; i < 6; ++i) all.push_back(Place({1.0f + 0.3f * static_cast<float>(i), -1.0f, 0.0f}));
+  Ready();
+  for (Enemy* e : all) e->helth->SetHP(30);
+  PlayerEquipment::Features = {std::make_shared<Feature>(Make(Features::Ricochet)),
+                               std::make_shared<Feature>(Make(Features::Explosive)),
+                               std::make_shared<Feature>(Make(Features::Pyro))};
+  for (int i = 0; i < 10; ++i) BattleFeatures::UseFeature(all[0]->transform()->position(), all[0], all[0]->gameObject());
+  game.StepSeconds(4.0);
+  PlayerEquipment::Features.clear();
+  int dead = 0;
+  for (const auto& e : placed) dead += !e.IsAlive();
+  EXPECT_GT(dead, 0);
+  game.StepSeconds(1.0);
+}
+
 TEST_F(BattleFeaturesTest, AMissingRicochetTracerWarnsOnceAndTheBounceStillLands) {
   WeaponTracer::I->_settDic.erase(TraceType::Ricochet);
   Enemy* shot = Place({1.0f, -1.0f, 0.0f});
