@@ -126,7 +126,7 @@ Routine BattleFeatures::Bounce(Vector3 targetposition, Ref<Enemy> previous, floa
   }
   Enemy* enemy = next.Get();
   if (enemy == nullptr) co_return;
-  if (ShakeCamera) ShakeCamera(0.01f, 0.1f);
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->ShakeCamera(0.01f, 0.1f);
   if (WeaponTracer* tracer = WeaponTracer::I.Get()) {
     tracer->CreateWeaponTracer(targetposition, PositionOf(RandomBone(enemy)), TraceType::Ricochet);
   }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
@@ -22,10 +20,6 @@ class BattleFeatures {
   // Every feature of the equipment on one bullet that ended at shootPosition, in list order
   // (the player's shot calls this after each shot; a ricochet after each bounce).
   static void UseFeature(Vector3 shootPosition, Enemy* enemy, GameObject* gO);
-
-  // The jitter shake a ricochet gives the camera (intensity in world units, seconds); the
-  // camera effects install it. Empty: no shake.
-  static inline std::function<void(float intensity, float timer)> ShakeCamera;
 
   static void Explosion(const Feature& feature, Vector3 targetposition);
   static void Incendiary(const Feature& feature, Vector3 targetposition, Enemy* enemy, GameObject* gameObject);

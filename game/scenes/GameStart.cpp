@@ -3,7 +3,6 @@
 #include "engine/core/EngineStart.h"
 #include "engine/core/ProcessReset.h"
 #include "game/ads/AdManager.h"
-#include "game/battle/BattleFeatures.h"
 #include "game/battle/Blood.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/EnemySpawner.h"
@@ -54,7 +53,6 @@ void RegisterGameResets() {
   ProcessReset::Register("GameCameraLink", [] { GameCameraLink::ResetState(); });
   ProcessReset::Register("ItemTemplates", [] { ItemTemplates::Clear(); });
   ProcessReset::Register("Feature", [] { Feature::Battle = {}; });
-  ProcessReset::Register("BattleFeatures", [] { BattleFeatures::ShakeCamera = nullptr; });
   ProcessReset::Register("Inventory", [] { Inventory::ResetState(); });
   ProcessReset::Register("PlayerEquipment", [] {
     PlayerEquipment::Reset();

@@ -10,10 +10,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/battle/BattleFeatures.h"
+#include "game/battle/CameraShake.h"
 #include "game/battle/EffectPlayer.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/WeaponTracer.h"
+#include "game/foundation/FrameFunctions.h"
 #include "game/foundation/GameEvents.h"
 #include "game/items/Feature.h"
 #include "game/items/PlayerEquipment.h"
@@ -179,7 +181,9 @@ TEST_F(BattleFeaturesTest, ARicochetBouncesToTheNearestOtherEnemyAboutHalfTheTim
     Make(Features::Ricochet).UseFeature(shot->transform()->position(), shot, shot->gameObject());
   }
   EXPECT_TRUE(hits.empty()) << "the bounce comes 0.1 s later";
-  game.StepSeconds(0.12);
+  ASSERT_TRUE(StepUntil([&] { return !hits.empty(); }, 0.2));
+  EXPECT_TRUE(FrameFunctions::IsRunning(CameraShake::kRunnerName)) << "a bounce shakes the camera";
+  game.StepSeconds(0.05);
   const auto bounced = HitsOn(nearest);
   EXPECT_GT(bounced.size(), 10u);
   EXPECT_LT(bounced.size(), 30u);
@@ -202,7 +206,10 @@ TEST_F(BattleFeaturesTest, ARicochetWithNobodyElseLeftDoesNothing) {
   Enemy* shot = Place({1.0f, -1.0f, 0.0f});
   Ready();
   for (int i = 0; i < 10; ++i) Make(Features::Ricochet).UseFeature({1.0f, -0.5f, 0.0f}, shot, shot->gameObject());
-  game.StepSeconds(0.3);
+  for (int i = 0; i < 9; ++i) {
+    game.StepFrames(1);
+    EXPECT_FALSE(FrameFunctions::IsRunning(CameraShake::kRunnerName));
+  }
   EXPECT_TRUE(hits.empty());
   EXPECT_TRUE(World::FindObjectsOfType<TexturedStrip>().empty());
 }
@@ -239,7 +246,8 @@ TEST_F(BattleFeaturesTest, BouncesThatKillLeaveTheOtherFeaturesActingOnTheBody) 
   PlayerEquipment::Features = {std::make_shared<Feature>(Make(Features::Ricochet)),
                                std::make_shared<Feature>(Make(Features::Explosive)),
                                std::make_shared<Feature>(Make(Features::Pyro))};
-  for (int i = 0; i < 10; ++i) BattleFeatures::UseFeature(all[0]->transform()->position(), all[0], all[0]->gameObject());
+  for (int i = 0; i < 10; ++i)
+    BattleFeatures::UseFeature(all[0]->transform()->position(), all[0], all[0]->gameObject());
   game.StepSeconds(4.0);
   PlayerEquipment::Features.clear();
   int dead = 0;
