@@ -37,9 +37,27 @@ GameObject* PoolObjects::MakeCopy(const Template& prefab, Transform* parent,
 }
 
 GameObject* PoolObjects::GetObject(const Template& prefab, Transform* parent) {
+  return Take(prefab, parent, nullptr, 0.0f);
+}
+
+GameObject* PoolObjects::Take(const Template& prefab, Transform* parent, const Vector3* position, float angleZ) {
   PoolObjects* pool = Live();
   if (pool == nullptr) return nullptr;
   if (parent == nullptr) parent = pool->transform();
+  // With a pose the copy is put in place before it is switched on, so what it does when
+  // switched on (a particle burst) happens where it is spawned.
+  auto activate = [&](GameObject* copy) {
+    if (position != nullptr) {
+      copy->transform()->SetParent(parent);
+      copy->transform()->SetRotation(angleZ);
+      copy->transform()->SetPosition(*position);
+      copy->SetActive(true);
+    } else {
+      copy->SetActive(true);
+      copy->transform()->SetParent(parent);
+    }
+    return copy;
+  };
   auto found = std::find(pool->prefabs.begin(), pool->prefabs.end(), prefab);
   if (found != pool->prefabs.end()) {
     const auto index = static_cast<std::size_t>(found - pool->prefabs.begin());
@@ -48,20 +66,16 @@ GameObject* PoolObjects::GetObject(const Template& prefab, Transform* parent) {
     if (!list) list = std::make_shared<PoolableHelper::PoolList>();
     for (const Ref<GameObject>& ref : *list) {
       GameObject* copy = ref.Get();
-      if (copy != nullptr && !copy->activeSelf()) {
-        copy->SetActive(true);
-        copy->transform()->SetParent(parent);
-        return copy;
-      }
+      if (copy != nullptr && !copy->activeSelf()) return activate(copy);
     }
-    return pool->MakeCopy(prefab, parent, list, true);
+    return activate(pool->MakeCopy(prefab, parent, list, position == nullptr));
   }
   // An unknown template joins the pool.
   auto list = std::make_shared<PoolableHelper::PoolList>();
-  GameObject* copy = pool->MakeCopy(prefab, parent, list, true);
+  GameObject* copy = pool->MakeCopy(prefab, parent, list, position == nullptr);
   poolInstances.push_back(list);
   pool->prefabs.push_back(prefab);
-  return copy;
+  return activate(copy);
 }
 
 GameObject* PoolObjects::GetObject(Poolable name, Transform* parent) {
@@ -80,10 +94,8 @@ GameObject* PoolObjects::Spawn(GameAsset asset, Transform* parent, Vector3 posit
 }
 
 GameObject* PoolObjects::Spawn(const Template& prefab, Transform* parent, Vector3 position, float angleZ, float time) {
-  GameObject* copy = GetObject(prefab, parent);
+  GameObject* copy = Take(prefab, parent, &position, angleZ);
   if (copy == nullptr) return nullptr;
-  copy->transform()->SetRotation(angleZ);
-  copy->transform()->SetPosition(position);
   instance->ScheduleReturn(copy, time, false);
   return copy;
 }

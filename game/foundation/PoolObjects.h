@@ -55,6 +55,9 @@ class PoolObjects : public Component {
 
  private:
   static PoolObjects* Live();
+  // An idle copy (or a new one) under the parent, switched on; with a position, placed and
+  // turned before it is switched on.
+  static GameObject* Take(const Template& prefab, Transform* parent, const Vector3* position, float angleZ);
   GameObject* MakeCopy(const Template& prefab, Transform* parent, const std::shared_ptr<PoolableHelper::PoolList>& list,
                        bool active);
   void ScheduleReturn(GameObject* copy, float seconds, bool tracked);

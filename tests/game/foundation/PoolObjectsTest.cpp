@@ -62,6 +62,48 @@ TEST_F(PoolObjectsTest, CopiesAreMadeUpFrontHandedOutAndReturnedAfterTheirLifeti
   EXPECT_EQ(ActiveCount(0), 0);
 }
 
+// Where a copy stands when it is switched on (a particle effect bursts there).
+class EnablePose : public Component {
+ public:
+  std::vector<Vector3> seen;
+
+ protected:
+  void OnEnable() override { seen.push_back(transform()->position()); }
+};
+
+TEST_F(PoolObjectsTest, ASpawnedCopyIsInPlaceBeforeItIsSwitchedOn) {
+  Resources::RegisterBuilder("PoolTest/Burst", [](const TemplateContext& ctx) {
+    GameObject* o = GameObject::Create(ctx.name, ctx.parent);
+    o->AddComponent<EnablePose>();
+    return o;
+  });
+  const Template burst = Resources::Load("PoolTest/Burst");
+  const Template fresh = MakeTemplate("PoolTest/Fresh");
+  Build({burst}, 1);
+  // The idle copy made up front, then a new one while it is out; then the first one again.
+  const Vector3 places[] = {{1, 2, 0}, {-3, 1, 0}, {2, -1, 0}};
+  std::vector<GameObject*> copies;
+  for (const Vector3& at : places) {
+    copies.push_back(PoolObjects::Spawn(burst, effects->transform(), at, 0.0f, 0.2f));
+    if (copies.size() == 2) game.StepSeconds(0.3);
+  }
+  ASSERT_EQ(copies[2], copies[0]);
+  const auto& first = copies[0]->GetComponent<EnablePose>()->seen;
+  ASSERT_GE(first.size(), 2u);  // (and once when it was built, before the pool put it away)
+  EXPECT_FLOAT_EQ(first[first.size() - 2].x, 1.0f);
+  EXPECT_FLOAT_EQ(first.back().x, 2.0f);
+  const auto& made = copies[1]->GetComponent<EnablePose>()->seen;
+  ASSERT_FALSE(made.empty());
+  EXPECT_FLOAT_EQ(made.back().x, -3.0f);
+  EXPECT_FLOAT_EQ(made.back().y, 1.0f);
+  // A template the pool did not know is placed the same way.
+  GameObject* stranger = PoolObjects::Spawn(fresh, effects->transform(), Vector3{0.5f, 0.5f, 0}, 30.0f, 0.2f);
+  ASSERT_NE(stranger, nullptr);
+  EXPECT_TRUE(stranger->activeSelf());
+  EXPECT_FLOAT_EQ(stranger->transform()->position().x, 0.5f);
+  EXPECT_FLOAT_EQ(stranger->transform()->rotation(), 30.0f);
+}
+
 TEST_F(PoolObjectsTest, AnUnknownTemplateJoinsThePoolAndIsReused) {
   const Template known = MakeTemplate("PoolTest/Known");
   const Template stranger = MakeTemplate("PoolTest/Stranger");
