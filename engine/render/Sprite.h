@@ -57,6 +57,8 @@ class Sprite {
   int nativePixelWidth() const { return nativeWidth_; }
   int nativePixelHeight() const { return nativeHeight_; }
   const std::string& svg() const { return svg_; }
+  // True for the grey box that stands in for art that could not be loaded.
+  bool isFallback() const { return fallback_; }
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 

@@ -7,9 +7,6 @@
 #include "game/foundation/Extensions.h"
 
 namespace {
-constexpr std::string_view kSeparatorRow = "\n\r";
-constexpr std::string_view kSeparatorCell = "\t;";
-
 std::vector<std::string> Split(std::string_view text, std::string_view separators, bool keepEmpty) {
   std::vector<std::string> pieces;
   std::size_t start = 0;

@@ -43,6 +43,8 @@ struct TraceSetting {
   std::shared_ptr<Sprite> wtmat;         // the sprite sheet, frames side by side; null: none
 
   static constexpr int kCells = 10;
+  static constexpr std::string_view kSeparatorRow = "\n\r";  // between rows
+  static constexpr std::string_view kSeparatorCell = "\t;";  // between the cells of a row
 
   TraceSetting() = default;
   // From the ten cells of a row, in the order ToString writes them: an unknown kind reads as

@@ -135,7 +135,11 @@ void WeaponTracer::LoadData(const std::string& dataPath) {
     Load(entry.String("row", ""));
     if (_settings.empty()) continue;
     const std::string path = entry.String("texture", "");
-    if (!path.empty()) _settings.front().wtmat = Sprite::Load(path);
+    // Art that cannot be loaded leaves the tracer flat rather than a grey box (reported by the loader).
+    if (!path.empty()) {
+      auto sheet = Sprite::Load(path);
+      if (!sheet->isFallback()) _settings.front().wtmat = std::move(sheet);
+    }
     all.push_back(_settings.front());
   }
   _settings = std::move(all);

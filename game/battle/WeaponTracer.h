@@ -24,8 +24,8 @@ class WeaponTracer : public Component {
   Ref<GameObject> effectparent;  // where the strips are placed; none: the scene's root
 
   static inline Ref<WeaponTracer> I;
-  static constexpr std::string_view separatorRow = "\n\r";
-  static constexpr std::string_view separatorCell = "\t;";
+  static constexpr std::string_view separatorRow = TraceSetting::kSeparatorRow;
+  static constexpr std::string_view separatorCell = TraceSetting::kSeparatorCell;
   static constexpr int kSortingOrder = 10000;
 
   // Shows one tracer of the kind; a kind without a usable setting is skipped (one warning

@@ -19,6 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/WeaponTracer.h"
 #include "game/demos/PhysicsDemoScene.h"
 #include "game/demos/RenderDemoScene.h"
 #include "game/demos/SoundBoardScene.h"
@@ -143,6 +144,14 @@ void UseArt(HeadlessGame& game) {
   }
 }
 
+void UseTracers(HeadlessGame& game) {
+  game.LoadScene("Tracers", [] { WeaponTracer::Create(GameObject::Create("Effects")); });
+  for (TraceType type : {TraceType::Shoot, TraceType::Ricochet, TraceType::Shoot}) {
+    if (WeaponTracer* tracer = WeaponTracer::I.Get()) tracer->CreateWeaponTracer({-2, 0, 0}, {2, 0.5f, 0}, type);
+  }
+  game.StepFrames(10);
+}
+
 struct DamageCase {
   const char* file;  // below the assets folder
   const char* text;  // nullptr: the file is deleted
@@ -240,6 +249,13 @@ const DamageCase kCases[] = {
      R"({"units": 5, "density": -1e300, "local": {"loadDelaySeconds": -5, "fillRate": "full",
          "interstitialSeconds": 1e300, "rewardedSeconds": -1e300, "rewardAmount": 1e20, "pauseGame": 3}})",
      UseAds},
+    {"Settings/Tracers.json", nullptr, UseTracers},
+    {"Settings/Tracers.json", kNotJson, UseTracers},
+    {"Settings/Tracers.json",
+     R"({"settings": [5, {"row": 3}, {"row": "Shoot;1;1;1;0;1;4;16;256;0.016"},
+         {"row": "Ricochet;0.5;0.1;1;8;1;4;16;256;0.016", "texture": "../../etc/passwd"}]})",
+     UseTracers},
+    {"Art/Effects/RicochetTracer.svg", nullptr, UseTracers},
     {"Art/Effects/Tracer.svg", "\x89PNG\r\n\x1a\n garbage", UseArt},
     {"Art/Effects/SoftDot.svg", nullptr, UseArt},
     {"Art/Effects/SoftDot.svg", "<svg width=\"1e30\" height=\"-5\" viewBox=\"0 0 nan inf\"><path d=\"M nan", UseArt},
