@@ -95,7 +95,7 @@ void Player::PLayerAIM_OnShoot(const PlayerAIM::OnShootEventArgs& e) {
     SoundManager::PlaySound(IsPistol() ? Sound::PistolShot : Sound::RevolverShot, 1.0f, false);
     if (a != nullptr) a->SetTrigger("Shoot");
   }
-  if (BattleFeatures::ShakeCamera) BattleFeatures::ShakeCamera(0.01f, 0.1f);
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->ShakeCamera(0.01f, 0.1f);
   if (WeaponTracer* tracer = WeaponTracer::I.Get()) {
     tracer->CreateWeaponTracer(e.GunEndPointPosition, e.ShootPosition, TraceType::Shoot);
   }
