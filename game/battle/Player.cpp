@@ -1,8 +1,10 @@
 #include "game/battle/Player.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Pose.h"
 #include "engine/core/Console.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "game/battle/BattleFeatures.h"
 #include "game/battle/DroppingItem.h"
@@ -57,6 +59,7 @@ RangeWeapon* Player::InstallWeapon(const std::shared_ptr<InventoryEquipment>& eq
   RangeWeapon* weapon = RangeWeapon::Create(*data, hand);
   weapon->Init(_playerAIM.Get(), equipedWeapon);
   PlayerStats::SetStats(*equipedWeapon);
+  StartRoutine(Standup(data->pose));
   return weapon;
 }
 
@@ -102,6 +105,24 @@ void Player::PLayerAIM_OnShoot(const PlayerAIM::OnShootEventArgs& e) {
   if (PlayerEquipment::IsHaveFeature()) UseFeature(e.ShootPosition, e.Enemy.Get(), e.GO.Get());
 }
 
+Routine Player::Standup(std::string pose) {
+  Animator* a = animator.Get();
+  std::shared_ptr<const AnimatorController> controller = a != nullptr ? a->controller() : nullptr;
+  if (a != nullptr) a->SetController(nullptr);
+  co_await WaitSeconds(0.1);
+  if (!pose.empty()) {
+    const nlohmann::json& data = Resources::LoadJson(pose);
+    if (data.is_object()) {
+      if (auto loaded = ::Pose::FromJson(data, pose)) loaded->ApplyTo(gameObject());
+    } else {
+      Console::Warning("The stand-up pose \"" + pose + "\" could not be read; the figure keeps its pose");
+    }
+  }
+  co_await WaitSeconds(0.1);
+  if (Animator* again = animator.Get(); again != nullptr && controller) again->SetController(controller);
+  co_await WaitSeconds(1.0);
+}
+
 void Player::UseFeature(Vector3 shootPosition, Enemy* enemy, GameObject* gO) {
   BattleFeatures::UseFeature(shootPosition, enemy, gO);
 }
@@ -126,14 +147,23 @@ void Player::Update() {
 
 void Player::PlayerDeath(bool firstdeathCheck) {
   isAlive = false;
+  if (Animator* a = animator.Get()) a->SetBool("Death", true);
   Pose(true);
   MyEventSystem::TriggerEvent(EventKey::PlayerDeath, firstdeathCheck);
 }
 
 void Player::Awakining() {
+  const std::shared_ptr<InventoryEquipment> equipment = Inventory::GetEquipment();
+  const WeaponData* data =
+      equipment && equipment->Weapon ? dynamic_cast<const WeaponData*>(equipment->Weapon->GetData()) : nullptr;
+  if (data != nullptr) StartRoutine(Standup(data->pose));
   MyEventSystem::TriggerEvent(EventKey::DestroyAllEnemies);
   health = 1;
   isAlive = true;
+  if (Animator* a = animator.Get()) {
+    a->SetTrigger("Awake");
+    a->SetBool("Death", false);
+  }
   Pose(false);
   if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->GameOver = false;
 }

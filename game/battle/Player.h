@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/math/Vector3.h"
 #include "engine/routine/Routine.h"
@@ -43,6 +44,9 @@ class Player : public Component {
   void ReloadWeapon();
   void PLayerAIM_OnShoot(const PlayerAIM::OnShootEventArgs& e);
   static void UseFeature(Vector3 shootPosition, Enemy* enemy, GameObject* gO);
+  // Takes the weapon's stand-up pose (a pose file of the assets; none: the pose stays): the
+  // animation lets go of the bones for a moment while the pose is applied.
+  Routine Standup(std::string pose);
   void PlayerDeath(bool firstdeathCheck);
   void Awakining();
   void OnPlayerDamage(int damage);

@@ -16,8 +16,11 @@
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/foundation/GameEvents.h"
+#include "game/items/InventoryEquipment.h"
 #include "game/items/PlayerAmmo.h"
 #include "game/items/PlayerEquipment.h"
+#include "game/items/WeaponData.h"
+#include "game/items/WeaponItem.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace {
@@ -285,5 +288,49 @@ TEST_F(PlayerAIMTest, ShotsKillAnEnemyInTheRealScene) {
   const bool died = StepUntil([&] { return !alive.IsAlive(); }, 30.0);
   EXPECT_TRUE(died) << "the pistol's shots brought it down";
   EXPECT_FALSE(shots.empty());
+}
+}  // namespace
+
+namespace {
+TEST_F(PlayerAIMTest, EveryWeaponTemplatePutsItsOwnGunInTheHand) {
+  Player* p = Player::I();
+  ASSERT_NE(p, nullptr);
+  GameObject* hand = p->weaponPos.Get();
+  ASSERT_NE(hand, nullptr);
+  for (int k = 0; k < 9; ++k) {
+    const auto type = static_cast<ItemType>(k);
+    SCOPED_TRACE(k);
+    auto equipment = std::make_shared<InventoryEquipment>();
+    equipment->Weapon = WeaponItem::Create(type, ItemQuality::common, 1, true);
+    RangeWeapon* gun = p->InstallWeapon(equipment);
+    ASSERT_NE(gun, nullptr);
+    const auto* data = dynamic_cast<const WeaponData*>(equipment->Weapon->GetData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(hand->transform()->childCount(), 1) << "the old gun is gone";
+    EXPECT_EQ(gun->gameObject()->name(), data->titleName);
+    EXPECT_EQ(gun->_semiAutomatic, data->SemiAutomatic);
+    EXPECT_EQ(gun->rifle, data->Gun.rifle);
+    EXPECT_EQ(aim->Weapon.Get(), gun);
+    ASSERT_NE(gun->GunPoint.Get(), nullptr);
+    EXPECT_GT(gun->GunPoint->transform()->localPosition().x, 0.0f) << "the muzzle is ahead of the grip";
+    EXPECT_EQ(PlayerStats::BulletCount, equipment->Weapon->Stats.bulletCount) << "the run's numbers follow the weapon";
+  }
+}
+
+TEST_F(PlayerAIMTest, TheFirstMagazineIsLoadedWithoutTheReloadReaction) {
+  EXPECT_EQ(Gun()->Reload.Count(), 1u) << "the player's reaction alone, attached after the first load";
+  EXPECT_GT(PlayerStats::CurrentBulletCount, 0);
+}
+}  // namespace
+
+namespace {
+TEST_F(PlayerAIMTest, TheTesterKeySwitchesAutomaticAiming) {
+  ASSERT_FALSE(HoldvaneGameManager::AutoShooting);
+  const double t = Time::realtimeAsDouble;
+  Input::Play(InputScript().KeyTap(t + 0.05, KeyCode::A, 0.05).KeyTap(t + 0.3, KeyCode::A, 0.05));
+  game.StepSeconds(0.2);
+  EXPECT_TRUE(HoldvaneGameManager::AutoShooting);
+  game.StepSeconds(0.3);
+  EXPECT_FALSE(HoldvaneGameManager::AutoShooting);
 }
 }  // namespace
