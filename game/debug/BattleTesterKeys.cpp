@@ -39,4 +39,5 @@ void BattleTesterKeys::HitNearest(int damage) {
 void BattleTesterKeys::Update() {
   if (Input::GetKeyDown(KeyCode::K)) KillAll();
   if (Input::GetKeyDown(KeyCode::H)) HitNearest(hitDamage);
+  if (Input::GetKeyDown(KeyCode::A)) HoldvaneGameManager::AutoShooting = !HoldvaneGameManager::AutoShooting;
 }

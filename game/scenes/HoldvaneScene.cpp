@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/io/FileAccess.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
@@ -31,6 +32,8 @@
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/ParalaxBackground.h"
 #include "game/battle/Player.h"
+#include "game/battle/PlayerAIM.h"
+#include "game/battle/ShotEffectTemplates.h"
 #include "game/battle/Wall.h"
 #include "game/battle/WeaponTracer.h"
 #include "game/debug/BattleTesterKeys.h"
@@ -39,6 +42,7 @@
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/PoolObjects.h"
 #include "game/foundation/SoundAssets.h"
+#include "game/items/Inventory.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/UI.h"
 
@@ -46,6 +50,7 @@ namespace {
 constexpr int kGroundLayer = 8;
 constexpr int kWallLayer = 9;
 constexpr int kPlayerLayer = 11;
+constexpr int kEnemyLayer = 10;  // the living enemies the shot ray hits
 
 constexpr Color kSkyTop = Color::FromHex(0x18202e);
 constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
@@ -86,6 +91,7 @@ std::vector<Template> Templates(DataReader& data, const std::string& field) {
 void HoldvaneScene::Build() {
   BattleTemplates::Register();
   EffectTemplates::Register();
+  ShotEffectTemplates::Register();
   BattleFeatures::Install();
   const nlohmann::json& json = Resources::LoadJson("Settings/Holdvane.json");
   static const nlohmann::json empty = nlohmann::json::object();
@@ -125,6 +131,8 @@ void HoldvaneScene::BuildPersistent() {
     if (FileAccess::Exists(SaveSystem::FilePath())) SaveSystem::Load(false);
     SaveSystem::FirstStart();
   }
+  // With no save read (no data folder) the player still holds the starting weapon.
+  if (!Inventory::_equipment) Inventory::SetEquipment(Inventory::StartEquipment());
   if (DontDestroy::I() != nullptr) return;
   GameObject* host = GameObject::Create("DontDestroy");
   host->AddComponent<DontDestroy>();
@@ -229,9 +237,10 @@ GameObject* HoldvaneScene::BuildPlayer(DataReader& data) {
   };
   // Facing the enemies, the gun held out at shoulder height.
   const Stroke strokes[] = {
-      {"LegBack", {0.0f, 0.5f}, -12.0f, 0.5f, 0.055f, false},  {"LegFront", {0.0f, 0.5f}, 14.0f, 0.5f, 0.055f, false},
-      {"Chest", {0.0f, 0.5f}, -4.0f, 0.28f, 0.075f, true},     {"ArmBack", {0.0f, 0.76f}, 70.0f, 0.3f, 0.05f, false},
-      {"ArmFront", {0.0f, 0.76f}, 88.0f, 0.36f, 0.05f, false},
+      {"LegBack", {0.0f, 0.5f}, -12.0f, 0.5f, 0.055f, false},
+      {"LegFront", {0.0f, 0.5f}, 14.0f, 0.5f, 0.055f, false},
+      {"Chest", {0.0f, 0.5f}, -4.0f, 0.28f, 0.075f, true},
+      {"ArmBack", {0.0f, 0.76f}, 70.0f, 0.3f, 0.05f, false},
   };
   for (const Stroke& s : strokes) {
     GameObject* part = Marker(s.name, {0, 0}, root);
@@ -245,10 +254,21 @@ GameObject* HoldvaneScene::BuildPlayer(DataReader& data) {
   GameObject* bandana = Marker("Bandana", {0, 0}, head);
   bandana->transform()->SetLocalPosition({-0.005f, 0.035f, 0.0f});
   Draw(bandana, Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kPlayerAccent, 52);
-  GameObject* gun = Marker("Gun", {0, 0}, root);
-  gun->transform()->SetLocalPosition({0.42f, 0.78f, 0.0f});
-  Draw(gun, Sprite::Load("Art/Weapons/Pistol.svg", {0.26f, 0.0f}), Color::White(), 53);
-  root->AddComponent<Player>();
+  // The front arm turns about the shoulder towards the target; the gun sits in its hand.
+  GameObject* arm = Marker("Arm", {0, 0}, root);
+  arm->transform()->SetLocalPosition({0.0f, 0.76f, 0.0f});
+  GameObject* front = Marker("ArmFront", {0, 0}, arm);
+  front->transform()->SetLocalRotation(88.0f);
+  Draw(front, BattleTemplates::Limb(0.05f, 0.36f, false), kPlayerLines, 50);
+  GameObject* hand = Marker("WeaponPos", {0, 0}, arm);
+  hand->transform()->SetLocalPosition({0.36f, 0.0f, 0.0f});
+  // The hand must hold something before the first installation replaces it.
+  Marker("Gun", {0, 0}, hand)->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+  auto* aim = root->AddComponent<PlayerAIM>();
+  aim->layerMask = LayerMask(1u << kEnemyLayer);
+  aim->zRotate = arm;
+  aim->AimPoint = arm;
+  root->AddComponent<Player>()->weaponPos = hand;
   return root;
 }
 

@@ -89,6 +89,7 @@ TEST_F(BattleFeaturesTest, AnExplosionHitsEveryoneInReachUnlessThreeOrMoreAreThe
     SCOPED_TRACE(c.inRadius);
     Build();
     game.StepFrames(1);
+    PlayerStats::MaxDamage = 20;  // the new scene's player installed its weapon's numbers
     placed.clear();
     const Vector3 point{1.0f, -1.0f, 0.0f};
     for (int i = 0; i < c.inRadius; ++i) Place(point + Vector3{0.15f * static_cast<float>(i), 0.0f, 0.0f});
