@@ -1,6 +1,7 @@
 #include "game/battle/Player.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/BonePath.h"
 #include "engine/anim/Pose.h"
 #include "engine/core/Console.h"
 #include "engine/physics/Collider2D.h"
@@ -113,7 +114,14 @@ Routine Player::Standup(std::string pose) {
   if (!pose.empty()) {
     const nlohmann::json& data = Resources::LoadJson(pose);
     if (data.is_object()) {
-      if (auto loaded = ::Pose::FromJson(data, pose)) loaded->ApplyTo(gameObject());
+      if (auto loaded = ::Pose::FromJson(data, pose)) {
+        // The pose is written for the full figure rig; the bones this figure lacks are left out.
+        ::Pose own(loaded->name());
+        for (const auto& e : loaded->entries()) {
+          if (BonePath::Find(gameObject(), e.bone) != nullptr) own.Set(e.bone, e.angle, e.position);
+        }
+        own.ApplyTo(gameObject());
+      }
     } else {
       Console::Warning("The stand-up pose \"" + pose + "\" could not be read; the figure keeps its pose");
     }

@@ -258,6 +258,7 @@ GameObject* HoldvaneScene::BuildPlayer(DataReader& data) {
   GameObject* arm = Marker("Arm", {0, 0}, root);
   arm->transform()->SetLocalPosition({0.0f, 0.76f, 0.0f});
   GameObject* front = Marker("ArmFront", {0, 0}, arm);
+  front->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
   front->transform()->SetLocalRotation(88.0f);
   Draw(front, BattleTemplates::Limb(0.05f, 0.36f, false), kPlayerLines, 50);
   GameObject* hand = Marker("WeaponPos", {0, 0}, arm);
