@@ -1,6 +1,9 @@
 #include "game/battle/Player.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/BonePath.h"
 #include "engine/anim/Pose.h"
 #include "engine/core/Console.h"
@@ -78,6 +81,8 @@ void Player::ReloadWeapon() {
   const WeaponData* data = equipedWeapon ? dynamic_cast<const WeaponData*>(equipedWeapon->GetData()) : nullptr;
   const bool semi = data != nullptr && data->SemiAutomatic;
   Animator* a = animator.Get();
+  // The reload clips last one second: played at 1 / ReloadTime they end with the reload.
+  if (a != nullptr) a->SetFloat("ReloadSpeed", 1.0f / std::max(PlayerStats::ReloadTime, 0.05f));
   if (!semi) {
     SoundManager::PlaySound(Sound::RevolverReload, 1.0f, false);
     if (a != nullptr) a->SetTrigger("Reload");
@@ -127,7 +132,12 @@ Routine Player::Standup(std::string pose) {
     }
   }
   co_await WaitSeconds(0.1);
-  if (Animator* again = animator.Get(); again != nullptr && controller) again->SetController(controller);
+  if (Animator* again = animator.Get(); again != nullptr && controller) {
+    // Attaching clears triggers; a revival's "Awake" fired meanwhile still plays.
+    const bool awake = again->GetBool("Awake");
+    again->SetController(controller);
+    if (awake) again->SetTrigger("Awake");
+  }
   co_await WaitSeconds(1.0);
 }
 
@@ -229,6 +239,9 @@ void Player::OnDisable() {
 }
 
 void Player::Pose(bool lying) {
-  // Falls backwards onto the ground; stands up again in place.
+  // The animator's "Death" and "Awake" clips lay the figure down and stand it up; a figure
+  // without them tips over backwards as a whole and stands up again in place.
+  const Animator* a = animator.Get();
+  if (a != nullptr && a->controller() && a->controller()->FindState("Death") >= 0) return;
   transform()->SetLocalRotation(lying ? 80.0f : 0.0f);
 }

@@ -269,6 +269,8 @@ GameObject* HoldvaneScene::BuildPlayer(DataReader& data) {
   aim->layerMask = LayerMask(1u << kEnemyLayer);
   aim->zRotate = arm;
   aim->AimPoint = arm;
+  // Shots, reloads, death and revival play on the parts above; the aim node itself is left to the aim.
+  root->AddComponent<Animator>(AnimationLibrary::LoadController("Player"));
   root->AddComponent<Player>()->weaponPos = hand;
   return root;
 }
