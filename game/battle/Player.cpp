@@ -120,10 +120,26 @@ Routine Player::Standup(std::string pose) {
     const nlohmann::json& data = Resources::LoadJson(pose);
     if (data.is_object()) {
       if (auto loaded = ::Pose::FromJson(data, pose)) {
-        // The pose is written for the full figure rig; the bones this figure lacks are left out.
+        // The pose is written for the full figure rig. A figure with one stroke per limb takes the
+        // upper bone's angle on the whole limb (the full rig's arms turn the other way round);
+        // other bones it lacks are left out.
+        struct Stand {
+          const char* from;
+          const char* to;
+          float sign;
+        };
+        static constexpr Stand kStandIns[] = {
+            {"UpperArmBack", "ArmBack", -1.0f}, {"ThighFront", "LegFront", 1.0f}, {"ThighBack", "LegBack", 1.0f}};
         ::Pose own(loaded->name());
         for (const auto& e : loaded->entries()) {
-          if (BonePath::Find(gameObject(), e.bone) != nullptr) own.Set(e.bone, e.angle, e.position);
+          if (BonePath::Find(gameObject(), e.bone) != nullptr) {
+            own.Set(e.bone, e.angle, e.position);
+            continue;
+          }
+          for (const Stand& in : kStandIns) {
+            if (e.bone != in.from || BonePath::Find(gameObject(), in.to) == nullptr) continue;
+            if (e.angle) own.Set(in.to, *e.angle * in.sign);
+          }
         }
         own.ApplyTo(gameObject());
       }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/anim/Animator.h"
 #include "engine/anim/BonePath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
+#include "game/items/InventoryEquipment.h"
+#include "game/items/WeaponItem.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace {
@@ -98,5 +102,31 @@ TEST_F(PlayerAnimationTest, DeathLeavesTheFigureDownAndAwakeBringsItUp) {
   game.StepSeconds(0.5);
   EXPECT_TRUE(a->IsInState("Idle") || a->IsInState("Shoot"));
   EXPECT_NEAR(HeadHeight(), standing, 0.02f) << "standing again";
+}
+}  // namespace
+
+namespace {
+TEST_F(PlayerAnimationTest, EachWeaponsStandUpPoseShowsOnTheFiguresLimbs) {
+  GameObject* armBack = BonePath::Find(p->gameObject(), "ArmBack");
+  GameObject* legFront = BonePath::Find(p->gameObject(), "LegFront");
+  ASSERT_NE(armBack, nullptr);
+  ASSERT_NE(legFront, nullptr);
+  struct Case {
+    ItemType type;
+    float armBack, legFront;  // the poses' back upper arm (turned the figure's way) and front thigh
+  };
+  const Case cases[] = {
+      {ItemType::Pistol, 20.0f, 8.0f}, {ItemType::Rifle, 96.0f, 14.0f}, {ItemType::Revolver, 60.0f, 8.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    auto equipment = std::make_shared<InventoryEquipment>();
+    equipment->Weapon = WeaponItem::Create(c.type, ItemQuality::common, 1, true);
+    ASSERT_NE(p->InstallWeapon(equipment), nullptr);
+    game.StepSeconds(0.5);
+    EXPECT_TRUE(a->IsInState("Idle"));
+    EXPECT_NEAR(armBack->transform()->localRotation(), c.armBack, 1e-3f);
+    EXPECT_NEAR(legFront->transform()->localRotation(), c.legFront, 1e-3f);
+    EXPECT_NEAR(chest->transform()->localRotation(), c.type == ItemType::Rifle ? 8.0f : 4.0f, 1e-3f);
+  }
 }
 }  // namespace
