@@ -25,6 +25,9 @@ const char* UsageText() {
          "  --scene NAME        start in the named scene instead of the first\n"
          "  --window WxH        window size in pixels (default 1280x720); F11 toggles full screen\n"
          "  --screenshot PATH   write the last frame (--frames N, else the first) as PNG and exit\n"
+         "  --auto              the automatic player plays the battle; one line per completed stage\n"
+         "                      and a JSON summary at the end of the run on standard output\n"
+         "  --until-stage N     with --auto: end once stage N (1 or more) is reached\n"
          "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
          "                      and exit (1 when they cannot be read); changes nothing\n"
          "  --help              show this text\n";
@@ -97,6 +100,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       }
       options.windowWidth = w;
       options.windowHeight = h;
+    } else if (arg == "--auto") {
+      options.autoPlay = true;
+    } else if (arg == "--until-stage") {
+      if (!value(text)) return false;
+      int n = 0;
+      if (!ParseNumber(text, n) || n < 1) {
+        error = "--until-stage needs a whole number of a stage, 1 or more, not '" + text + "'";
+        return false;
+      }
+      options.untilStage = n;
     } else if (arg == "--print-save") {
       options.printSave = true;
     } else if (arg == "--screenshot") {
@@ -112,6 +125,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   if (options.printSave && !options.help && !runOption.empty()) {
     error = "--print-save only reads the data folder (--data-dir); it cannot be combined with " + runOption;
+    return false;
+  }
+  if (options.help) return true;
+  if (options.untilStage > 0 && !options.autoPlay) {
+    error = "--until-stage needs --auto";
+    return false;
+  }
+  if (options.autoPlay && !options.scene.empty()) {
+    error = "--auto plays the battle from its own start; it cannot be combined with --scene";
     return false;
   }
   return true;

@@ -17,6 +17,8 @@ struct Options {
   int windowWidth = 1280;  // --window WxH: the window, or the off-screen picture when headless
   int windowHeight = 720;
   std::string screenshot;  // --screenshot PATH: write frame N (--frames, else 1) as PNG and exit
+  bool autoPlay = false;   // --auto: the automatic player plays the battle
+  int untilStage = 0;      // --until-stage N (with --auto): quit once stage N is reached
   bool printSave = false;  // --print-save: print the save file and the run snapshot, then exit
 };
 

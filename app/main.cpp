@@ -10,6 +10,7 @@
 #include "engine/platform/sdl/SdlDevice.h"
 #include "engine/render/RenderStartup.h"
 #include "engine/scene/SceneManager.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/demos/DemoScenes.h"
 #include "game/persistence/SaveReport.h"
 #include "game/persistence/SaveSystem.h"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
   }
   RegisterGame();
   RegisterDemoScenes();
-  const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
+  // The automatic player starts in the battle until the loading scene exists.
+  const std::string first = options.autoPlay ? "Holdvane" : options.scene.empty() ? FirstSceneName() : options.scene;
   if (!SceneManager::HasScene(first)) {
     std::string known;
     for (const std::string& name : SceneManager::RegisteredScenes()) known += (known.empty() ? "" : ", ") + name;
@@ -84,6 +86,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "holdvane: %s\n", LogText::Escape(error).c_str());
     return 1;
   }
+  // Standard output carries only its lines; the log goes to standard error.
+  if (options.autoPlay) AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout);
   EngineStart::Run();
   int exitCode = 0;
   if (screenshot && !RenderStartup::ScreenshotWritten()) {

@@ -319,5 +319,13 @@ void HoldvaneScene::BuildHud(HoldvaneGameManager& manager) {
   rt->SetSizeDelta({300.0f, 130.0f});
   next->gameObject()->SetActive(false);
   hud->NEXT = next;
+  Button* close = Ui::CreateButton("AwakeClose", canvas, "NO THANKS", true);
+  RectTransform* closeRt = close->GetComponent<RectTransform>();
+  closeRt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  closeRt->SetPivot({0.5f, 0.5f});
+  closeRt->SetAnchoredPosition({0.0f, 20.0f});
+  closeRt->SetSizeDelta({360.0f, 110.0f});
+  close->gameObject()->SetActive(false);
+  hud->AwakeClose = close;
   manager.uI = hud;
 }

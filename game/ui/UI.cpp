@@ -1,6 +1,7 @@
 #include "game/ui/UI.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Console.h"
 #include "engine/scene/GameObject.h"
@@ -9,10 +10,12 @@
 #include "engine/ui/Text.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/PlayerStats.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
+#include "game/items/EnumExtentions.h"
 
 void UI::INLocationInit() {}
 
@@ -53,17 +56,27 @@ Routine UI::LoadNext() {
 void UI::OnEnable() {
   MyEventSystem::StartListening(EventKey::StageComplete, this, &UI::OnStageComplete);
   MyEventSystem::StartListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
+  MyEventSystem::StartListening(EventKey::HideEventPanel, this, &UI::OnHideEventPanel);
   MyEventSystem::StartListening(EventKey::AttackWall, this, &UI::OnAttackWall);
   UIDisplayed();
 }
 
 void UI::OnCreate() {
   if (Button* b = NEXT.Get()) b->onClick.AddListener([this] { NextLvlBtn(); }, this);
+  if (Button* b = AwakeClose.Get()) {
+    b->onClick.AddListener(
+        [this] {
+          ShowAwakeClose(false);
+          MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Result);
+        },
+        this);
+  }
 }
 
 void UI::OnDisable() {
   MyEventSystem::StopListening(EventKey::StageComplete, this, &UI::OnStageComplete);
   MyEventSystem::StopListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
+  MyEventSystem::StopListening(EventKey::HideEventPanel, this, &UI::OnHideEventPanel);
   MyEventSystem::StopListening(EventKey::AttackWall, this, &UI::OnAttackWall);
 }
 
@@ -81,19 +94,43 @@ void UI::OnStageComplete() {
 
 void UI::OnShowEventPanel(UIEvents panel) {
   Text* t = notice.Get();
-  if (t == nullptr) return;
   switch (panel) {
     case UIEvents::Awake:
-      t->SetText("You fell. A revive is offered once per run.");
+      if (t != nullptr) t->SetText("You fell. A revive is offered once per run.");
+      ShowAwakeClose(true);
       break;
     case UIEvents::Result:
-      t->SetText("The run is over.");
+      if (t != nullptr) t->SetText("The run is over.");
+      ShowAwakeClose(false);
       Next(false);
       break;
     case UIEvents::LevelUp:
-      t->SetText("Level up!");
+      if (t != nullptr) t->SetText("Level up!");
+      if (HoldvaneGameManager::AutoShooting) StartRoutine(AutoPerk());
       break;
   }
+}
+
+void UI::OnHideEventPanel(UIEvents panel) {
+  if (panel == UIEvents::LevelUp) NextLvlBtn();
+}
+
+Routine UI::AutoPerk() {
+  // The level-up is raised in the middle of the stage's completion: the choice waits for it.
+  co_await NextFrame();
+  static constexpr std::array<Perk::PerkType, 9> kinds{
+      Perk::PerkType::Damage,    Perk::PerkType::Krit,           Perk::PerkType::AttackSpeed,
+      Perk::PerkType::Defends,   Perk::PerkType::Repair,         Perk::PerkType::BigKrit,
+      Perk::PerkType::BigDamage, Perk::PerkType::BigAttackSpead, Perk::PerkType::BigDefends,
+  };
+  Perk perk;
+  perk.perkTipe = EnumExtentions::Random(kinds);
+  PlayerStats::AddPerk(perk);
+  MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::LevelUp);
+}
+
+void UI::ShowAwakeClose(bool shown) {
+  if (Button* b = AwakeClose.Get()) b->gameObject()->SetActive(shown);
 }
 
 void UI::Next(bool shown) {

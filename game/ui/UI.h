@@ -13,8 +13,9 @@ class Text;
 
 // The battle's heads-up display. (Stand-in until the battle interface is built: plain labels
 // for the gold, the stage, the enemies left and the wall, a NEXT button once a stage is
-// complete, and a line for the revive offer and the result; the next-stage reload is the
-// real one.)
+// complete, a line for the revive offer with its close button AwakeClose, a line for the
+// result; the next-stage reload is the real one. Under automatic shooting a level-up takes a
+// random perk a frame later and the next stage starts.)
 class UI : public BattleHud {
  public:
   Ref<Text> gold;
@@ -23,7 +24,8 @@ class UI : public BattleHud {
   Ref<Text> wall;
   Ref<Text> notice;
   Ref<Button> NEXT;
-  float barValue = 1.0f;  // the wall bar's fraction, clamped to 0..1
+  Ref<Button> AwakeClose;  // declines the revive: the result follows
+  float barValue = 1.0f;   // the wall bar's fraction, clamped to 0..1
 
   void INLocationInit() override;
   void UIDisplayed() override;
@@ -43,5 +45,9 @@ class UI : public BattleHud {
   // After the wall took the hit (it listens first).
   void OnAttackWall(int damage);
   void OnShowEventPanel(UIEvents panel);
+  void OnHideEventPanel(UIEvents panel);
+  // The perk choice under automatic shooting: a random perk, then the panel closes.
+  Routine AutoPerk();
+  void ShowAwakeClose(bool shown);
   void Next(bool shown);
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Console.h"
 #include "game/battle/DroppingItem.h"
+#include "game/battle/PlayerStats.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -50,7 +51,7 @@ TEST_F(HoldvaneGameManagerTest, LevelUpsOnTheirStages) {
   }
 }
 
-TEST_F(HoldvaneGameManagerTest, AutoShootingGoesOnWithoutAButtonUnlessALevelUpWaits) {
+TEST_F(HoldvaneGameManagerTest, AutoShootingGoesOnWithoutAButtonAndALevelUpTakesARandomPerk) {
   HoldvaneGameManager::AutoShooting = true;
   Snapshot(4, 30, 30, {false, false, false, false, false});
   Build();
@@ -59,10 +60,15 @@ TEST_F(HoldvaneGameManagerTest, AutoShootingGoesOnWithoutAButtonUnlessALevelUpWa
   game.StepFrames(3);
   ASSERT_NE(gm(), nullptr);
   EXPECT_EQ(gm()->CurrentStage, 5) << "a new scene restored the next stage";
-  gm()->OnStageCompleate();  // stage 5: a level-up waits for the perk choice
-  game.StepFrames(3);
+  EXPECT_TRUE(PlayerStats::GetPerks().empty());
+  gm()->OnStageCompleate();  // stage 5: a level-up; the choice is made at random a frame later
+  EXPECT_TRUE(gm()->StageCompleted()) << "the scene that completed stage 5 waits for the choice";
+  EXPECT_TRUE(PlayerStats::GetPerks().empty());
+  game.StepFrames(4);
+  ASSERT_NE(gm(), nullptr);
   EXPECT_EQ(gm()->CurrentStage, 6);
-  EXPECT_TRUE(gm()->StageCompleted()) << "still the scene that completed stage 5";
+  EXPECT_FALSE(gm()->StageCompleted()) << "a new scene for stage 6";
+  EXPECT_EQ(PlayerStats::GetPerks().size(), 1u) << "the perk travelled with the run";
 }
 
 TEST_F(HoldvaneGameManagerTest, TheReviveIsOfferedOncePerRunThenTheResult) {

@@ -1,0 +1,148 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/EnemyHelth.h"
+#include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/PlayerStats.h"
+#include "game/foundation/Refs.h"
+#include "game/kinds/EnumTraits.h"
+#include "game/ui/UI.h"
+
+namespace {
+std::string Join(const std::vector<std::string>& names, const char* empty) {
+  if (names.empty()) return empty;
+  std::string text;
+  for (const std::string& n : names) text += (text.empty() ? "" : ",") + n;
+  return text;
+}
+}  // namespace
+
+AutoPlayer* AutoPlayer::Begin(std::uint64_t seed, int untilStage, std::FILE* out) {
+  HoldvaneGameManager::AutoShooting = true;
+  GameObject* object = GameObject::Create("AutoPlayer");
+  KeepAcrossScenes(object);
+  auto* player = object->AddComponent<AutoPlayer>();
+  player->seed = seed;
+  player->untilStage = untilStage;
+  player->out = out;
+  return player;
+}
+
+void AutoPlayer::PostUpdate() {
+  if (finished_) return;
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (gm == nullptr) return;
+  if (gm != watched_.Get()) {
+    // A new battle scene: the stage before it was completed when the run goes on from it.
+    if (lastStage_ >= 0 && gm->CurrentStage > lastStage_) {
+      Observe(*gm);
+      StageLine(gm->CurrentStage - 1);
+    }
+    watched_ = gm;
+    lastStage_ = gm->CurrentStage;
+    sawDeath_ = false;
+    // The stage is reached when its scene begins.
+    if (untilStage > 0 && gm->CurrentStage >= untilStage) {
+      Observe(*gm);
+      Finish(true);
+      return;
+    }
+  }
+  Observe(*gm);
+  WatchKills(*gm);
+  DeclineRevive(*gm);
+  if (gm->RunEnded()) Finish(true);
+}
+
+void AutoPlayer::OnDestroy() {
+  // The program ends before the run does (its frames are up, its window closed).
+  if (!finished_ && lastStage_ >= 0) Finish(false);
+}
+
+void AutoPlayer::Observe(HoldvaneGameManager& gm) {
+  stage_ = gm.CurrentStage;
+  completed_ = static_cast<int>(std::count(gm.compleated.begin(), gm.compleated.end(), true));
+  if (const ::Wall* wall = gm.GetWall()) {
+    wallHP_ = wall->GetHp();
+    wallMaxHP_ = wall->GetMaxHP();
+  }
+  gold_ = gm.GetGold();
+  items_.clear();
+  if (const auto list = gm.GetTemporaryItemList()) {
+    for (const auto& item : *list) {
+      if (item) items_.emplace_back(EnumName(item->IType), EnumName(item->IQuality));
+    }
+  }
+  // The run's end takes the perks away: they are those it had.
+  if (!gm.RunEnded()) {
+    perks_.clear();
+    for (const Perk& perk : PlayerStats::GetPerks()) perks_.push_back(EnumName(perk.perkTipe));
+  }
+  if (gm.GameOver) sawDeath_ = true;
+  if (sawDeath_ && !gm.GameOver && !gm.RunEnded()) {
+    reviveUsed_ = true;
+    sawDeath_ = false;
+  }
+}
+
+void AutoPlayer::WatchKills(HoldvaneGameManager& gm) {
+  for (const Ref<Enemy>& e : gm.Enemies) {
+    const Enemy* enemy = e.Get();
+    if (enemy == nullptr || !enemy->helth.IsAlive()) continue;
+    if (std::find(enemies_.begin(), enemies_.end(), enemy->helth) == enemies_.end()) enemies_.push_back(enemy->helth);
+  }
+  enemies_.erase(std::remove_if(enemies_.begin(), enemies_.end(),
+                                [this](const Ref<EnemyHelth>& h) {
+                                  const EnemyHelth* helth = h.Get();
+                                  if (helth == nullptr) return true;
+                                  if (!helth->isDeath) return false;
+                                  kills_ += 1;
+                                  return true;
+                                }),
+                 enemies_.end());
+}
+
+void AutoPlayer::DeclineRevive(HoldvaneGameManager& gm) {
+  const UI* hud = dynamic_cast<const UI*>(gm.uI.Get());
+  if (hud == nullptr) return;
+  Button* close = hud->AwakeClose.Get();
+  if (close != nullptr && close->gameObject()->activeInHierarchy()) close->Press();
+}
+
+void AutoPlayer::StageLine(int stage) {
+  std::vector<std::string> items;
+  for (const auto& [kind, quality] : items_) items.push_back(kind + ":" + quality);
+  Write("stage " + std::to_string(stage) + " wall " + std::to_string(wallHP_) + "/" + std::to_string(wallMaxHP_) +
+        " gold " + std::to_string(gold_) + " items " + Join(items, "-") + " perks " + Join(perks_, "-"));
+}
+
+void AutoPlayer::Finish(bool quit) {
+  finished_ = true;
+  std::string items;
+  for (const auto& [kind, quality] : items_) {
+    items +=
+        (items.empty() ? "" : ",") + std::string("{\"template\":\"") + kind + "\",\"quality\":\"" + quality + "\"}";
+  }
+  std::string perks;
+  for (const std::string& p : perks_) perks += (perks.empty() ? "\"" : ",\"") + p + "\"";
+  Write("{\"seed\":" + std::to_string(seed) + ",\"stage_reached\":" + std::to_string(stage_) +
+        ",\"stages_completed\":" + std::to_string(completed_) + ",\"kills\":" + std::to_string(kills_) +
+        ",\"gold\":" + std::to_string(gold_) + ",\"items\":[" + items + "],\"perks\":[" + perks +
+        "],\"revive_used\":" + (reviveUsed_ ? "true" : "false") + ",\"frames\":" + std::to_string(Time::frameCount) +
+        ",\"game_seconds\":" + std::to_string(Time::timeAsDouble) + "}");
+  if (quit) Application::Quit();
+}
+
+void AutoPlayer::Write(std::string line) {
+  if (out != nullptr) {
+    std::fputs(line.c_str(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
+  }
+  lines.push_back(std::move(line));
+}
