@@ -123,18 +123,40 @@ void AutoPlayer::StageLine(int stage) {
 
 void AutoPlayer::Finish(bool quit) {
   finished_ = true;
+  std::string line = "{\"seed\":" + std::to_string(seed);
+  auto field = [&line](const char* name, const std::string& value) {
+    line += ",\"";
+    line += name;
+    line += "\":";
+    line += value;
+  };
+  field("stage_reached", std::to_string(stage_));
+  field("stages_completed", std::to_string(completed_));
+  field("kills", std::to_string(kills_));
+  field("gold", std::to_string(gold_));
   std::string items;
   for (const auto& [kind, quality] : items_) {
-    items +=
-        (items.empty() ? "" : ",") + std::string("{\"template\":\"") + kind + "\",\"quality\":\"" + quality + "\"}";
+    if (!items.empty()) items += ',';
+    items += "{\"template\":\"";
+    items += kind;
+    items += "\",\"quality\":\"";
+    items += quality;
+    items += "\"}";
   }
+  field("items", "[" + items + "]");
   std::string perks;
-  for (const std::string& p : perks_) perks += (perks.empty() ? "\"" : ",\"") + p + "\"";
-  Write("{\"seed\":" + std::to_string(seed) + ",\"stage_reached\":" + std::to_string(stage_) +
-        ",\"stages_completed\":" + std::to_string(completed_) + ",\"kills\":" + std::to_string(kills_) +
-        ",\"gold\":" + std::to_string(gold_) + ",\"items\":[" + items + "],\"perks\":[" + perks +
-        "],\"revive_used\":" + (reviveUsed_ ? "true" : "false") + ",\"frames\":" + std::to_string(Time::frameCount) +
-        ",\"game_seconds\":" + std::to_string(Time::timeAsDouble) + "}");
+  for (const std::string& p : perks_) {
+    if (!perks.empty()) perks += ',';
+    perks += '"';
+    perks += p;
+    perks += '"';
+  }
+  field("perks", "[" + perks + "]");
+  field("revive_used", reviveUsed_ ? "true" : "false");
+  field("frames", std::to_string(Time::frameCount));
+  field("game_seconds", std::to_string(Time::timeAsDouble));
+  line += '}';
+  Write(std::move(line));
   if (quit) Application::Quit();
 }
 
