@@ -7,6 +7,15 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
+ParticleEmitter* EffectPlayer::AddEmitter(const char* name, int sortingOrder) {
+  GameObject* o = GameObject::Create(name, gameObject());
+  auto* e = o->AddComponent<ParticleEmitter>();
+  e->playOnEnable = false;
+  e->sortingOrder = sortingOrder;
+  emitters.push_back(e);
+  return e;
+}
+
 void EffectPlayer::OnEnable() {
   pending_ = true;
   age_ = 0.0f;

@@ -25,6 +25,9 @@ class EffectPlayer : public Component {
   std::vector<Pulse> pulses;
   std::vector<Ref<ParticleEmitter>> emitters;
 
+  // A child object `name` with an emitter that waits for this player to start it, listed here.
+  ParticleEmitter* AddEmitter(const char* name, int sortingOrder);
+
   // Seconds since the effect was last switched on.
   float age() const { return age_; }
 

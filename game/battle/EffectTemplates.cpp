@@ -20,15 +20,6 @@ constexpr Color kBlood = Color::FromHex(0xa4161a);
 
 Color Faded(Color c) { return {c.r, c.g, c.b, 0.0f}; }
 
-ParticleEmitter* Emitter(GameObject* root, const char* name, EffectPlayer* player, int order) {
-  GameObject* o = GameObject::Create(name, root);
-  auto* e = o->AddComponent<ParticleEmitter>();
-  e->playOnEnable = false;
-  e->sortingOrder = order;
-  player->emitters.push_back(e);
-  return e;
-}
-
 void Pulse(GameObject* root, const char* name, EffectPlayer* player, std::shared_ptr<Sprite> sprite, float seconds,
            Vector2 scale, Vector2 alpha, int order) {
   GameObject* o = GameObject::Create(name, root);
@@ -53,7 +44,7 @@ GameObject* EffectTemplates::BuildExplosion(const TemplateContext& context) {
   Pulse(root, "Flash", player, Sprite::Load("Art/Effects/Flash.svg", {size * 0.9f, size * 0.9f}), 0.18f, {0.6f, 1.0f},
         {1.0f, 0.0f}, kEffectOrder + 3);
 
-  ParticleEmitter* sparks = Emitter(root, "Sparks", player, kEffectOrder + 2);
+  ParticleEmitter* sparks = player->AddEmitter("Sparks", kEffectOrder + 2);
   sparks->burstCount = data.IntIn("sparks", 14, 0, 100);
   sparks->duration = 0.1f;
   sparks->lifetime = {0.2f, 0.45f};
@@ -66,7 +57,7 @@ GameObject* EffectTemplates::BuildExplosion(const TemplateContext& context) {
   sparks->startColor = Color::White();
   sparks->colorOverLife = {{0.0f, kFireYellow}, {0.5f, kFireOrange}, {1.0f, Faded(kFireRed)}};
 
-  ParticleEmitter* smoke = Emitter(root, "Smoke", player, kEffectOrder);
+  ParticleEmitter* smoke = player->AddEmitter("Smoke", kEffectOrder);
   smoke->sprite = Sprite::Load("Art/Effects/SoftDot.svg", {0.5f, 0.5f});
   smoke->burstCount = data.IntIn("smoke", 8, 0, 100);
   smoke->duration = 0.1f;
@@ -89,7 +80,7 @@ GameObject* EffectTemplates::BuildFire(const TemplateContext& context) {
   const float size = data.FloatIn("size", 0.14f, 0.02f, 1.0f);  // a tongue's height at birth, world units
   GameObject* root = GameObject::Create(context.name, context.parent);
   auto* player = root->AddComponent<EffectPlayer>();
-  ParticleEmitter* flames = Emitter(root, "Flames", player, kEffectOrder + 1);
+  ParticleEmitter* flames = player->AddEmitter("Flames", kEffectOrder + 1);
   flames->sprite = Sprite::Load("Art/Effects/Flame.svg", {size * 0.67f, size});
   flames->burstCount = 3;
   flames->looping = true;
@@ -105,7 +96,7 @@ GameObject* EffectTemplates::BuildFire(const TemplateContext& context) {
   flames->startColor = Color::White();
   flames->colorOverLife = {{0.0f, kFireYellow}, {0.45f, kFireOrange}, {1.0f, Faded(kFireRed)}};
   flames->worldSpace = false;  // the tongues stay on the burning figure as it walks
-  ParticleEmitter* smoke = Emitter(root, "Smoke", player, kEffectOrder);
+  ParticleEmitter* smoke = player->AddEmitter("Smoke", kEffectOrder);
   smoke->sprite = Sprite::Load("Art/Effects/SoftDot.svg", {0.5f, 0.5f});
   smoke->burstCount = 0;
   smoke->looping = true;
@@ -125,7 +116,7 @@ GameObject* EffectTemplates::BuildSpray(const TemplateContext& context) {
   DataReader data = context.Reader();
   GameObject* root = GameObject::Create(context.name, context.parent);
   auto* player = root->AddComponent<EffectPlayer>();
-  ParticleEmitter* drops = Emitter(root, "Drops", player, kEffectOrder);
+  ParticleEmitter* drops = player->AddEmitter("Drops", kEffectOrder);
   drops->burstCount = data.IntIn("count", 10, 1, 100);
   drops->duration = 0.05f;
   drops->lifetime = {0.3f, 0.6f};

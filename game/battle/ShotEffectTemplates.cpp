@@ -13,15 +13,6 @@ constexpr int kGunEffectOrder = 96;  // over the gun in the hand
 constexpr Color kBrass = Color::FromHex(0xd4a017);
 constexpr Color kFlashCore = Color::FromHex(0xfff3b0);
 constexpr Color kMagazine = Color::FromHex(0x3d3d3d);
-
-ParticleEmitter* Emitter(GameObject* root, const char* name, EffectPlayer* player) {
-  GameObject* o = GameObject::Create(name, root);
-  auto* e = o->AddComponent<ParticleEmitter>();
-  e->playOnEnable = false;
-  e->sortingOrder = kGunEffectOrder;
-  player->emitters.push_back(e);
-  return e;
-}
 }  // namespace
 
 void ShotEffectTemplates::Register() {
@@ -39,7 +30,7 @@ GameObject* ShotEffectTemplates::BuildMuzzleFlash(const TemplateContext& context
   auto* sprite = flash->AddComponent<SpriteRenderer>(Sprite::Load("Art/Effects/Flash.svg", {size, size}), kFlashCore,
                                                      kGunEffectOrder);
   player->pulses.push_back({sprite, 0.06f, {1.0f, 0.6f}, {1.0f, 0.0f}, kFlashCore});
-  ParticleEmitter* sparks = Emitter(root, "Sparks", player);
+  ParticleEmitter* sparks = player->AddEmitter("Sparks", kGunEffectOrder);
   sparks->burstCount = data.IntIn("sparks", 5, 0, 50);
   sparks->duration = 0.05f;
   sparks->lifetime = {0.05f, 0.12f};
@@ -57,7 +48,7 @@ GameObject* ShotEffectTemplates::BuildShell(const TemplateContext& context) {
   DataReader data = context.Reader();
   GameObject* root = GameObject::Create(context.name, context.parent);
   auto* player = root->AddComponent<EffectPlayer>();
-  ParticleEmitter* shells = Emitter(root, "Shells", player);
+  ParticleEmitter* shells = player->AddEmitter("Shells", kGunEffectOrder);
   shells->burstCount = data.IntIn("count", 1, 1, 12);
   shells->duration = 0.05f;
   shells->lifetime = {0.35f, 0.4f};
@@ -76,7 +67,7 @@ GameObject* ShotEffectTemplates::BuildMagazine(const TemplateContext& context) {
   const float seconds = data.FloatIn("seconds", 0.8f, 0.1f, 5.0f);  // until it has fallen out of sight
   GameObject* root = GameObject::Create(context.name, context.parent);
   auto* player = root->AddComponent<EffectPlayer>();
-  ParticleEmitter* magazine = Emitter(root, "Magazine", player);
+  ParticleEmitter* magazine = player->AddEmitter("Magazine", kGunEffectOrder);
   magazine->burstCount = 1;
   magazine->duration = 0.05f;
   magazine->lifetime = {seconds, seconds};
