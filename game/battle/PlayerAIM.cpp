@@ -72,20 +72,18 @@ bool PlayerAIM::AutoAiming() {
     hasTarget = false;
     return false;
   }
-  std::vector<Ref<Enemy>> enemies;
-  for (const Ref<Enemy>& e : gm->Enemies) {
-    if (e.IsAlive()) enemies.push_back(e);
-  }
-  if (enemies.empty()) {
-    hasTarget = false;
-    return false;
-  }
+  // The nearest living enemy; of equally near ones, the first listed.
   const Vector2 own = Xy(transform()->position());
-  std::stable_sort(enemies.begin(), enemies.end(), [own](const Ref<Enemy>& a, const Ref<Enemy>& b) {
-    return Vector2::Distance(own, Xy(a->transform()->position())) <
-           Vector2::Distance(own, Xy(b->transform()->position()));
-  });
-  Enemy* candidate = enemies.front().Get();
+  Enemy* candidate = nullptr;
+  float nearest = 0.0f;
+  for (const Ref<Enemy>& e : gm->Enemies) {
+    if (!e.IsAlive()) continue;
+    const float d = Vector2::Distance(own, Xy(e->transform()->position()));
+    if (candidate == nullptr || d < nearest) {
+      candidate = e.Get();
+      nearest = d;
+    }
+  }
   if (candidate == nullptr) {
     hasTarget = false;
     return false;
