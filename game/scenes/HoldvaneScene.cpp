@@ -6,6 +6,7 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/io/FileAccess.h"
+#include "engine/loc/Localization.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RigidBody2D.h"
@@ -134,6 +135,11 @@ void HoldvaneScene::BuildPersistent() {
   // With no save read (no data folder) the player still holds the starting weapon.
   if (!Inventory::_equipment) Inventory::SetEquipment(Inventory::StartEquipment());
   if (DontDestroy::I() != nullptr) return;
+  // The first scene of the process: until the loading scene picks the language, take the
+  // device's (or --lang), English when it is not one of ours.
+  const std::string language = Device::LanguageCode(Device::Language());
+  Localization::InitializationOperation();
+  Localization::SelectLocale(Localization::FindLocale(language) != nullptr ? language : "en");
   GameObject* host = GameObject::Create("DontDestroy");
   host->AddComponent<DontDestroy>();
   host->AddComponent<SoundAssets>();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/Console.h"
+#include "engine/loc/TextFormat.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/EventKey.h"
+#include "game/foundation/LocalisationExt.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
 #include "game/items/EnumExtentions.h"
@@ -23,7 +25,9 @@ void UI::UIDisplayed() {
   HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
   if (gm == nullptr) return;
   if (Text* t = gold.Get()) t->SetText(std::to_string(gm->GetGold()));
-  if (Text* t = stage.Get()) t->SetText("Stage " + std::to_string(gm->CurrentStage));
+  if (Text* t = stage.Get()) {
+    t->SetText(TextFormat::Format(LocalisationExt::GetLocalizedString("StageLabel", "UI"), {gm->CurrentStage}));
+  }
   if (Text* t = enemies.Get()) t->SetText(std::to_string(std::max(0, EnemySpawner::DisplayedEnemyCount)));
   if (Text* t = wall.Get()) {
     ::Wall* w = gm->GetWall();
