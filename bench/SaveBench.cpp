@@ -62,9 +62,8 @@ void BM_WriteSaveText(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSaveText)->Unit(benchmark::kMillisecond);
 
-void BM_ReadSaveText(benchmark::State& state) {
-  ConsoleCapture quiet;
-  const std::string text = SaveJson::Write(MakeRecord());
+// Reads the text into a fresh record once per iteration.
+void ReadEachIteration(benchmark::State& state, const std::string& text) {
   for (auto _ : state) {
     SaveObject record;
     std::string error;
@@ -72,6 +71,12 @@ void BM_ReadSaveText(benchmark::State& state) {
     if (result != SaveJson::ReadResult::Record) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(record);
   }
+}
+
+void BM_ReadSaveText(benchmark::State& state) {
+  ConsoleCapture quiet;
+  const std::string text = SaveJson::Write(MakeRecord());
+  ReadEachIteration(state, text);
 }
 BENCHMARK(BM_ReadSaveText)->Unit(benchmark::kMillisecond);
 
@@ -84,13 +89,7 @@ void BM_ReadSaveOfUnknownMembers(benchmark::State& state) {
   while (text.size() + unit.size() + 2 <= SaveSystem::SerializerSettingsFull.maxTextBytes) text += unit;
   text.back() = ']';
   text += '}';
-  for (auto _ : state) {
-    SaveObject record;
-    std::string error;
-    const auto result = SaveJson::Read(text, record, error, SaveSystem::SerializerSettingsFull);
-    if (result != SaveJson::ReadResult::Record) state.SkipWithError(error.c_str());
-    benchmark::DoNotOptimize(record);
-  }
+  ReadEachIteration(state, text);
   state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ReadSaveOfUnknownMembers)->Unit(benchmark::kMillisecond);
