@@ -7,6 +7,12 @@ work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 failures=0
 n=0
+# failed MESSAGE [OUTPUT]: prints the message and the output and counts the failure.
+failed() {
+  echo "$1"
+  [ $# -lt 2 ] || echo "$2"
+  failures=$((failures + 1))
+}
 # expect|file|include line
 while IFS='|' read -r expect file line; do
   [ -n "$expect" ] || continue
@@ -17,16 +23,12 @@ while IFS='|' read -r expect file line; do
   out=$(sh "$script" "$tree" 2>&1)
   rc=$?
   case "$expect" in
-    pass) [ $rc -eq 0 ] || { echo "should pass: $file: $line (exit $rc)"; echo "$out"; failures=$((failures + 1)); } ;;
+    pass) [ $rc -eq 0 ] || failed "should pass: $file: $line (exit $rc)" "$out" ;;
     fail)
       if [ $rc -ne 1 ]; then
-        echo "should fail: $file: $line (exit $rc)"
-        echo "$out"
-        failures=$((failures + 1))
+        failed "should fail: $file: $line (exit $rc)" "$out"
       elif ! printf '%s\n' "$out" | grep -qF "$file:3:$line"; then
-        echo "the report does not name $file:3:$line:"
-        echo "$out"
-        failures=$((failures + 1))
+        failed "the report does not name $file:3:$line:" "$out"
       fi
       ;;
   esac
@@ -61,14 +63,12 @@ printf '#pragma once\n' >"$work/loose/game/Stray.h"
 for tree in folder loose; do
   n=$((n + 1))
   if out=$(sh "$script" "$work/$tree" 2>&1); then
-    echo "a tree with game/ code outside the order passed"
-    failures=$((failures + 1))
+    failed "a tree with game/ code outside the order passed"
   fi
-  printf '%s\n' "$out" | grep -qE 'game/(effects/|Stray\.h)' || { echo "not named: $out"; failures=$((failures + 1)); }
+  printf '%s\n' "$out" | grep -qE 'game/(effects/|Stray\.h)' || failed "not named: $out"
 done
 if sh "$script" "$work/no-such-folder" >/dev/null 2>&1; then
-  echo "a missing folder passed"
-  failures=$((failures + 1))
+  failed "a missing folder passed"
 fi
 echo "$n cases, $failures failed"
 [ $failures -eq 0 ]
