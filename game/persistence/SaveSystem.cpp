@@ -25,6 +25,13 @@ std::string UtcStamp() {
   return text;
 }
 
+// PREFIX followed by the time, and by a count from 2 on while that name is taken.
+std::string UnusedStampedName(const std::string& prefix) {
+  std::string name = prefix + UtcStamp();
+  for (int n = 2; FileAccess::Exists(name); ++n) name = prefix + UtcStamp() + "-" + std::to_string(n);
+  return name;
+}
+
 }  // namespace
 
 std::string SaveSystem::SAVE_FOLDER() { return Device::PersistentDataPath(); }
@@ -66,8 +73,7 @@ bool SaveSystem::Inspect(const std::string& path, std::optional<SaveObject>& rec
 }
 
 void SaveSystem::KeepAside(const std::string& path, const std::string& reason) {
-  std::string aside = path + ".corrupt-" + UtcStamp();
-  for (int n = 2; FileAccess::Exists(aside); ++n) aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+  const std::string aside = UnusedStampedName(path + ".corrupt-");
   std::string moveError;
   if (FileAccess::MoveAside(path, aside, moveError)) {
     Console::Error(
@@ -109,8 +115,7 @@ int SaveSystem::RepairItems(ItemList& items, const std::string& where) {
 bool SaveSystem::KeepReadCopy(std::string& error) {
   if (!readCopy_) return true;
   const std::string path = FilePath();
-  std::string copy = path + ".before-repair-" + UtcStamp();
-  for (int n = 2; FileAccess::Exists(copy); ++n) copy = path + ".before-repair-" + UtcStamp() + "-" + std::to_string(n);
+  const std::string copy = UnusedStampedName(path + ".before-repair-");
   std::string reason;
   if (!FileAccess::WriteTextAtomic(copy, *readCopy_, reason)) {
     error = "the file as it was read, before its items were repaired, could not be kept (" + reason + ")";
