@@ -20,7 +20,8 @@ report() {
   echo "$2" | sed 's/^/  /'
   status=1
 }
-# Every include line as file:line:text, in the folders given that exist.
+# Every include line as file:line:text, in the folders given that exist. The tree is read
+# once; each rule below filters these lines.
 includes() {
   dirs=""
   for d in "$@"; do [ -d "$d" ] && dirs="$dirs $d"; done
@@ -29,11 +30,13 @@ includes() {
   grep -rnIE '^[[:space:]]*#[[:space:]]*include' $dirs 2>/dev/null
 }
 
-sdl=$(includes engine game app | grep -E '#[[:space:]]*include *[<"](SDL2?/)?SDL[_a-z]*\.h' | grep -vE '^engine/[a-z]+/sdl/')
+all=$(includes engine game app)
+game_includes=$(printf '%s\n' "$all" | grep '^game/')
+sdl=$(printf '%s\n' "$all" | grep -E '#[[:space:]]*include *[<"](SDL2?/)?SDL[_a-z]*\.h' | grep -vE '^engine/[a-z]+/sdl/')
 [ -n "$sdl" ] && report "SDL is included outside engine/*/sdl/" "$sdl"
-box=$(includes engine game app | grep -E '#[[:space:]]*include *[<"]box2d/' | grep -v '^engine/physics/')
+box=$(printf '%s\n' "$all" | grep -E '#[[:space:]]*include *[<"]box2d/' | grep -v '^engine/physics/')
 [ -n "$box" ] && report "Box2D is included outside engine/physics/" "$box"
-up=$(includes engine | grep -E '#[[:space:]]*include *"game/')
+up=$(printf '%s\n' "$all" | grep '^engine/' | grep -E '#[[:space:]]*include *"game/')
 [ -n "$up" ] && report "engine/ includes game code" "$up"
 
 if [ -d game ]; then
@@ -47,10 +50,10 @@ if [ -d game ]; then
       *) report "game/$name/ has no place in the order of game/'s folders" "game/$name/" ;;
     esac
   done
-  into_demos=$(includes game | grep -E '#[[:space:]]*include *"game/demos/' | grep -v '^game/demos/')
+  into_demos=$(printf '%s\n' "$game_includes" | grep -E '#[[:space:]]*include *"game/demos/' | grep -v '^game/demos/')
   [ -n "$into_demos" ] && report "game/ includes the demos (only app/ and tests/ may)" "$into_demos"
   # file:line:#include "game/<target>/..." from game/<from>/: broken when <target> ranks above <from>.
-  upward=$(includes game | grep -E '#[[:space:]]*include *"game/' | grep -v '^game/demos/' | awk -v order="$order" '
+  upward=$(printf '%s\n' "$game_includes" | grep -E '#[[:space:]]*include *"game/' | grep -v '^game/demos/' | awk -v order="$order" '
     BEGIN { n = split(order, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
     {
       split($0, path, "/"); from = path[2]
