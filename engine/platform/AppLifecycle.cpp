@@ -1,49 +1,28 @@
 #include "engine/platform/AppLifecycle.h"
 
 #include <utility>
-#include <vector>
+
+#include "engine/core/Signal.h"
 
 namespace {
-struct Entry {
-  int id = 0;
-  AppLifecycle::Handler handler;
-};
+// A handler removed by another is not called by the change under way; one added is called
+// from the next change on.
+using Handlers = Signal<bool>;
 // Never destroyed: systems that outlive main's scope unsubscribe while statics are torn down.
-std::vector<Entry>& Entries() {
-  static auto* entries = new std::vector<Entry>();
-  return *entries;
+Handlers& Listeners() {
+  static auto* handlers = new Handlers(SignalChanges::RemovalsAtOnce);
+  return *handlers;
 }
-int nextId = 1;
 }  // namespace
 
-int AppLifecycle::Subscribe(Handler handler) {
-  const int id = nextId++;
-  Entries().push_back({id, std::move(handler)});
-  return id;
-}
+int AppLifecycle::Subscribe(Handler handler) { return static_cast<int>(Listeners().Connect(std::move(handler))); }
 
 void AppLifecycle::Unsubscribe(int id) {
-  auto& entries = Entries();
-  for (auto it = entries.begin(); it != entries.end(); ++it) {
-    if (it->id == id) {
-      entries.erase(it);
-      return;
-    }
-  }
+  if (id > 0) Listeners().Disconnect(static_cast<Handlers::Connection>(id));
 }
 
 void AppLifecycle::SetHidden(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
-  // A handler may subscribe or unsubscribe others: call those present now, if still present.
-  std::vector<int> ids;
-  for (const Entry& e : Entries()) ids.push_back(e.id);
-  for (int id : ids) {
-    for (const Entry& e : Entries()) {
-      if (e.id != id) continue;
-      const Handler handler = e.handler;
-      handler(hidden);
-      break;
-    }
-  }
+  Listeners().Invoke(hidden);
 }
