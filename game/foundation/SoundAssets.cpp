@@ -1,8 +1,8 @@
 #include "game/foundation/SoundAssets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -14,8 +14,8 @@
 #include "game/foundation/SoundManager.h"
 
 float SoundAssets::VolumeToDecibels(float volume) {
-  if (!(volume > 0.0f)) return -std::numeric_limits<float>::infinity();
-  return 20.0f * std::log(volume);
+  if (!(volume > 0.0f)) return kSilentDecibels;
+  return std::max(kSilentDecibels, 20.0f * std::log(volume));
 }
 
 void SoundAssets::ApplyVolume(float volume) {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioMixer.h"
 #include "game/foundation/Singleton.h"
 #include "game/foundation/Sound.h"
 #include "game/foundation/SoundData.h"
 
-class AudioMixer;
 class AudioSource;
 
 // The scene's sound settings: the mixer and, per sound, its group and volume. It parents
@@ -25,7 +25,9 @@ class SoundAssets : public Singleton<SoundAssets> {
   // Routes the emitter to the sound's group and gives it the sound's volume.
   void SetSource(AudioSource* source, ::Sound sound);
   // The mixer's "Volume" in decibels for a master volume of 0-1: 20 x ln(volume), so 0.5
-  // gives about -13.86 and 0 gives minus infinity (silence).
+  // gives about -13.86, never below kSilentDecibels (the mixer's silence), which a volume of
+  // 0 (or anything not above 0) gives.
+  static constexpr float kSilentDecibels = AudioMixer::kSilenceDb;
   static float VolumeToDecibels(float volume);
   // Puts a master volume (0-1) on the mixer by the rule above and keeps it in Volume.
   void ApplyVolume(float volume);

@@ -3,11 +3,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/HoldvaneScene.h"
+#include "game/scenes/MenuScene.h"
 
 void RegisterGameScenes() {
   // "Empty" stays for runs that want nothing in the way.
   SceneManager::RegisterScene("Empty", [] { GameObject::Create("Main Camera"); });
   SceneManager::RegisterScene("Holdvane", HoldvaneScene::Build);
+  SceneManager::RegisterScene("Menu", MenuScene::Build);
 }
 
 // Until the game's own "Load" scene exists the program opens the demo launcher, which the

@@ -1,0 +1,158 @@
+#include "game/scenes/MenuScene.h"
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/io/FileAccess.h"
+#include "engine/loc/Localization.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/ads/AdManager.h"
+#include "game/battle/BattleTemplates.h"
+#include "game/battle/Player.h"
+#include "game/foundation/DontDestroy.h"
+#include "game/foundation/GameAssets.h"
+#include "game/foundation/MyEventSystem.h"
+#include "game/foundation/SoundAssets.h"
+#include "game/items/Inventory.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/ui/MenuManager.h"
+#include "game/ui/MenuScreen.h"
+#include "game/ui/SettingsUI.h"
+#include "game/ui/UIMenu.h"
+
+namespace {
+constexpr Color kSkyTop = Color::FromHex(0x18202e);
+constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
+constexpr Color kHillsFar = Color::FromHex(0x26324a);
+constexpr Color kHillsNear = Color::FromHex(0x2e3b55);
+constexpr Color kGround = Color::FromHex(0x2a2622);
+constexpr Color kGroundEdge = Color::FromHex(0x3a342d);
+constexpr Color kLines = Color::FromHex(0xece8e1);
+constexpr Color kAccent = Color::FromHex(0x2ec4b6);
+constexpr float kGroundTop = -1.0f;
+
+GameObject* At(const char* name, Vector2 at, GameObject* parent = nullptr) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->transform()->SetLocalPosition({at.x, at.y, 0.0f});
+  return o;
+}
+
+void Draw(GameObject* o, std::shared_ptr<Sprite> sprite, Color colour, int order) {
+  o->AddComponent<SpriteRenderer>(std::move(sprite), colour, order);
+}
+
+// Deleting all progress, once confirmed: nothing saved is left and the game starts over
+// through the loading scene.
+void DeleteAllProgress() {
+  SaveSystem::Clear();
+  Prefs::DeleteAll();
+  Inventory::RemoveAllForce();
+  SceneManager::LoadScene(SceneManager::HasScene("Load") ? "Load" : "Menu");
+}
+}  // namespace
+
+void MenuScene::Build() {
+  BattleTemplates::Register();
+  BuildPersistent();
+  BuildServices();
+  GameObject* camera = BuildCamera();
+  BuildStage();
+  BuildFigure();
+  UIMenu* menu = MenuScreen::Build();
+  if (SettingsUI* settings = menu->SettimgsUI.Get()) settings->DeleteAction = DeleteAllProgress;
+  auto* manager = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+  manager->uI = menu;
+  manager->camera = camera->GetComponent<Camera>();
+}
+
+void MenuScene::BuildPersistent() {
+  if (!SaveSystem::IsLoaded && !Device::PersistentDataPath().empty() && FileAccess::Exists(SaveSystem::FilePath())) {
+    SaveSystem::Load(false);
+  }
+  if (DontDestroy::I() != nullptr) return;
+  const std::string language = Device::LanguageCode(Device::Language());
+  Localization::InitializationOperation();
+  Localization::SelectLocale(Localization::FindLocale(language) != nullptr ? language : "en");
+  GameObject* host = GameObject::Create("DontDestroy");
+  host->AddComponent<DontDestroy>();
+  host->AddComponent<SoundAssets>();
+  host->AddComponent<AdManager>();
+}
+
+void MenuScene::BuildServices() {
+  GameObject::Create("EventSystem")->AddComponent<MyEventSystem>();
+  GameObject::Create("GameAssets")->AddComponent<GameAssets>()->Load();
+}
+
+GameObject* MenuScene::BuildCamera() {
+  GameObject* o = GameObject::Create("Main Camera");
+  o->SetTag("MainCamera");
+  o->transform()->SetPosition({0.0f, 0.2f, -10.0f});
+  auto* camera = o->AddComponent<Camera>();
+  camera->orthographicSize = 1.7f;
+  camera->backgroundColor = kSkyTop;
+  return o;
+}
+
+void MenuScene::BuildStage() {
+  GameObject* sky = GameObject::Create("Sky");
+  constexpr int kBands = 10;
+  for (int i = 0; i < kBands; ++i) {
+    const float f = static_cast<float>(i) / (kBands - 1);
+    GameObject* band = At("Band", {0.0f, kGroundTop + 0.2f + 0.42f * static_cast<float>(i)}, sky);
+    Draw(band, Sprite::Rect({12.0f, 0.44f}), Color::Lerp(kSkyHorizon, kSkyTop, f), -100 + i);
+  }
+  GameObject* hills = GameObject::Create("Hills");
+  const float far[][3] = {{-3.4f, 1.8f, 0.8f}, {-0.6f, 2.4f, 0.6f}, {2.2f, 1.9f, 0.9f}, {4.4f, 2.2f, 0.7f}};
+  for (const auto& h : far) {
+    Draw(At("Far", {h[0], kGroundTop}, hills), Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsFar, -80);
+  }
+  const float near[][3] = {{-2.2f, 1.6f, 0.42f}, {1.0f, 2.0f, 0.5f}, {3.6f, 1.5f, 0.45f}};
+  for (const auto& h : near) {
+    Draw(At("Near", {h[0], kGroundTop}, hills), Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsNear, -70);
+  }
+  GameObject* ground = At("Ground", {0.0f, kGroundTop - 1.5f});
+  Draw(ground, Sprite::Rect({14.0f, 3.0f}), kGround, -60);
+  Draw(At("Edge", {0.0f, 1.5f - 0.025f}, ground), Sprite::Rect({14.0f, 0.05f}), kGroundEdge, -59);
+}
+
+GameObject* MenuScene::BuildFigure() {
+  // The same stroke figure as in battle, standing at ease with the weapon lowered; it has no
+  // aim, so it never turns to a target or fires.
+  GameObject* root = At("Player", {-2.2f, kGroundTop});
+  struct Stroke {
+    const char* name;
+    Vector2 joint;
+    float angle, length, width;
+    bool up;
+  };
+  const Stroke strokes[] = {
+      {"LegBack", {0.0f, 0.5f}, -10.0f, 0.5f, 0.055f, false},
+      {"LegFront", {0.0f, 0.5f}, 12.0f, 0.5f, 0.055f, false},
+      {"Chest", {0.0f, 0.5f}, -3.0f, 0.28f, 0.075f, true},
+      {"ArmBack", {0.0f, 0.76f}, 60.0f, 0.3f, 0.05f, false},
+  };
+  for (const Stroke& s : strokes) {
+    GameObject* part = At(s.name, s.joint, root);
+    part->transform()->SetLocalRotation(s.angle);
+    Draw(part, BattleTemplates::Limb(s.width, s.length, s.up), kLines, 50);
+  }
+  GameObject* head = At("Head", {0.02f, 0.9f}, root);
+  Draw(head, BattleTemplates::Dot(0.18f), kLines, 51);
+  Draw(At("Bandana", {-0.005f, 0.035f}, head), Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kAccent, 52);
+  GameObject* arm = At("Arm", {0.0f, 0.76f}, root);
+  arm->transform()->SetLocalRotation(-35.0f);  // the weapon held low, pointing at the ground ahead
+  GameObject* front = At("ArmFront", {0.0f, 0.0f}, arm);
+  front->transform()->SetLocalRotation(88.0f);
+  Draw(front, BattleTemplates::Limb(0.05f, 0.36f, false), kLines, 50);
+  GameObject* hand = At("WeaponPos", {0.36f, 0.0f}, arm);
+  At("Gun", {0.0f, 0.0f}, hand);
+  root->AddComponent<Animator>(AnimationLibrary::LoadController("Player"));
+  root->AddComponent<Player>()->weaponPos = hand;
+  return root;
+}

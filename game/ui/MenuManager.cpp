@@ -1,0 +1,70 @@
+#include "game/ui/MenuManager.h"
+
+#include "engine/core/Console.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Device.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "game/ads/AdManager.h"
+#include "game/battle/Player.h"
+#include "game/foundation/EnumExtentionsBase.h"
+#include "game/foundation/EventKey.h"
+#include "game/foundation/GameAssets.h"
+#include "game/foundation/GameEvents.h"
+#include "game/foundation/MyEventSystem.h"
+#include "game/items/IItem.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryEquipment.h"
+#include "game/items/WeaponItem.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/ui/UIMenu.h"
+
+void MenuManager::OnCreate() {
+  GameAssets::Init();
+  // Without a data folder (some tests) there is no save to read or write: the player is a
+  // returning one with the starting equipment.
+  const bool persistent = !Device::PersistentDataPath().empty();
+  firstStart_ = persistent && SaveSystem::FirstStart();
+  if (!firstStart_ && persistent) SaveSystem::Load(false);
+  if (!Inventory::_equipment) Inventory::SetEquipment(Inventory::StartEquipment());
+  if (UIMenu* menu = uI.Get()) menu->INMenuInit();
+}
+
+void MenuManager::OnStart() {
+  if (firstStart_) {
+    SceneManager::LoadScene("Holdvane");
+  } else if (Random::Value() > 0.5f) {
+    AdManager::FullscreenShow();
+  }
+  const auto equipment = Inventory::_equipment;
+  if (equipment && equipment->Weapon) {
+    UseItem(equipment->Weapon.get());
+  } else {
+    Console::Error("Inventory.GetEquipment()?.Weapon IS Null");
+  }
+  MyEventSystem::TriggerEvent(EventKey::RefreshItems);
+  if (Prefs::HasKey(SaveSystem::TempSaveKey)) {
+    if (UIMenu* menu = uI.Get()) menu->Resime();
+  }
+  if (Camera* c = camera.Get(); c != nullptr && c->aspect() < 1.4f) c->orthographicSize = 3.0f;
+}
+
+void MenuManager::Update() {
+  if (UIMenu* menu = uI.Get()) menu->UIDisplayMenu();
+}
+
+void MenuManager::OnEnable() {
+  GameEvents::OnEquip.Add(this, [this](IItem* item) { UseItem(item); });
+  AdManager::BannerShow();
+}
+
+void MenuManager::OnDisable() {
+  GameEvents::OnEquip.Remove(this);
+  AdManager::HideBanner();
+}
+
+void MenuManager::UseItem(IItem* item) {
+  if (item == nullptr || !EnumExtentionsBase::IsWeapon(item->IType)) return;
+  if (Player* player = Player::I()) player->InstallWeapon(Inventory::GetEquipment());
+}

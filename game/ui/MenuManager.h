@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+class Camera;
+class IItem;
+class UIMenu;
+
+// The main menu scene's manager: reads the save (unless this is the very first start, which
+// goes straight into battle), shows the banner while the menu is open and an interstitial on
+// about half the openings, puts the equipped weapon in the figure's hand, rebuilds the
+// inventory screen and offers to resume an unfinished run.
+class MenuManager : public Component {
+ public:
+  Ref<UIMenu> uI;
+  Ref<Camera> camera;  // the main camera; narrow screens (below 1.4 wide) get a lens of 3
+
+  // Weapons only: the figure in the menu takes the equipped weapon.
+  void UseItem(IItem* item);
+
+ protected:
+  void OnCreate() override;
+  void OnStart() override;
+  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  bool firstStart_ = false;  // the first-start test's answer, asked once
+};

@@ -1,0 +1,226 @@
+#include "game/ui/MenuScreen.h"
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/loc/LocalizedLabel.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiTheme.h"
+#include "game/ui/AcceptPanel.h"
+#include "game/ui/MenuPages.h"
+#include "game/ui/SettingsUI.h"
+#include "game/ui/SoundSlider.h"
+#include "game/ui/UIMenu.h"
+
+#ifndef HOLDVANE_VERSION
+#define HOLDVANE_VERSION "0.0.0"
+#endif
+
+namespace {
+constexpr Color kCoin = Color::FromHex(0xf4c542);
+constexpr Color kCoinRim = Color::FromHex(0xc99a1e);
+constexpr Color kDim = Color::FromHex(0x05070b);
+
+RectTransform* Card(const std::string& name, RectTransform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+  Image* panel = Ui::CreatePanel(name, &parent);
+  panel->rectTransform()->Place(anchor, position, size);
+  return panel->rectTransform();
+}
+
+// A full-screen dark veil that also keeps the pointer from the screen behind it.
+void Veil(RectTransform& parent) {
+  Image* veil = Ui::CreateImage("Dim", &parent, kDim.WithAlpha(0.6f));
+  veil->rectTransform()->Stretch();
+}
+}  // namespace
+
+Text* MenuScreen::Label(const std::string& name, RectTransform& parent, const std::string& entry, float size) {
+  Text* text = Ui::CreateText(name, &parent, "", size, UiTheme::Current().text);
+  auto* label = text->gameObject()->AddComponent<LocalizedLabel>();
+  label->SetReference("UI", entry);
+  return text;
+}
+
+Button* MenuScreen::LabelledButton(const std::string& name, RectTransform& parent, const std::string& entry,
+                                   bool primary) {
+  Button* button = Ui::CreateButton(name, &parent, "", primary);
+  Transform* caption = button->transform()->Find("Text");
+  if (caption != nullptr) caption->gameObject()->AddComponent<LocalizedLabel>()->SetReference("UI", entry);
+  return button;
+}
+
+UIMenu* MenuScreen::Build() {
+  MenuPages::RegisterProperty();
+  RectTransform* canvas = Ui::CreateCanvas("Menu", 10);
+  auto* menu = canvas->gameObject()->AddComponent<UIMenu>();
+  canvas->gameObject()
+      ->AddComponent<Animator>(AnimationLibrary::LoadController("Menu"))
+      ->SetUpdateMode(AnimatorUpdateMode::UnscaledTime);
+  RectTransform* safe = Ui::CreateElement("Safe", canvas);
+  safe->Stretch();
+  safe->gameObject()->AddComponent<SafeArea>();
+  BuildPages(*menu, *safe);
+  BuildTopBar(*menu, *safe);
+  BuildBottomBar(*menu, *safe);
+  BuildResume(*menu, *safe);
+  menu->SettimgsUI = BuildSettings(*safe);
+  return menu;
+}
+
+void MenuScreen::BuildTopBar(UIMenu& menu, RectTransform& root) {
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* coins = Card("Coins", root, {0.0f, 1.0f}, {40.0f, -32.0f}, {360.0f, 104.0f});
+  Image* rim = Ui::CreateImage("CoinIcon", coins, kCoinRim);
+  rim->SetSprite(Sprite::Circle(64.0f));
+  rim->rectTransform()->Place({0.0f, 0.5f}, {24.0f, 0.0f}, {64.0f, 64.0f});
+  Image* face = Ui::CreateImage("Face", rim->rectTransform(), kCoin);
+  face->SetSprite(Sprite::Circle(50.0f));
+  face->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {50.0f, 50.0f});
+  Text* gold = Ui::CreateText("Gold", coins, "0", theme.headerSize, kCoin, TextAnchor::MiddleLeft);
+  gold->SetBold(true);
+  gold->rectTransform()->SetOffsetMin({108.0f, 0.0f});
+  menu.goldText = gold;
+
+  Button* gear = Ui::CreateButton("SettingsBtn", &root, "");
+  gear->GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {-40.0f, -32.0f}, {104.0f, 104.0f});
+  Image* icon = Ui::CreateImage("Icon", gear->GetComponent<RectTransform>(), theme.text);
+  icon->SetSprite(Sprite::Load("Art/Menu/Gear.svg", {64.0f, 64.0f}, 1.0f));
+  icon->SetRaycastTarget(false);
+  icon->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
+  menu.SettingsBtn = gear;
+}
+
+void MenuScreen::BuildPages(UIMenu& menu, RectTransform& root) {
+  RectTransform* pages = Ui::CreateElement("Pages", &root);
+  pages->Stretch();
+  auto* slide = pages->gameObject()->AddComponent<MenuPages>();
+  RectTransform* map = Ui::CreateElement(kMapPage, pages);
+  map->Stretch();
+  BuildMapCard(menu, *map);
+  RectTransform* inventory = Ui::CreateElement(kInventoryPage, pages);
+  inventory->Stretch();
+  slide->mapPage = map;
+  slide->inventoryPage = inventory;
+}
+
+void MenuScreen::BuildMapCard(UIMenu& menu, RectTransform& page) {
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* card = Card("Location", page, {1.0f, 1.0f}, {-40.0f, -168.0f}, {560.0f, 250.0f});
+  Text* title = Label("Name", *card, "MenuLocation", theme.headerSize);
+  title->SetBold(true);
+  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -28.0f}, {500.0f, 72.0f});
+  Text* best = Label("BestStage", *card, "MenuBestStage", theme.bodySize);
+  best->SetColor(theme.textSecondary);
+  best->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 40.0f}, {500.0f, 110.0f});
+  best->SetHorizontalOverflow(Text::Wrap::Wrap);
+  auto* label = best->GetComponent<LocalizedLabel>();
+  label->String().AddArgument("MaxStageValue", &menu, [](const UIMenu& m) { return m.MaxStageValue; });
+  menu.bestStageLabel = label;
+}
+
+void MenuScreen::BuildBottomBar(UIMenu& menu, RectTransform& root) {
+  Button* start = LabelledButton("Start", root, "MenuStart", true);
+  start->GetComponent<RectTransform>()->Place({1.0f, 0.0f}, {-40.0f, 40.0f}, {440.0f, 150.0f});
+  if (Transform* caption = start->transform()->Find("Text")) {
+    caption->gameObject()->GetComponent<Text>()->SetFontSize(UiTheme::Current().titleSize * 0.8f);
+  }
+  menu.Start = start;
+  Button* inventory = LabelledButton("InventoryPanelBtn", root, "MenuInventory", false);
+  inventory->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-150.0f, 40.0f}, {280.0f, 110.0f});
+  menu.InventoryPanelBtn = inventory;
+  Button* map = LabelledButton("MapBtn", root, "MenuMap", false);
+  map->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {150.0f, 40.0f}, {280.0f, 110.0f});
+  menu.MapBtn = map;
+}
+
+void MenuScreen::BuildResume(UIMenu& menu, RectTransform& root) {
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* prompt = Ui::CreateElement("Resume", &root);
+  prompt->Stretch();
+  Veil(*prompt);
+  RectTransform* card = Card("Card", *prompt, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 440.0f});
+  Text* question = Label("Question", *card, "MenuResume", theme.headerSize);
+  question->SetHorizontalOverflow(Text::Wrap::Wrap);
+  question->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 200.0f});
+  Button* accept = LabelledButton("Accept", *card, "MenuResumeAccept", true);
+  accept->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {200.0f, 48.0f}, {360.0f, 120.0f});
+  Button* cancel = LabelledButton("Cencel", *card, "MenuResumeCencel", false);
+  cancel->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-200.0f, 48.0f}, {360.0f, 120.0f});
+  prompt->gameObject()->SetActive(false);
+  menu.resume = prompt->gameObject();
+}
+
+SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* panel = Ui::CreateElement("Settings", &root);
+  panel->Stretch();
+  Veil(*panel);
+  RectTransform* card = Card("Card", *panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 700.0f});
+  Text* title = Label("Title", *card, "SettingsTitle", theme.headerSize);
+  title->SetBold(true);
+  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -32.0f}, {880.0f, 72.0f});
+
+  Text* volumeName = Label("VolumeName", *card, "SettingsVolume", theme.bodySize);
+  volumeName->SetAlignment(TextAnchor::MiddleLeft);
+  volumeName->rectTransform()->Place({0.0f, 1.0f}, {60.0f, -150.0f}, {560.0f, 60.0f});
+  Text* percent = Ui::CreateText("Volume", card, "", theme.bodySize, theme.text, TextAnchor::MiddleRight);
+  percent->rectTransform()->Place({1.0f, 1.0f}, {-60.0f, -150.0f}, {240.0f, 60.0f});
+  Slider* slider = Ui::CreateSlider("Slider", card);
+  slider->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -230.0f}, {840.0f, 96.0f});
+  auto* sound = card->gameObject()->AddComponent<SoundSlider>();
+  sound->Slider = slider;
+  sound->Volume = percent;
+
+  Button* erase = LabelledButton("DeleteSaves", *card, "SettingsDelete", false);
+  erase->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -380.0f}, {560.0f, 110.0f});
+  if (Transform* caption = erase->transform()->Find("Text")) {
+    caption->gameObject()->GetComponent<Text>()->SetColor(theme.negative);
+  }
+  Button* close = LabelledButton("Close", *card, "SettingsClose", true);
+  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 110.0f});
+  Text* version = Ui::CreateText("Version", card, std::string("v") + HOLDVANE_VERSION, theme.smallSize,
+                                 theme.textSecondary, TextAnchor::LowerRight);
+  version->rectTransform()->Place({1.0f, 0.0f}, {-28.0f, 20.0f}, {300.0f, 44.0f});
+
+  auto* settings = panel->gameObject()->AddComponent<SettingsUI>();
+  settings->button = erase;
+  settings->AcceptPanel = BuildDialog(*panel);
+  close->onClick.AddListener([settings] { settings->Show(); }, settings);
+  panel->gameObject()->SetActive(false);
+  return settings;
+}
+
+AcceptPanel* MenuScreen::BuildDialog(RectTransform& root) {
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* dialog = Ui::CreateElement("AcceptPanel", &root);
+  dialog->Stretch();
+  Veil(*dialog);
+  RectTransform* card = Card("Card", *dialog, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 480.0f});
+  Text* question = Ui::CreateText("Label", card, "", theme.bodySize, theme.text);
+  question->SetHorizontalOverflow(Text::Wrap::Wrap);
+  question->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 220.0f});
+  Button* yes = LabelledButton("Yeas", *card, "DialogYes", false);
+  yes->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {200.0f, 48.0f}, {340.0f, 120.0f});
+  if (Transform* caption = yes->transform()->Find("Text")) {
+    caption->gameObject()->GetComponent<Text>()->SetColor(theme.negative);
+  }
+  Text* timer = Ui::CreateText("AcceptTimer", yes->GetComponent<RectTransform>(), "", theme.bodySize,
+                               theme.textSecondary, TextAnchor::MiddleRight);
+  timer->rectTransform()->SetOffsetMax({-28.0f, 0.0f});
+  Button* no = LabelledButton("No", *card, "DialogNo", true);
+  no->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-200.0f, 48.0f}, {340.0f, 120.0f});
+  auto* panel = dialog->gameObject()->AddComponent<AcceptPanel>();
+  panel->Yeas = yes;
+  panel->No = no;
+  panel->Label = question;
+  panel->AcceptTimer = timer;
+  dialog->gameObject()->SetActive(false);
+  return panel;
+}

@@ -1,0 +1,88 @@
+#include "game/ui/UIMenu.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Console.h"
+#include "engine/loc/LocalizedLabel.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/items/Inventory.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/ui/SettingsUI.h"
+
+namespace {
+// The first button named so below the object, depth first.
+Button* ChildButton(GameObject* object, const char* name) {
+  if (object == nullptr) return nullptr;
+  Transform* t = object->transform();
+  for (int i = 0; i < t->childCount(); ++i) {
+    GameObject* child = t->GetChild(i)->gameObject();
+    if (child->name() == name) {
+      if (Button* b = child->GetComponent<Button>()) return b;
+    }
+    if (Button* b = ChildButton(child, name)) return b;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void UIMenu::OnCreate() {
+  if (Button* b = Start.Get()) b->onClick.AddListener([this] { LoadScene("Holdvane"); }, this);
+  if (Button* b = InventoryPanelBtn.Get()) b->onClick.AddListener([this] { ScrollTo("Inventory"); }, this);
+  if (Button* b = MapBtn.Get()) b->onClick.AddListener([this] { ScrollTo("Map"); }, this);
+  if (Button* b = SettingsBtn.Get()) {
+    b->onClick.AddListener(
+        [this] {
+          if (SettingsUI* settings = SettimgsUI.Get()) settings->Show();
+        },
+        this);
+  }
+  if (Button* b = ChildButton(resume.Get(), "Accept")) {
+    b->onClick.AddListener(
+        [this] {
+          if (GameObject* prompt = resume.Get()) prompt->SetActive(false);
+          LoadScene("Holdvane");
+        },
+        this);
+  }
+  if (Button* b = ChildButton(resume.Get(), "Cencel")) {
+    b->onClick.AddListener(
+        [this] {
+          Prefs::DeleteKey(SaveSystem::TempSaveKey);
+          if (GameObject* prompt = resume.Get()) prompt->SetActive(false);
+        },
+        this);
+  }
+}
+
+void UIMenu::INMenuInit() {
+  animator = gameObject()->GetComponent<Animator>();
+  MaxStageValue = SaveSystem::GetMaxStage();
+  if (LocalizedLabel* label = bestStageLabel.Get()) label->RefreshString();
+}
+
+void UIMenu::UIDisplayMenu() {
+  if (Text* gold = goldText.Get()) {
+    const std::string coins = std::to_string(Inventory::GetAllCoins());
+    if (gold->text() != coins) gold->SetText(coins);
+  }
+}
+
+void UIMenu::LoadScene(const std::string& name) { SceneManager::LoadScene(name); }
+
+void UIMenu::ScrollTo(const std::string& trigger) {
+  Animator* a = animator.Get();
+  if (a == nullptr) {
+    Console::Error("UIMenu ScrollTo " + trigger + ": the menu has no animator");
+    return;
+  }
+  // Only the page asked for last counts: a trigger left from a press that moved nothing
+  // must not slide the pages later.
+  a->ResetTrigger(trigger == "Inventory" ? "Map" : "Inventory");
+  if (!a->SetTrigger(trigger)) Console::Error("UIMenu ScrollTo " + trigger + ": the menu's animator has no such page");
+}
+
+void UIMenu::Resime() {
+  if (GameObject* prompt = resume.Get()) prompt->SetActive(true);
+}
