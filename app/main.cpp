@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
   }
   RegisterGame();
   RegisterDemoScenes();
-  // The automatic player starts in the battle until the loading scene exists.
-  const std::string first = options.autoPlay ? "Holdvane" : options.scene.empty() ? FirstSceneName() : options.scene;
+  // The automatic player starts where a player does: a fresh folder goes on to the battle.
+  const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
   if (!SceneManager::HasScene(first)) {
     std::string known;
     for (const std::string& name : SceneManager::RegisteredScenes()) known += (known.empty() ? "" : ", ") + name;

@@ -9,10 +9,12 @@
 #include "engine/core/LogText.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/Device.h"
+#include "engine/prefs/Prefs.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemBounds.h"
 #include "game/items/ItemFabrica.h"
+#include "game/persistence/VersionData.h"
 
 namespace {
 
@@ -282,6 +284,22 @@ void SaveSystem::Clear() {
   readCopy_.reset();  // the player deleted the saves: nothing of them is kept
 }
 
+void SaveSystem::DeleteAllProgress() {
+  Install();
+  Clear();
+  Prefs::DeleteAll();
+  Prefs::Save();  // a failure is reported by the store
+  Inventory::RemoveAllForce();
+  Inventory::LoadCoins(0);
+  Inventory::_equipment.reset();
+  _firstStart = true;
+  maxStage = 0;
+  IsNotFirstEntry = false;
+  Version = 0;
+  // The memory now matches the file (nothing saved): a load has nothing to read.
+  IsLoaded = true;
+}
+
 bool SaveSystem::FirstEntry() {
   Install();
   if (IsNotFirstEntry) {
@@ -290,6 +308,9 @@ bool SaveSystem::FirstEntry() {
   }
   Inventory::StartUp();
   IsNotFirstEntry = true;
+  // Written with the build's version: a save left at 0 would look outdated to the next
+  // start, which would rebuild every item and abandon the run.
+  Version = VersionData::Current().Version;
   Save();
   return _firstStart;
 }

@@ -29,7 +29,8 @@ class SaveSystem {
   static std::string FilePath();
 
   // The first-start test: on a fresh install it sets up the starting inventory, writes
-  // the file and answers true (once per process); otherwise false.
+  // the file with this build's data version (VersionData) and answers true (once per
+  // process); otherwise false.
   static bool FirstStart() { return FirstEntry(); }
   static bool FirstEntry();
 
@@ -43,6 +44,12 @@ class SaveSystem {
   static void Load(bool regenerate);
   // Writes null over the file: the next process starts as a fresh install.
   static void Clear();
+  // Deletes all progress: null over the file, every preference deleted (the run snapshot
+  // and the volume with them) and written, and the whole saved state in memory back to a
+  // fresh install's (no items, no coins, no equipment, best stage 0, not entered before,
+  // version 0), so the next first-start test (the restart through "Load") sets up the
+  // starting inventory again. The caller decides which scene follows.
+  static void DeleteAllProgress();
 
   static int GetMaxStage() { return maxStage; }
   static void SetMaxStage(int stage);

@@ -3,15 +3,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/HoldvaneScene.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/scenes/MenuScene.h"
 
 void RegisterGameScenes() {
   // "Empty" stays for runs that want nothing in the way.
   SceneManager::RegisterScene("Empty", [] { GameObject::Create("Main Camera"); });
+  SceneManager::RegisterScene("Load", LoadingScene::Build);
   SceneManager::RegisterScene("Holdvane", HoldvaneScene::Build);
   SceneManager::RegisterScene("Menu", MenuScene::Build);
 }
 
-// Until the game's own "Load" scene exists the program opens the demo launcher, which the
-// program registers beside these scenes (RegisterDemoScenes).
-std::string FirstSceneName() { return "Demos"; }
+std::string FirstSceneName() { return "Load"; }

@@ -24,7 +24,9 @@
 #include "game/items/ItemTemplates.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/items/ScriptableItem.h"
+#include "game/persistence/LoadSceneManager.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/persistence/VersionData.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -62,6 +64,8 @@ void RegisterGameResets() {
   });
   ProcessReset::Register("IItem", [] { IItem::ResetIdentities(); });
   ProcessReset::Register("SaveSystem", [] { SaveSystem::ResetState(); });
+  ProcessReset::Register("VersionData", [] { VersionData::ResetState(); });
+  ProcessReset::Register("LoadSceneManager", [] { LoadSceneManager::ResetState(); });
   ProcessReset::Register("PlayerStats", [] { PlayerStats::ResetState(); });
   ProcessReset::Register("FrameFunctions", [] { FrameFunctions::ResetState(); });
   ProcessReset::Register("Battle", [] {

@@ -124,9 +124,14 @@ void HoldvaneScene::Build() {
 }
 
 void HoldvaneScene::BuildPersistent() {
-  // Until the loading scene exists a process may start here: it reads the save first, so the
-  // best stage and the inventory are real and the end of a run never overwrites an unread save.
-  // Without a data folder (some tests) there is nothing to read or write.
+  // Opened through "Load" (or a stage reload) the save is read and the host exists.
+  if (DontDestroy::I() != nullptr) {
+    if (!Inventory::_equipment) Inventory::SetEquipment(Inventory::StartEquipment());
+    return;
+  }
+  // The first scene of the process (--scene Holdvane): it reads the save itself, so the
+  // best stage and the inventory are real and the end of a run never overwrites an unread
+  // save. Without a data folder (some tests) there is nothing to read or write.
   if (!SaveSystem::IsLoaded && !Device::PersistentDataPath().empty()) {
     // A fresh install has no file to read: the first-start test makes it.
     if (FileAccess::Exists(SaveSystem::FilePath())) SaveSystem::Load(false);
@@ -134,9 +139,7 @@ void HoldvaneScene::BuildPersistent() {
   }
   // With no save read (no data folder) the player still holds the starting weapon.
   if (!Inventory::_equipment) Inventory::SetEquipment(Inventory::StartEquipment());
-  if (DontDestroy::I() != nullptr) return;
-  // The first scene of the process: until the loading scene picks the language, take the
-  // device's (or --lang), English when it is not one of ours.
+  // The device's language (or --lang), English when it is not one of ours.
   const std::string language = Device::LanguageCode(Device::Language());
   Localization::InitializationOperation();
   Localization::SelectLocale(Localization::FindLocale(language) != nullptr ? language : "en");

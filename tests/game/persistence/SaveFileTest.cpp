@@ -9,6 +9,7 @@
 #include "game/items/ItemFabrica.h"
 #include "game/persistence/SaveJson.h"
 #include "game/persistence/SaveReport.h"
+#include "game/persistence/VersionData.h"
 #include "tests/game/items/ItemFixture.h"
 
 namespace {
@@ -239,6 +240,63 @@ TEST_F(SaveFileTest, FirstStartWritesTheStartingInventoryOnce) {
   EXPECT_EQ(Inventory::GetEquipment()->Weapon, list->front());
   EXPECT_EQ(Inventory::GetEquipment()->Ammo(), InventoryEquipment::StandartAmmo());
   EXPECT_EQ(ReadFile().find("StandartAmmo"), std::string::npos);
+}
+
+// The first save carries the build's data version, so the next start does not take it for an
+// outdated one (which would rebuild every item and abandon the run).
+TEST_F(SaveFileTest, TheFirstSaveCarriesTheBuildsDataVersion) {
+  VersionData::SetCurrent(3);
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::FirstStart());
+  NextProcess();
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::IsLoaded);
+  EXPECT_EQ(SaveSystem::Version, 3);
+}
+
+// Deleting all progress leaves nothing of the old state in memory or on disk: the next
+// first-start test sets up a fresh install, and what it writes holds nothing of before.
+TEST_F(SaveFileTest, DeletingAllProgressResetsTheWholeSavedState) {
+  VersionData::SetCurrent(2);
+  Inventory::StartUp();
+  ItemFabrica::CreateItem(ItemType::Revolver, ItemQuality::rare, 4);
+  Inventory::EquipItem(ItemFabrica::CreateItem(ItemType::ExplosiveAmmo, ItemQuality::common, 1));
+  Inventory::AddCoins(900);
+  SaveSystem::SetMaxStage(12);
+  SaveSystem::IsNotFirstEntry = true;
+  SaveSystem::Version = 2;
+  ASSERT_TRUE(SaveSystem::Save());
+  ASSERT_FALSE(SaveSystem::FirstStart());
+  Prefs::SetString(SaveSystem::TempSaveKey, "{}");
+  Prefs::SetFloat("SoundVolume", 0.3f);
+
+  SaveSystem::DeleteAllProgress();
+  EXPECT_EQ(ReadFile(), "null");
+  EXPECT_FALSE(Prefs::HasKey(SaveSystem::TempSaveKey));
+  EXPECT_FALSE(Prefs::HasKey("SoundVolume"));
+  EXPECT_TRUE(Inventory::GetItemList()->empty());
+  EXPECT_EQ(Inventory::GetAllCoins(), 0);
+  EXPECT_EQ(Inventory::_equipment, nullptr);
+  EXPECT_EQ(SaveSystem::GetMaxStage(), 0);
+  EXPECT_FALSE(SaveSystem::IsNotFirstEntry);
+
+  // The restart through the loading scene: the load has nothing to read, the first-start
+  // test answers true and writes the starting inventory.
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::FirstStart());
+  const auto list = Inventory::GetItemList();
+  ASSERT_EQ(list->size(), 1u);
+  EXPECT_EQ(list->front()->IType, ItemType::Pistol);
+  EXPECT_EQ(Inventory::GetEquipment()->Weapon, list->front());
+  NextProcess();
+  SaveSystem::Load(false);
+  ASSERT_TRUE(SaveSystem::IsLoaded);
+  EXPECT_EQ(Inventory::GetAllCoins(), 0);
+  EXPECT_EQ(SaveSystem::GetMaxStage(), 0);
+  EXPECT_EQ(SaveSystem::Version, 2);
+  ASSERT_EQ(Inventory::GetItemList()->size(), 1u);
+  EXPECT_EQ(Inventory::GetEquipment()->Weapon, Inventory::GetItemList()->front());
+  EXPECT_EQ(Inventory::GetEquipment()->Ammo(), InventoryEquipment::StandartAmmo());
 }
 
 TEST_F(SaveFileTest, RoundTripOfARealFileAndEquipmentByIdentity) {
