@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/UiEvent.h"
+
+class Button;
+class GameObject;
+class IItem;
+class Image;
+class RectTransform;
+class Text;
+class UIStats;
+class itemSlot;
+
+// The item details: picture, name and quality, the stats view, the upgrade price and the
+// equip, fuse, upgrade and close buttons for the item shown. Equip and fuse write the save
+// file at once; a successful upgrade is saved by the inventory.
+class ItemPanel : public Component {
+ public:
+  Ref<Image> ItemImage;
+  Ref<Image> PanelImage;
+  Ref<UIStats> WeaponStats;
+  Ref<Text> Amount;
+  Ref<Text> Name;
+  Ref<Text> Price;
+  Ref<Text> Quality;
+  Ref<Button> Close;
+  Ref<Button> Fuse;
+  Ref<Button> EquipBtn;
+  Ref<Button> Upgrade;
+  Ref<RectTransform> Card;                    // the card that scales in when the panel opens
+  UiEvent<> OnEquip;                          // after an item was equipped
+  UiEvent<bool> OnShow;                       // true when the panel is enabled, false when it is disabled
+  float MergeAmount = 0.0f;                   // copies a fuse of the shown stack makes
+  static inline std::shared_ptr<IItem> Item;  // the item last passed to ShowItemPanel
+  Ref<GameObject> _chekerFuse;
+  Ref<GameObject> _chekerUpgrade;
+
+  static int UpgradePrice(const IItem& item);
+
+  void ShowItemPanel(std::shared_ptr<IItem> item, itemSlot* slot);
+  void CloseItemPanel();
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void Fill(const std::shared_ptr<IItem>& item, itemSlot* slot);
+  void BindEquip(const std::shared_ptr<IItem>& item);
+  void BindFuse(const std::shared_ptr<IItem>& item, itemSlot* slot);
+  void BindUpgrade(const std::shared_ptr<IItem>& item);
+  void OnUpgradeClick(const std::shared_ptr<IItem>& item);
+  // Green when the item can be upgraded at its price, grey otherwise.
+  void PriceColor(const IItem& item);
+  // The upgrade marker, made on first need, shown exactly when the upgrade is possible.
+  void UpgradeMarker(const IItem& item);
+  // A copy of the attention marker at the top-right corner of the button.
+  static GameObject* MakeMarker(Button* button);
+};

@@ -1,0 +1,164 @@
+#include "game/ui/UIStats.h"
+
+#include <fmt/format.h>
+
+#include "engine/loc/LocalizedLabel.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/foundation/Extensions.h"
+#include "game/foundation/GameAssets.h"
+#include "game/foundation/LocalisationExt.h"
+#include "game/items/AmmoItem.h"
+#include "game/items/EnumExtentions.h"
+#include "game/items/FeatureExtentions.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryEquipment.h"
+#include "game/items/WeaponItem.h"
+
+namespace {
+const Color kUpgradeGreen{0.0f, 1.0f, 0.0f, 1.0f};
+
+// A stat number as the details show it: up to seven significant digits, no trailing zeros.
+std::string Number(float value) { return fmt::format("{:.7g}", value); }
+}  // namespace
+
+void UIStats::OnCreate() {
+  if (Toggle* toggle = _showStatsToggle.Get()) {
+    toggle->SetIsOn(false);
+    toggle->onValueChanged.AddListener(
+        [this](bool on) {
+          _allStats = on;
+          Init();
+        },
+        this);
+  }
+}
+
+void UIStats::Show(std::shared_ptr<IItem> item) {
+  _item = std::move(item);
+  Init();
+  gameObject()->SetActive(true);
+}
+
+void UIStats::Hide() { gameObject()->SetActive(false); }
+
+void UIStats::MakePools() {
+  if (poolsMade_) return;
+  poolsMade_ = true;
+  RectTransform* root = _root.Get();
+  RectTransform* featuresRoot = _featuresRoot.Get();
+  _pool = Pool<StatUIView>(_slotPrefab, root != nullptr ? root->transform() : transform(), 3);
+  _featurepool = Pool<ImageText>(_featurePrefab, featuresRoot != nullptr ? featuresRoot->transform() : transform(), 2);
+}
+
+void UIStats::Init() {
+  MakePools();
+  _pool.ReturnAll();
+  _featurepool.ReturnAll();
+  if (GameObject* root = _discriptionRoot.Get()) root->SetActive(false);
+  if (!_item) return;
+  if (std::dynamic_pointer_cast<WeaponItem>(_item)) {
+    WeaponLines();
+  } else if (std::dynamic_pointer_cast<AmmoItem>(_item)) {
+    AmmoLines();
+  }
+}
+
+void UIStats::WeaponLines() {
+  const auto weapon = std::dynamic_pointer_cast<WeaponItem>(_item);
+  const WeaponStats& stats = weapon->GetStats();
+  ShowStat(0, LocaliseItemStatKeys::LvL, fmt::format("{0}/{1}", weapon->lvl, weapon->MaxLvl));
+  const std::string g = Extensions::InColor(fmt::format("{0}", stats.UpgradeAdd), kUpgradeGreen);
+  // No time between shots has no rate to show.
+  const std::string rate = stats.shotReload > 0.0f ? fmt::format("{:.1f}", 1.0f / stats.shotReload) : "—";
+  if (_allStats) {
+    ShowStat(1, LocaliseItemStatKeys::DamageMax, fmt::format("{0}({1})", stats.MaxDamage, g));
+    ShowStat(2, LocaliseItemStatKeys::DamageMin, fmt::format("{0}({1})", stats.MinDamage, g));
+    ShowStat(3, LocaliseItemStatKeys::Magazine, fmt::format("{0}", stats.bulletCount));
+    ShowStat(4, LocaliseItemStatKeys::ReloadTime, Number(stats.ReloadTime));
+    ShowStat(5, LocaliseItemStatKeys::Rateoffire, rate);
+    ShowStat(6, LocaliseItemStatKeys::CriticalC, Number(stats.criticalСhance * 100.0f) + "%");
+    const float critDamage = stats.criticalDamage > 0.0f ? stats.criticalDamage * 100.0f : 0.0f;
+    ShowStat(7, LocaliseItemStatKeys::CriticalD, Number(critDamage) + "%");
+  } else {
+    ShowStat(1, LocaliseItemStatKeys::Damage, fmt::format("{0}({1})", stats.MaxDamage, g));
+    ShowStat(2, LocaliseItemStatKeys::Magazine, fmt::format("{0}", stats.bulletCount));
+    ShowStat(3, LocaliseItemStatKeys::Rateoffire, rate);
+  }
+  ShowFeatures(stats);
+}
+
+void UIStats::AmmoLines() {
+  const auto ammo = std::dynamic_pointer_cast<AmmoItem>(_item);
+  const AmmoStats& stats = ammo->GetStats();
+  ShowStat(0, LocaliseItemStatKeys::LvL, fmt::format("{0}/{1}", ammo->lvl, ammo->MaxLvl));
+  std::string count = "∞";
+  if (!stats.Infinite) {
+    const auto& weapon = Inventory::GetEquipment()->Weapon;
+    const int magazine = weapon ? weapon->GetStats().bulletCount : 0;
+    count = fmt::format("{0}", stats.Count * magazine);
+  }
+  ShowStat(1, LocaliseItemStatKeys::Count, count);
+  if (_allStats) {
+    const auto upgrade = static_cast<float>(stats.UpgradeAdd);
+    ShowStat(2, LocaliseItemStatKeys::CriticalC, stats.CritChanceBonus, upgrade);
+    ShowStat(3, LocaliseItemStatKeys::CriticalD, stats.CritDamageBonus, upgrade);
+    ShowStat(4, LocaliseItemStatKeys::Damage, stats.DamageBonus, upgrade);
+  } else if (GameObject* root = _discriptionRoot.Get()) {
+    if (LocalizedLabel* label = _discription.Get()) label->SetEntry(LocalisationExt::GetDiscriptionsKey(ammo->IType));
+    root->SetActive(true);
+    root->transform()->SetAsLastSibling();
+  }
+  ShowFeatures(stats);
+}
+
+void UIStats::ShowStat(int /*index*/, LocaliseItemStatKeys key, const std::string& data) {
+  if (data.empty() || data == "0") return;
+  StatUIView* line = _pool.GetFromPool();
+  if (line == nullptr) return;
+  line->transform()->SetAsLastSibling();
+  line->Show(Set(key), data);
+}
+
+void UIStats::ShowStat(int v, LocaliseItemStatKeys key, float value, float upgrade) {
+  if (value <= 0.0f) return;
+  ShowStat(v, key, fmt::format("{0}({1})", Number(value), Number(upgrade)));
+}
+
+void UIStats::ShowFeatures(const IStats& stats) {
+  GameAssets* assets = GameAssets::Instance.Get();
+  const Color gold = assets != nullptr ? assets->MainGold : GameAssets{}.MainGold;
+  const Color lockColor = assets != nullptr ? assets->LockColor : GameAssets{}.LockColor;
+  const auto& unlocked = _item->AvailableFeatures;
+  for (std::size_t i = 0; i < unlocked.size(); ++i) {
+    const FeaturesData& slot = unlocked[i];
+    ImageText* line = _featurepool.GetFromPool();
+    if (line == nullptr) continue;
+    line->Show(LocalisationExt::GeLocalizedtStringName(slot.Type, "Global") + " " +
+                   FeatureExtentions::GetStringValue(slot.Type, slot, stats),
+               nullptr);
+    line->SetTextColor(gold);
+    line->SetActiveImage(false);
+    line->transform()->SetSiblingIndex(static_cast<int>(i));
+  }
+  // An item with every slot unlocked has no locked line to show.
+  if (_item->NextFeatures.empty()) return;
+  const FeaturesData& next = _item->NextFeatures.front();
+  ImageText* line = _featurepool.GetFromPool();
+  if (line == nullptr) return;
+  const std::string quality = Extensions::InColor(LocalisationExt::GetLoclisedStringName(next.ReqiredQuality),
+                                                  EnumExtentions::GetColor(next.ReqiredQuality));
+  line->Show(LocalisationExt::GeLocalizedtStringName(next.Type, "Global") + " (" + quality + " " +
+                 LocalisationExt::GetLoclisedStringName(LocalisedConstants::Unlock) + ") " +
+                 FeatureExtentions::GetStringValue(next.Type, next, stats),
+             nullptr);
+  line->SetTextColor(lockColor);
+  line->SetActiveImage(true);
+  line->transform()->SetAsLastSibling();
+}
+
+std::string UIStats::Set(LocaliseItemStatKeys keys) { return LocalisationExt::GetLoclisedStringName(keys); }
