@@ -27,6 +27,8 @@
 
 namespace {
 constexpr float kInset = 24.0f;
+constexpr float kMenuTop = 150.0f;     // the coins and the gear
+constexpr float kMenuBottom = 134.0f;  // Start, the page buttons and the banner
 constexpr float kEquipmentWidth = 420.0f;
 constexpr float kTabBarHeight = 112.0f;
 constexpr float kCell = 200.0f;
@@ -55,12 +57,18 @@ UIInventory* InventoryScreen::Build(RectTransform* page) {
   RegisterTemplates();
   RectTransform* root = Ui::CreateElement("Inventory", page);
   root->Stretch();
+  // Clear of the menu's top bar and of its buttons along the bottom.
+  root->SetOffsetMin({0.0f, kMenuBottom});
+  root->SetOffsetMax({0.0f, -kMenuTop});
   auto* screen = root->gameObject()->AddComponent<UIInventory>();
   screen->PlayerPanel = BuildEquipment(root);
   screen->MainPanel = BuildMain(root, *screen);
   screen->itemSlotTemplate = [](RectTransform* parent) { return BuildSlot(parent, false); };
   screen->AmmoSlotTemplate = [](RectTransform* parent) { return BuildSlot(parent, true); };
-  screen->itemPanel = ItemDetailsScreen::Build(root);
+  // The details cover the whole screen, over the menu's bars too.
+  RectTransform* canvas = page;
+  while (canvas->parentRect() != nullptr) canvas = canvas->parentRect();
+  screen->itemPanel = ItemDetailsScreen::Build(canvas);
   return screen;
 }
 

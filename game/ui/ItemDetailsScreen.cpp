@@ -25,9 +25,11 @@ constexpr float kCardWidth = 1380.0f;
 constexpr float kLeftWidth = 460.0f;
 constexpr float kPad = 36.0f;
 constexpr float kRightX = kPad + kLeftWidth + 44.0f;
-constexpr float kLineHeight = 42.0f;
+constexpr float kLineHeight = 38.0f;
 constexpr float kButtonsHeight = 116.0f;
 constexpr float kHeaderSize = 40.0f;
+constexpr float kMarginTop = 40.0f;
+constexpr float kMarginBottom = 170.0f;  // clear of the banner along the bottom
 
 // A column that stacks its children and grows to fit them.
 RectTransform* Column(const char* name, RectTransform* parent, float spacing) {
@@ -61,13 +63,15 @@ Button* ActionButton(const char* name, RectTransform* parent, const char* entry,
 ItemPanel* ItemDetailsScreen::Build(RectTransform* page) {
   RectTransform* root = Ui::CreateElement("ItemPanel", page);
   root->Stretch();
-  Image* dim = Ui::CreateImage("Dim", root, InventoryLook::kDark.WithAlpha(0.55f));
+  Image* dim = Ui::CreateImage("Dim", root, InventoryLook::kDark.WithAlpha(0.7f));
   dim->rectTransform()->Stretch(-4000.0f);
   Image* card = Ui::CreatePanel("Card", root);
   RectTransform* rect = card->rectTransform();
   rect->SetAnchors({0.5f, 0.0f}, {0.5f, 1.0f});
-  rect->SetSizeDelta({kCardWidth, -48.0f});
-  rect->SetAnchoredPosition({0.0f, 0.0f});
+  rect->SetPivot({0.5f, 0.0f});
+  rect->SetSizeDelta({kCardWidth, -(kMarginTop + kMarginBottom)});
+  rect->SetAnchoredPosition({0.0f, kMarginBottom});
+  card->SetColor(card->color().WithAlpha(1.0f));  // nothing of the menu shows through
   auto* panel = root->gameObject()->AddComponent<ItemPanel>();
   panel->Card = rect;
   BuildPicture(rect, *panel);
@@ -141,7 +145,7 @@ UIStats* ItemDetailsScreen::BuildStats(RectTransform* card) {
   Text* features = InventoryLook::LocText("FeaturesHeader", lines, "Feature", kHeaderSize, theme.text,
                                           TextAnchor::MiddleLeft, "Global");
   features->SetBold(true);
-  FixedHeight(features->rectTransform(), 60.0f);
+  FixedHeight(features->rectTransform(), 54.0f);
   RectTransform* featureRoot = Column("Features", lines, 0.0f);
   stats->_featuresRoot = featureRoot;
   stats->_slotPrefab = PoolPrefab<StatUIView>(
@@ -209,7 +213,7 @@ Button* ItemDetailsScreen::BuildClose(RectTransform* card) {
   const UiTheme& theme = UiTheme::Current();
   Button* close = Ui::CreateButton("Close", card, "✕");
   auto* rect = close->gameObject()->GetComponent<RectTransform>();
-  rect->Place({1.0f, 1.0f}, {28.0f, 28.0f}, {theme.touchTarget, theme.touchTarget});
+  rect->Place({1.0f, 1.0f}, {-16.0f, -16.0f}, {theme.touchTarget, theme.touchTarget});
   close->gameObject()->GetComponent<Image>()->SetCornerRadius(theme.touchTarget * 0.5f);
   return close;
 }

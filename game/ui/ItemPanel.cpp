@@ -97,6 +97,7 @@ void ItemPanel::Fill(const std::shared_ptr<IItem>& item, itemSlot* slot) {
     BindFuse(item, slot);
     BindUpgrade(item);
   }
+  transform()->SetAsLastSibling();  // over everything else on the canvas
   gameObject()->SetActive(true);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
 #include "game/ui/AcceptPanel.h"
+#include "game/ui/InventoryScreen.h"
 #include "game/ui/MenuPages.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/SoundSlider.h"
@@ -106,6 +107,7 @@ void MenuScreen::BuildPages(UIMenu& menu, RectTransform& root) {
   BuildMapCard(menu, *map);
   RectTransform* inventory = Ui::CreateElement(kInventoryPage, pages);
   inventory->Stretch();
+  InventoryScreen::Build(inventory);
   slide->mapPage = map;
   slide->inventoryPage = inventory;
 }
