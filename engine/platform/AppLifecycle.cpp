@@ -13,6 +13,11 @@ Handlers& Listeners() {
   static auto* handlers = new Handlers(SignalChanges::RemovalsAtOnce);
   return *handlers;
 }
+using FocusHandlers = Signal<>;
+FocusHandlers& FocusListeners() {
+  static auto* handlers = new FocusHandlers(SignalChanges::RemovalsAtOnce);
+  return *handlers;
+}
 }  // namespace
 
 int AppLifecycle::Subscribe(Handler handler) { return static_cast<int>(Listeners().Connect(std::move(handler))); }
@@ -26,3 +31,13 @@ void AppLifecycle::SetHidden(bool hidden) {
   hidden_ = hidden;
   Listeners().Invoke(hidden);
 }
+
+int AppLifecycle::SubscribeFocusLost(std::function<void()> handler) {
+  return static_cast<int>(FocusListeners().Connect(std::move(handler)));
+}
+
+void AppLifecycle::UnsubscribeFocusLost(int id) {
+  if (id > 0) FocusListeners().Disconnect(static_cast<FocusHandlers::Connection>(id));
+}
+
+void AppLifecycle::ReportFocusLost() { FocusListeners().Invoke(); }

@@ -17,6 +17,12 @@ class AppLifecycle {
   // The platform reports a change; a repeat of the current state calls nobody.
   static void SetHidden(bool hidden);
 
+  // The program's window lost the keyboard focus (another window came forward); games pause
+  // there. Handlers run at once inside the platform's event.
+  static int SubscribeFocusLost(std::function<void()> handler);
+  static void UnsubscribeFocusLost(int id);
+  static void ReportFocusLost();
+
  private:
   static inline bool hidden_ = false;
 };

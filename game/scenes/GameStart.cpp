@@ -28,6 +28,7 @@
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VersionData.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/UI.h"
 
 namespace {
 // The game's static holders and caches. The per-kind asset caches (CashEny) register
@@ -44,6 +45,7 @@ void RegisterGameResets() {
     GameEvents::OnEnemyTakeDamage.Clear();
   });
   ProcessReset::Register("Log", [] { Log::SetSink(nullptr); });
+  ProcessReset::Register("UI", [] { UI::NextSc.clear(); });
   ProcessReset::Register("UpdateTimerTime", [] { UpdateTimerTime::Reset(); });
   ProcessReset::Register("PoolObjects", [] {
     PoolObjects::instance = nullptr;

@@ -19,11 +19,6 @@
 #include "engine/resources/DataReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Ui.h"
-#include "engine/ui/UiTheme.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/BattleFeatures.h"
 #include "game/battle/BattleTemplates.h"
@@ -45,7 +40,7 @@
 #include "game/foundation/SoundAssets.h"
 #include "game/items/Inventory.h"
 #include "game/persistence/SaveSystem.h"
-#include "game/ui/UI.h"
+#include "game/ui/BattleHudBuilder.h"
 
 namespace {
 constexpr int kGroundLayer = 8;
@@ -302,39 +297,4 @@ void HoldvaneScene::BuildSpawner(DataReader& data, HoldvaneGameManager& manager)
   manager.enemySpawner = spawner;
 }
 
-void HoldvaneScene::BuildHud(HoldvaneGameManager& manager) {
-  const UiTheme& theme = UiTheme::Current();
-  RectTransform* canvas = Ui::CreateCanvas("UI", 0);
-  auto* hud = canvas->gameObject()->AddComponent<UI>();
-  auto label = [&](const char* name, Vector2 anchor, Vector2 position, float size, TextAnchor align) {
-    Text* t = Ui::CreateText(name, canvas, "", size, theme.text, align);
-    RectTransform* rt = t->rectTransform();
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot(anchor);
-    rt->SetAnchoredPosition(position);
-    rt->SetSizeDelta({700.0f, 70.0f});
-    return t;
-  };
-  hud->gold = label("Gold", {0.0f, 1.0f}, {48.0f, -32.0f}, theme.headerSize, TextAnchor::MiddleLeft);
-  hud->stage = label("Stage", {0.5f, 1.0f}, {0.0f, -24.0f}, theme.headerSize, TextAnchor::MiddleCenter);
-  hud->enemies = label("Enemies", {0.5f, 1.0f}, {0.0f, -92.0f}, theme.bodySize, TextAnchor::MiddleCenter);
-  hud->wall = label("WallHP", {0.0f, 1.0f}, {48.0f, -100.0f}, theme.bodySize, TextAnchor::MiddleLeft);
-  hud->notice = label("Notice", {0.5f, 0.5f}, {0.0f, 120.0f}, theme.headerSize, TextAnchor::MiddleCenter);
-  Button* next = Ui::CreateButton("NEXT", canvas, "NEXT", true);
-  RectTransform* rt = next->GetComponent<RectTransform>();
-  rt->SetAnchors({1.0f, 0.5f}, {1.0f, 0.5f});
-  rt->SetPivot({1.0f, 0.5f});
-  rt->SetAnchoredPosition({-60.0f, 0.0f});
-  rt->SetSizeDelta({300.0f, 130.0f});
-  next->gameObject()->SetActive(false);
-  hud->NEXT = next;
-  Button* close = Ui::CreateButton("AwakeClose", canvas, "NO THANKS", true);
-  RectTransform* closeRt = close->GetComponent<RectTransform>();
-  closeRt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  closeRt->SetPivot({0.5f, 0.5f});
-  closeRt->SetAnchoredPosition({0.0f, 20.0f});
-  closeRt->SetSizeDelta({360.0f, 110.0f});
-  close->gameObject()->SetActive(false);
-  hud->AwakeClose = close;
-  manager.uI = hud;
-}
+void HoldvaneScene::BuildHud(HoldvaneGameManager& manager) { BattleHudBuilder::Build(manager); }

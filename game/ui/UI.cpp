@@ -2,70 +2,76 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Console.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/loc/TextFormat.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/Player.h"
+#include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/EventKey.h"
+#include "game/foundation/GameEvents.h"
 #include "game/foundation/LocalisationExt.h"
+#include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
 #include "game/items/EnumExtentions.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/ui/Pause.h"
+#include "game/ui/ProgressBar.h"
 
-void UI::INLocationInit() {}
+namespace {
+constexpr float kWallBarAbove = 0.22f;  // world units between the barricade's top and the bar
+constexpr float kWallTop = 0.84f;       // the barricade's height above its foot, world units
 
-void UI::UIDisplayed() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
-  if (gm == nullptr) return;
-  if (Text* t = gold.Get()) t->SetText(std::to_string(gm->GetGold()));
-  if (Text* t = stage.Get()) {
-    t->SetText(TextFormat::Format(LocalisationExt::GetLocalizedString("StageLabel", "UI"), {gm->CurrentStage}));
-  }
-  if (Text* t = enemies.Get()) t->SetText(std::to_string(std::max(0, EnemySpawner::DisplayedEnemyCount)));
-  if (Text* t = wall.Get()) {
-    ::Wall* w = gm->GetWall();
-    t->SetText(w != nullptr ? std::to_string(w->GetHp()) + "/" + std::to_string(w->GetMaxHP()) : std::string());
-  }
+// A world point in the canvases' space: screen pixels with y upwards.
+Vector2 ToCanvas(const Camera& camera, Vector2 world) {
+  const Vector3 s = camera.WorldToScreenPoint({world.x, world.y, 0.0f});
+  return {s.x, static_cast<float>(camera.pixelHeight()) - s.y};
+}
+}  // namespace
+
+float UI::DamageScale(int n, bool crit, int minDamage, int maxDamage) {
+  if (crit) return 2.0f;
+  // Equal bounds leave no range to place the hit in: every normal hit reads the same.
+  if (maxDamage == minDamage) return 1.0f;
+  const float t = std::clamp(static_cast<float>(n - minDamage) / static_cast<float>(maxDamage - minDamage), 0.0f, 1.0f);
+  return 1.0f + 0.5f * t;
 }
 
-void UI::DefBarSetHP(float fraction) { barValue = std::clamp(fraction, 0.0f, 1.0f); }
-
-void UI::NextLvlBtn() {
-  DontDestroy* host = DontDestroy::I();
-  if (host == nullptr) {
-    Console::Warning("No DontDestroy object to reload the battle on; the stage does not change");
-    return;
-  }
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->SaveBeforeReload();
-  Next(false);
-  host->StartRoutine(LoadNext());
+std::string UI::DamageText(float damage, bool crit) {
+  const int n = static_cast<int>(std::floor(damage));
+  return std::to_string(n) + (crit ? "!" : "");
 }
 
-Routine UI::LoadNext() {
-  const std::string nextScene = SceneManager::ActiveSceneName();
-  const Scene previous = SceneManager::GetActiveScene();
-  SceneManager::SetActiveScene(SceneManager::CreateScene("LoadNext"));
-  AsyncOperation operation = SceneManager::UnloadSceneAsync(previous);
-  while (!operation.isDone()) co_await NextFrame();
-  SceneManager::LoadScene(nextScene);
-}
-
-void UI::OnEnable() {
-  MyEventSystem::StartListening(EventKey::StageComplete, this, &UI::OnStageComplete);
-  MyEventSystem::StartListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
-  MyEventSystem::StartListening(EventKey::HideEventPanel, this, &UI::OnHideEventPanel);
-  MyEventSystem::StartListening(EventKey::AttackWall, this, &UI::OnAttackWall);
-  UIDisplayed();
+void UI::INLocationInit() {
+  if (animator.Get() == nullptr) animator = gameObject()->GetComponent<Animator>();
 }
 
 void UI::OnCreate() {
+  Transform* root = transform();
+  DamageInfoPool = Pool<Text>(DamageInfo, root, 0);
+  if (Toggle* t = AutoAim.Get()) t->SetIsOnWithoutNotify(HoldvaneGameManager::AutoShooting);
   if (Button* b = NEXT.Get()) b->onClick.AddListener([this] { NextLvlBtn(); }, this);
   if (Button* b = AwakeClose.Get()) {
     b->onClick.AddListener(
@@ -75,21 +81,248 @@ void UI::OnCreate() {
         },
         this);
   }
+  // A new player learns to shoot first: the hint shows until the first shot.
+  if (GameObject* hint = Hint.Get()) {
+    hintWatch_ = SaveSystem::GetMaxStage() <= 1;
+    hint->SetActive(hintWatch_);
+  }
 }
 
-void UI::OnDisable() {
-  MyEventSystem::StopListening(EventKey::StageComplete, this, &UI::OnStageComplete);
-  MyEventSystem::StopListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
-  MyEventSystem::StopListening(EventKey::HideEventPanel, this, &UI::OnHideEventPanel);
-  MyEventSystem::StopListening(EventKey::AttackWall, this, &UI::OnAttackWall);
-}
-
-void UI::OnAttackWall(int /*damage*/) {
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get(); gm != nullptr && gm->GetWall() != nullptr) {
-    barValue = gm->GetWall()->GetPercentHP();
+void UI::OnEnable() {
+  GameEvents::OnEnemyTakeDamage.Add(this, [this](const HitEventArgs& ev) { OnEnemyTakeDamage(ev); });
+  MyEventSystem::StartListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
+  MyEventSystem::StartListening(EventKey::HideEventPanel, this, &UI::OnHideEventPanel);
+  MyEventSystem::StartListening(EventKey::StageComplete, this, &UI::OnStageComplete);
+  MyEventSystem::StartListening(EventKey::AttackWall, this, &UI::OnAttackWall);
+  if (Button* b = PauseBtn.Get()) b->onClick.AddListener([this] { OnPauseButton(); }, this);
+  if (Toggle* t = AutoAim.Get()) t->onValueChanged.AddListener([this](bool on) { OnAutoAim(on); }, this);
+  // A battle left for another window, or hidden, waits in the pause panel.
+  auto away = [this] {
+    if (Pause* p = PausePanel.Get(); p != nullptr && !p->Shown() && CanPause()) p->Open();
+  };
+  lifecycle_ = AppLifecycle::Subscribe([away](bool hidden) {
+    if (hidden) away();
+  });
+  focus_ = AppLifecycle::SubscribeFocusLost(away);
+  if (hintWatch_) {
+    if (Player* p = Player::I(); p != nullptr && p->_playerAIM.Get() != nullptr) {
+      p->_playerAIM->OnShoot.Add(this, [this](const PlayerAIM::OnShootEventArgs&) { OnFired(); });
+    }
   }
   UIDisplayed();
 }
+
+void UI::OnDisable() {
+  GameEvents::OnEnemyTakeDamage.Remove(this);
+  MyEventSystem::StopListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
+  MyEventSystem::StopListening(EventKey::HideEventPanel, this, &UI::OnHideEventPanel);
+  MyEventSystem::StopListening(EventKey::StageComplete, this, &UI::OnStageComplete);
+  MyEventSystem::StopListening(EventKey::AttackWall, this, &UI::OnAttackWall);
+  if (Button* b = PauseBtn.Get()) b->onClick.RemoveAllListeners();
+  if (Toggle* t = AutoAim.Get()) t->onValueChanged.RemoveAllListeners();
+  AppLifecycle::Unsubscribe(lifecycle_);
+  AppLifecycle::UnsubscribeFocusLost(focus_);
+  lifecycle_ = focus_ = 0;
+  if (Player* p = Player::I(); p != nullptr && p->_playerAIM.Get() != nullptr) p->_playerAIM->OnShoot.Remove(this);
+}
+
+void UI::UIDisplayed() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (Text* t = goldText.Get()) t->SetText(gm != nullptr ? std::to_string(gm->GetGold()) : std::string());
+  if (gm == nullptr) return;
+  if (Text* t = enemyAmount.Get()) t->SetText(std::to_string(std::max(0, EnemySpawner::DisplayedEnemyCount)));
+  CurrentStage = gm->CurrentStage;
+  RefreshWallLabel();
+  if (Text* t = stringEvent.Get()) {
+    t->SetText(TextFormat::Format(LocalisationExt::GetLocalizedString("StageLabel", "UI"), {CurrentStage}));
+  }
+  EnemySpawner* spawner = gm->enemySpawner.Get();
+  if (!bannerShown_ && spawner != nullptr && spawner->bossStage) {
+    bannerShown_ = true;
+    StartRoutine(ShowBossBanner());
+  }
+}
+
+void UI::RefreshWallLabel() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  ::Wall* wall = gm != nullptr ? gm->GetWall() : nullptr;
+  if (Text* t = BarriHPAmount.Get(); t != nullptr && wall != nullptr) t->SetText(std::to_string(wall->GetHp()));
+}
+
+void UI::SetWallBar(float fraction) {
+  if (ProgressBar* bar = Bar.Get()) bar->value = fraction;
+  RefreshWallLabel();
+}
+
+void UI::OnAttackWall(int /*damage*/) {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  ::Wall* wall = gm != nullptr ? gm->GetWall() : nullptr;
+  if (wall == nullptr) return;
+  const float fraction = wall->GetPercentHP();
+  Log::Info(std::to_string(fraction));
+  SetWallBar(fraction);
+}
+
+void UI::DefBarSetHP(float fraction) { StartRoutine(BarReset(fraction)); }
+
+Routine UI::BarReset(float fraction) {
+  ProgressBar* bar = Bar.Get();
+  if (bar == nullptr) co_return;
+  const Color decline = bar->colorGlowDecline;
+  bar->colorGlowDecline = bar->colorGlowFill;
+  SetWallBar(0.9f);
+  co_await WaitSeconds(0.1);
+  if (ProgressBar* live = Bar.Get()) live->colorGlowDecline = decline;
+  SetWallBar(fraction);
+}
+
+void UI::OnEnemyTakeDamage(const HitEventArgs& ev) {
+  if (!ev.isNeedShowInfo) return;
+  Camera* camera = Camera::main();
+  Text* label = DamageInfoPool.GetFromPool();
+  if (label == nullptr || camera == nullptr) {
+    if (label != nullptr) DamageInfoPool.Return(label);
+    return;
+  }
+  const int n = static_cast<int>(std::floor(ev.Damage));
+  Transform* t = label->transform();
+  const Vector2 at = ToCanvas(*camera, ev.Pos);
+  t->SetPosition({at.x, at.y, 0.0f});
+  const float r = Random::Range(-0.5f, 0.5f);
+  Vector2 d{ev.Pos.x + r, ev.Pos.y + 1.0f};
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  d = length > 0.00001f ? Vector2{d.x / length, d.y / length} : Vector2{0.0f, 0.0f};
+  const float rise = ev.IsCrit ? 2.0f : 1.5f;
+  const float h = ToCanvas(*camera, {ev.Pos.x + rise * d.x, ev.Pos.y + rise * d.y}).y;
+  label->SetColor(ev.IsCrit ? Color(1.0f, 0.0f, 0.0f, 1.0f) : Color(1.0f, 1.0f, 1.0f, 1.0f));
+  t->SetLocalScale({1.0f, 1.0f, 1.0f});
+  const float scale = DamageScale(n, ev.IsCrit, PlayerStats::MinDamage, PlayerStats::MaxDamage);
+  Tweens::Scale(t, scale, 0.2f).SetEase(Ease::Linear);
+  const bool crit = ev.IsCrit;
+  const Ref<Text> ref(label);
+  Tweens::MoveY(t, h, 0.2f).SetEase(Ease::InSine).OnComplete([this, ref, crit] { Fade(ref.Get(), crit); });
+  label->SetText(DamageText(ev.Damage, ev.IsCrit));
+}
+
+void UI::Fade(Text* label, bool crit) {
+  if (label == nullptr) return;
+  const float seconds = crit ? 1.2f : 0.6f;
+  const Color c = label->color();
+  Tweens::ColorTo(label, c.WithAlpha(0.0f), seconds);
+  const Ref<Text> ref(label);
+  Tweens::Scale(label->transform(), 0.0f, seconds).OnComplete([this, ref] {
+    Text* done = ref.Get();
+    if (done == nullptr) return;
+    done->SetColor(Color(1.0f, 1.0f, 1.0f, 1.0f));
+    done->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    DamageInfoPool.Return(done);
+  });
+}
+
+void UI::OnAutoAim(bool on) { HoldvaneGameManager::AutoShooting = on; }
+
+void UI::NextLvlBtn() {
+  // A second press, or a press after the automatic advance, would reload "LoadNext" itself.
+  if (ChangingStage()) return;
+  DontDestroy* host = DontDestroy::I();
+  if (host == nullptr) {
+    Console::Warning("No DontDestroy object to reload the battle on; the stage does not change");
+    return;
+  }
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->SaveBeforeReload();
+  Next(false);
+  NextSc = SceneManager::ActiveSceneName();
+  host->StartRoutine(LoadNext());
+}
+
+Routine UI::LoadNext() {
+  if (NextSc.empty()) NextSc = SceneManager::ActiveSceneName();
+  const std::string nextScene = NextSc;
+  const Scene previous = SceneManager::GetActiveScene();
+  SceneManager::SetActiveScene(SceneManager::CreateScene("LoadNext"));
+  AsyncOperation operation = SceneManager::UnloadSceneAsync(previous);
+  while (!operation.isDone()) co_await NextFrame();
+  SceneManager::LoadScene(nextScene);
+  NextSc.clear();
+}
+
+bool UI::CanPause() const {
+  const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (gm == nullptr || gm->GameOver || gm->RunEnded() || ChangingStage() || eventPanels_ > 0) return false;
+  const Player* player = Player::I();
+  return player != nullptr && player->isAlive;
+}
+
+void UI::OnPauseButton() {
+  Pause* p = PausePanel.Get();
+  if (p == nullptr) return;
+  // Once the player is dead the run is ending: leaving it again would end it twice.
+  if (!p->Shown() && !CanPause()) return;
+  p->Show();
+}
+
+void UI::Update() {
+  if (Input::GetKeyDown(KeyCode::Escape)) {
+    Pause* p = PausePanel.Get();
+    if (p != nullptr && p->Shown()) {
+      p->Hide();
+    } else if (p != nullptr && CanPause()) {
+      p->Open();
+    }
+  }
+  // Below a third the wall's bar pulses red (on real time: it goes on while paused).
+  if (Image* fill = WallBarFill.Get()) {
+    const ProgressBar* bar = Bar.Get();
+    const bool low = bar != nullptr && bar->value < 1.0f / 3.0f;
+    if (low) {
+      const float wave = 0.5f + 0.5f * std::sin(Time::realtimeSinceStartup * 7.0f);
+      fill->SetColor(Color::Lerp(kWallLow, Color(1.0f, 0.8f, 0.8f, 1.0f), wave));
+    } else {
+      fill->SetColor(kWallFill);
+    }
+  }
+}
+
+void UI::PostUpdate() {
+  // The wall's bar rides above the barricade at every aspect and lens size.
+  RectTransform* root = WallBarRoot.Get();
+  Camera* camera = Camera::main();
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  ::Wall* wall = gm != nullptr ? gm->GetWall() : nullptr;
+  if (root == nullptr || camera == nullptr || wall == nullptr) return;
+  const Vector3 foot = wall->transform()->position();
+  const Vector2 at = ToCanvas(*camera, {foot.x, foot.y + kWallTop + kWallBarAbove});
+  root->transform()->SetPosition({std::round(at.x), std::round(at.y), 0.0f});
+}
+
+Routine UI::ShowBossBanner() {
+  Text* banner = BossBanner.Get();
+  if (banner == nullptr) co_return;
+  banner->SetText(LocalisationExt::GetLocalizedString("BossStage", "UI"));
+  GameObject* o = banner->gameObject();
+  o->SetActive(true);
+  banner->SetAlpha(1.0f);
+  o->transform()->SetLocalScale({0.4f, 0.4f, 1.0f});
+  Tweens::Scale(o->transform(), 1.0f, 0.35f).SetEase(Ease::OutBack);
+  co_await WaitSeconds(2.0);
+  if (Text* live = BossBanner.Get()) {
+    const Ref<GameObject> ref(live->gameObject());
+    Tweens::Fade(live, 0.0f, 0.5f).OnComplete([ref] {
+      if (GameObject* done = ref.Get()) done->SetActive(false);
+    });
+  }
+}
+
+void UI::OnFired() {
+  if (!hintWatch_) return;
+  hintWatch_ = false;
+  if (GameObject* hint = Hint.Get()) {
+    hint->SetActive(false);
+  }
+}
+
+void UI::ShowEventPanel(UIEvents kind) { OnShowEventPanel(kind); }
+void UI::HideEventPanel(UIEvents kind) { OnHideEventPanel(kind); }
 
 void UI::OnStageComplete() {
   Next(true);
@@ -97,6 +330,10 @@ void UI::OnStageComplete() {
 }
 
 void UI::OnShowEventPanel(UIEvents panel) {
+  eventPanels_ += 1;
+  if (Pause* p = PausePanel.Get(); p != nullptr && p->Shown()) p->Hide();
+  SetPanelsShown(false);
+  if (Animator* a = animator.Get()) a->SetTrigger("Show");
   Text* t = notice.Get();
   switch (panel) {
     case UIEvents::Awake:
@@ -116,6 +353,9 @@ void UI::OnShowEventPanel(UIEvents panel) {
 }
 
 void UI::OnHideEventPanel(UIEvents panel) {
+  eventPanels_ = std::max(0, eventPanels_ - 1);
+  SetPanelsShown(true);
+  if (Animator* a = animator.Get()) a->SetTrigger("Hide");
   if (panel == UIEvents::LevelUp) NextLvlBtn();
 }
 
@@ -131,6 +371,11 @@ Routine UI::AutoPerk() {
   perk.perkTipe = EnumExtentions::Random(kinds);
   PlayerStats::AddPerk(perk);
   MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::LevelUp);
+}
+
+void UI::SetPanelsShown(bool shown) {
+  if (Canvas* c = MainPanel.Get()) c->SetEnabled(shown);
+  if (Canvas* c = TopPanel.Get()) c->SetEnabled(shown);
 }
 
 void UI::ShowAwakeClose(bool shown) {

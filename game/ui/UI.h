@@ -2,43 +2,94 @@
 
 #include <string>
 
+#include "engine/math/Color.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "game/battle/BattleHud.h"
+#include "game/foundation/HitEventArgs.h"
+#include "game/foundation/Pool.h"
 #include "game/foundation/UIEvents.h"
 
+class Animator;
 class Button;
+class Canvas;
+class GameObject;
+class Image;
+class Pause;
+class ProgressBar;
 class RectTransform;
 class Text;
+class Toggle;
 
-// The battle's heads-up display. (Stand-in until the battle interface is built: plain labels
-// for the gold, the stage, the enemies left and the wall, a NEXT button once a stage is
-// complete, a line for the revive offer with its close button AwakeClose, a line for the
-// result; the next-stage reload is the real one. Under automatic shooting a level-up takes a
-// random perk a frame later and the next stage starts.)
+// The battle's heads-up display: the run's gold, the enemies left, the wall's hit points as a
+// number and a bar (pulsing red below a third), the stage label, the pause button, the
+// auto-aim toggle, NEXT once a stage is complete, floating damage numbers, a banner when a
+// boss stage starts and the first-run hint. It starts the next stage by reloading the battle
+// scene through "LoadNext". The event panels of the battle (revive offer, result, perk choice)
+// open and close on the bus in the holder `uIEventPanel`.
 class UI : public BattleHud {
  public:
-  Ref<Text> gold;
-  Ref<Text> stage;
-  Ref<Text> enemies;
-  Ref<Text> wall;
-  Ref<Text> notice;
+  Ref<Animator> animator;  // optional; its triggers "Show" and "Hide" follow the event panels
+  Ref<ProgressBar> Bar;    // the wall's hit points as a fraction 0..1
+  Ref<Text> BarriHPAmount;
+  Ref<Text> enemyAmount;
   Ref<Button> NEXT;
-  Ref<Button> AwakeClose;  // declines the revive: the result follows
-  float barValue = 1.0f;   // the wall bar's fraction, clamped to 0..1
+  Ref<Text> goldText;
+  Ref<Pause> PausePanel;
+  Ref<Button> PauseBtn;
+  Ref<Canvas> MainPanel;  // the bottom controls; hidden while an event panel is shown
+  Ref<Canvas> TopPanel;   // the top bar; likewise
+  Ref<Toggle> AutoAim;
+  Pool<Text> DamageInfoPool;
+  PoolPrefab<Text> DamageInfo;  // the damage-number label the pool copies
+  int MaxStageValue = 60;
+  int CurrentStage = 0;
+  Ref<Text> stringEvent;           // the localised stage label; may be absent
+  Ref<GameObject> uIEventPanel;    // the holder of the three event panels
+  Ref<RectTransform> WallBarRoot;  // follows the top of the barricade on screen
+  Ref<Image> WallBarFill;          // the bar's front fill, which pulses when the wall is low
+  Ref<Text> BossBanner;
+  Ref<GameObject> Hint;  // the first-run hint; goes once the player has fired
+  // Stand-ins until the event panels exist: a notice line and the revive offer's decline.
+  Ref<Text> notice;
+  Ref<Button> AwakeClose;
+
+  // The scene being reloaded by the running stage change; empty when none runs.
+  static inline std::string NextSc;
 
   void INLocationInit() override;
   void UIDisplayed() override;
   void DefBarSetHP(float fraction) override;
   void NextLvlBtn() override;
+  void OnEnemyTakeDamage(const HitEventArgs& ev);
+  void OnAutoAim(bool on);
+  void ShowEventPanel(UIEvents kind);
+  void HideEventPanel(UIEvents kind);
+  // Whether the pause panel may open now: a battle is on, the player lives, no event panel is
+  // shown and no stage change runs.
+  bool CanPause() const;
+  // The pause button: nothing once the player is dead.
+  void OnPauseButton();
 
+  // The scale of a normal hit's number of n between the weapon's minimum and maximum damage:
+  // 1 at the minimum, 1.5 at or above the maximum, 1 when they are equal; 2 for a critical hit.
+  static float DamageScale(int n, bool crit, int minDamage, int maxDamage);
+  // "12", or "40!" for a critical hit.
+  static std::string DamageText(float damage, bool crit);
+  // Whether a stage change runs (NEXT and further requests are ignored meanwhile).
+  static bool ChangingStage() { return !NextSc.empty(); }
   // The reload for the next stage; runs on the persistent DontDestroy object.
   static Routine LoadNext();
+
+  static constexpr Color kWallFill = Color(0.482f, 0.847f, 0.561f, 1.0f);  // #7bd88f
+  static constexpr Color kWallLow = Color(1.0f, 0.42f, 0.42f, 1.0f);       // #ff6b6b
 
  protected:
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
+  void PostUpdate() override;
 
  private:
   void OnStageComplete();
@@ -46,8 +97,22 @@ class UI : public BattleHud {
   void OnAttackWall(int damage);
   void OnShowEventPanel(UIEvents panel);
   void OnHideEventPanel(UIEvents panel);
+  void SetWallBar(float fraction);
+  void RefreshWallLabel();
+  Routine BarReset(float fraction);
+  Routine ShowBossBanner();
+  void Fade(Text* label, bool crit);
+  void OnFired();
   // The perk choice under automatic shooting: a random perk, then the panel closes.
   Routine AutoPerk();
+  // The two HUD canvases (with the pause button and the auto-aim toggle).
+  void SetPanelsShown(bool shown);
   void ShowAwakeClose(bool shown);
   void Next(bool shown);
+
+  int lifecycle_ = 0;
+  int focus_ = 0;
+  int eventPanels_ = 0;  // event panels shown
+  bool bannerShown_ = false;
+  bool hintWatch_ = false;
 };

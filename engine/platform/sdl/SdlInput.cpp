@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 
@@ -208,6 +209,11 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         // release everything so nothing stays stuck down.
         Input::ReleaseAll();
         fingerActive = false;
+        AppLifecycle::ReportFocusLost();
+      } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        AppLifecycle::SetHidden(true);
+      } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        AppLifecycle::SetHidden(false);
       }
       return;
     default:

@@ -21,6 +21,7 @@
 #include "game/items/PlayerEquipment.h"
 #include "game/items/WeaponData.h"
 #include "game/items/WeaponItem.h"
+#include "game/ui/UIBattleController.h"
 #include "tests/game/battle/BattleFixture.h"
 
 namespace {
@@ -59,6 +60,8 @@ class PlayerAIMTest : public BattleFixture {
     Build();
     game.StepFrames(2);  // the player's aim is initialised one frame after it starts
     spawner()->gameObject()->SetActive(false);
+    // The weapon alone: the HUD's ammunition corner would answer its callbacks.
+    if (UIBattleController* controls = UIBattleController::I()) controls->SetEnabled(false);
     aim = Refs::PlayerAIM.Get();
     ASSERT_NE(aim, nullptr);
     ASSERT_NE(PlayerEquipment::Weapon.Get(), nullptr);
