@@ -23,7 +23,11 @@ TEST_F(AutoPlayerTest, AStageGivesItsLineWhenTheNextBeginsAndTheStageLimitEndsTh
   ASSERT_TRUE(StepUntil([&] { return autoPlayer->Finished(); }, 5.0));
   ASSERT_EQ(autoPlayer->lines.size(), 2u);
   const std::string& stage = autoPlayer->lines[0];
-  EXPECT_EQ(stage.rfind("stage 1 wall " + std::to_string(wall()->GetHp()) + "/30 gold ", 0), 0u) << stage;
+  EXPECT_EQ(
+      stage.rfind(
+          "stage 1 wall " + std::to_string(wall()->GetHp()) + "/" + std::to_string(wall()->GetMaxHP()) + " gold ", 0),
+      0u)
+      << stage;
   ASSERT_EQ(PlayerStats::GetPerks().size(), 1u) << "stage 1's level-up took a perk";
   EXPECT_NE(stage.find(" perks " + EnumName(PlayerStats::GetPerks()[0].perkTipe)), std::string::npos) << stage;
   const std::string& summary = autoPlayer->lines[1];

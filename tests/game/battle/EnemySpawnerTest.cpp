@@ -29,6 +29,7 @@ TEST_F(EnemySpawnerTest, WaveAndBatchSizesGrowWithTheStage) {
 TEST_F(EnemySpawnerTest, FirstEnemyAtFourSecondsThenOneEveryTwentiethOfASecond) {
   game.frameSeconds = 0.005;
   Build();
+  spawner()->CurrentCount = 5;  // a batch that holds the whole wave of stage 1
   std::vector<double> releases;
   ASSERT_TRUE(StepUntil(
       [&] {
@@ -46,8 +47,9 @@ TEST_F(EnemySpawnerTest, FirstEnemyAtFourSecondsThenOneEveryTwentiethOfASecond) 
 }
 
 TEST_F(EnemySpawnerTest, AFullFieldWaitsAndTheNextBatchComesWhenItThins) {
-  Snapshot(3, 30, 30);  // 15 enemies in batches of 6
+  Snapshot(3, 30, 30);  // 15 enemies
   Build();
+  spawner()->CurrentCount = 5;  // stage 3 adds one: batches of 6
   ASSERT_TRUE(StepUntil([&] { return spawner()->Released() == 6; }, 6.0));
   game.StepSeconds(9.0);
   EXPECT_EQ(spawner()->Released(), 6) << "six alive: nothing more is released";

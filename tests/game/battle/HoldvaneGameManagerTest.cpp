@@ -125,6 +125,7 @@ TEST_F(HoldvaneGameManagerTest, ARunEndsAndPaysOnceHoweverTheDeathIsReported) {
 TEST_F(HoldvaneGameManagerTest, AStageNeverCompletesWhileThePlayerLiesDead) {
   SaveSystem::maxStage = 7;
   Build();
+  spawner()->CurrentCount = 5;  // the whole wave in one batch
   ASSERT_TRUE(StepUntil([&] { return spawner()->Released() == 5; }, 6.0));
   Player::Kill(true);
   BattleTesterKeys::KillAll();

@@ -81,7 +81,10 @@ class PlayerAIMTest : public BattleFixture {
     Enemy* enemy = made->GetComponent<Enemy>();
     enemy->_enemyController->speed = 0.0f;
     gm()->Enemies.push_back(enemy);
+    // Its stage hit points are set in its first frame, which the gun may already fire in.
+    enemy->helth->Immortal = true;
     game.StepFrames(1);
+    enemy->helth->Immortal = false;
     enemy->helth->SetHP(hp);
     return enemy;
   }
