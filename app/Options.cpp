@@ -30,6 +30,7 @@ const char* UsageText() {
          "  --until-stage N     with --auto: end once stage N (1 or more) is reached\n"
          "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
          "                      and exit (1 when they cannot be read); changes nothing\n"
+         "  --debug             show the debug menu (its DEBUG button) in the scenes that have one\n"
          "  --help              show this text\n";
 }
 
@@ -112,6 +113,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.untilStage = n;
     } else if (arg == "--print-save") {
       options.printSave = true;
+    } else if (arg == "--debug") {
+      options.debug = true;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot)) return false;
       if (options.screenshot.empty()) {

@@ -20,6 +20,7 @@ struct Options {
   bool autoPlay = false;   // --auto: the automatic player plays the battle
   int untilStage = 0;      // --until-stage N (with --auto): quit once stage N is reached
   bool printSave = false;  // --print-save: print the save file and the run snapshot, then exit
+  bool debug = false;      // --debug: the debug menu of every scene that has one is active
 };
 
 // Parses argv; on a bad or unknown option returns false with a one-line reason in error.

@@ -11,6 +11,7 @@
 #include "engine/render/RenderStartup.h"
 #include "engine/scene/SceneManager.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/debug/DebugHelper.h"
 #include "game/demos/DemoScenes.h"
 #include "game/persistence/SaveReport.h"
 #include "game/persistence/SaveSystem.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   setup.firstScene = first;
   setup.frames = frames;
   setup.screenshot = options.screenshot;
+  DebugHelper::Activated = options.debug;
   if (!StartGame(setup, error)) {
     std::fprintf(stderr, "holdvane: %s\n", LogText::Escape(error).c_str());
     return 1;

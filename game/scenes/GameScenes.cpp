@@ -5,6 +5,7 @@
 #include "game/scenes/HoldvaneScene.h"
 #include "game/scenes/LoadingScene.h"
 #include "game/scenes/MenuScene.h"
+#include "game/scenes/TestScene.h"
 
 void RegisterGameScenes() {
   // "Empty" stays for runs that want nothing in the way.
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
   SceneManager::RegisterScene("Load", LoadingScene::Build);
   SceneManager::RegisterScene("Holdvane", HoldvaneScene::Build);
   SceneManager::RegisterScene("Menu", MenuScene::Build);
+  SceneManager::RegisterScene("TestScene", TestScene::Build);
 }
 
 std::string FirstSceneName() { return "Load"; }

@@ -33,6 +33,7 @@
 #include "game/battle/Wall.h"
 #include "game/battle/WeaponTracer.h"
 #include "game/debug/BattleTesterKeys.h"
+#include "game/debug/DebugPanel.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/MyEventSystem.h"
@@ -116,6 +117,7 @@ void HoldvaneScene::Build() {
   BuildSpawner(data, *manager);
   BuildHud(*manager);
   GameObject::Create("Tester keys")->AddComponent<BattleTesterKeys>();
+  DebugPanel::Build();
 }
 
 void HoldvaneScene::BuildPersistent() {

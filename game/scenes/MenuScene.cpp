@@ -14,6 +14,7 @@
 #include "game/ads/AdManager.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/battle/Player.h"
+#include "game/debug/DebugPanel.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/MyEventSystem.h"
@@ -68,6 +69,7 @@ void MenuScene::Build() {
   auto* manager = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
   manager->uI = menu;
   manager->camera = camera->GetComponent<Camera>();
+  DebugPanel::Build();
 }
 
 void MenuScene::BuildPersistent() {
