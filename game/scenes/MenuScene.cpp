@@ -94,7 +94,7 @@ void MenuScene::BuildServices() {
 GameObject* MenuScene::BuildCamera() {
   GameObject* o = GameObject::Create("Main Camera");
   o->SetTag("MainCamera");
-  o->transform()->SetPosition({0.0f, 0.2f, -10.0f});
+  o->transform()->SetPosition({0.0f, 0.0f, -10.0f});
   auto* camera = o->AddComponent<Camera>();
   camera->orthographicSize = 1.7f;
   camera->backgroundColor = kSkyTop;
@@ -126,7 +126,7 @@ void MenuScene::BuildStage() {
 GameObject* MenuScene::BuildFigure() {
   // The same stroke figure as in battle, standing at ease with the weapon lowered; it has no
   // aim, so it never turns to a target or fires.
-  GameObject* root = At("Player", {-2.2f, kGroundTop});
+  GameObject* root = At("Player", {-1.9f, kGroundTop});
   struct Stroke {
     const char* name;
     Vector2 joint;

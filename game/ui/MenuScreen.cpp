@@ -96,6 +96,15 @@ void MenuScreen::BuildTopBar(UIMenu& menu, RectTransform& root) {
   icon->SetRaycastTarget(false);
   icon->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
   menu.SettingsBtn = gear;
+
+  // The page buttons, side by side at the top centre; the one of the page shown is lit.
+  Button* inventory = LabelledButton("InventoryPanelBtn", root, "MenuInventory", false);
+  inventory->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {-145.0f, -32.0f}, {280.0f, 104.0f});
+  menu.InventoryPanelBtn = inventory;
+  Button* map = LabelledButton("MapBtn", root, "MenuMap", false);
+  map->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {145.0f, -32.0f}, {280.0f, 104.0f});
+  menu.MapBtn = map;
+  menu.MarkPage("Map");
 }
 
 void MenuScreen::BuildPages(UIMenu& menu, RectTransform& root) {
@@ -134,12 +143,6 @@ void MenuScreen::BuildBottomBar(UIMenu& menu, RectTransform& root) {
     caption->gameObject()->GetComponent<Text>()->SetFontSize(UiTheme::Current().titleSize * 0.8f);
   }
   menu.Start = start;
-  Button* inventory = LabelledButton("InventoryPanelBtn", root, "MenuInventory", false);
-  inventory->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {-150.0f, 40.0f}, {280.0f, 110.0f});
-  menu.InventoryPanelBtn = inventory;
-  Button* map = LabelledButton("MapBtn", root, "MenuMap", false);
-  map->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {150.0f, 40.0f}, {280.0f, 110.0f});
-  menu.MapBtn = map;
 }
 
 void MenuScreen::BuildResume(UIMenu& menu, RectTransform& root) {
@@ -187,7 +190,7 @@ SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
   }
   Button* close = LabelledButton("Close", *card, "SettingsClose", true);
   close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 110.0f});
-  Text* version = Ui::CreateText("Version", card, std::string("v") + HOLDVANE_VERSION, theme.smallSize,
+  Text* version = Ui::CreateText("Version", card, std::string("Holdvane ") + HOLDVANE_VERSION, theme.smallSize,
                                  theme.textSecondary, TextAnchor::LowerRight);
   version->rectTransform()->Place({1.0f, 0.0f}, {-28.0f, 20.0f}, {300.0f, 44.0f});
 
@@ -205,6 +208,8 @@ AcceptPanel* MenuScreen::BuildDialog(RectTransform& root) {
   dialog->Stretch();
   Veil(*dialog);
   RectTransform* card = Card("Card", *dialog, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 480.0f});
+  // Over the settings card: opaque, so nothing of the card below shows through.
+  card->GetComponent<Image>()->SetColor(theme.panel.WithAlpha(1.0f));
   Text* question = Ui::CreateText("Label", card, "", theme.bodySize, theme.text);
   question->SetHorizontalOverflow(Text::Wrap::Wrap);
   question->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {800.0f, 220.0f});

@@ -6,7 +6,9 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiTheme.h"
 #include "game/items/Inventory.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/SettingsUI.h"
@@ -80,7 +82,25 @@ void UIMenu::ScrollTo(const std::string& trigger) {
   // Only the page asked for last counts: a trigger left from a press that moved nothing
   // must not slide the pages later.
   a->ResetTrigger(trigger == "Inventory" ? "Map" : "Inventory");
-  if (!a->SetTrigger(trigger)) Console::Error("UIMenu ScrollTo " + trigger + ": the menu's animator has no such page");
+  if (!a->SetTrigger(trigger)) {
+    Console::Error("UIMenu ScrollTo " + trigger + ": the menu's animator has no such page");
+    return;
+  }
+  MarkPage(trigger);
+}
+
+void UIMenu::MarkPage(const std::string& page) {
+  const UiTheme& theme = UiTheme::Current();
+  const auto light = [&theme](Button* button, bool lit) {
+    if (button == nullptr) return;
+    Transform* caption = button->transform()->Find("Text");
+    Text* text = caption != nullptr ? caption->gameObject()->GetComponent<Text>() : nullptr;
+    if (text != nullptr) text->SetColor(lit ? theme.accent : theme.text);
+    if (Image* image = button->GetComponent<Image>())
+      image->SetBorder(theme.borderWidth, lit ? theme.accent : theme.panelBorder);
+  };
+  light(InventoryPanelBtn.Get(), page == "Inventory");
+  light(MapBtn.Get(), page == "Map");
 }
 
 void UIMenu::Resime() {

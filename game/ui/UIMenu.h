@@ -33,6 +33,8 @@ class UIMenu : public Component {
   void UIDisplayMenu();
   void LoadScene(const std::string& name);
   void ScrollTo(const std::string& trigger);
+  // Lights the button of the page shown ("Inventory" or "Map").
+  void MarkPage(const std::string& page);
   // Shows the resume prompt: "Accept" goes back into the run, "Cencel" abandons it.
   void Resime();
 

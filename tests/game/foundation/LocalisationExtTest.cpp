@@ -82,6 +82,10 @@ TEST_F(LocalisationExtTest, EveryValueHasEnglishAndRussianTexts) {
     for (auto v : EnumValues<LocalisedConstants>()) EXPECT_FALSE(LocalisationExt::GetLoclisedStringName(v).empty());
     for (auto v : EnumValues<Perk::PerkType>()) EXPECT_FALSE(LocalisationExt::GetPerkHint(v).empty());
     for (auto v : EnumValues<Features>()) EXPECT_FALSE(LocalisationExt::GeLocalizedtStringName(v, "Global").empty());
+    // The reload-time stat and the reloading caption are different things: they read differently.
+    EXPECT_NE(LocalisationExt::GetLoclisedStringName(LocaliseItemStatKeys::ReloadTime),
+              LocalisationExt::GetLoclisedStringName(LocalisedConstants::Reloading))
+        << code;
     // Each language's tables stand on their own: no entry falls back to another language.
     for (const char* table : {"UI", "Global", "Perks"}) {
       const StringTable* en = Localization::FindTable(table, "en");

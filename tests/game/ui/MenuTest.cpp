@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
+#include "game/battle/Player.h"
+#include "game/battle/RangeWeapon.h"
+#include "game/foundation/SoundAssets.h"
+#include "game/foundation/SoundManager.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryEquipment.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/ui/AcceptPanel.h"
+#include "game/ui/MenuPages.h"
+#include "game/ui/SettingsUI.h"
+#include "game/ui/SoundSlider.h"
+#include "game/ui/UIMenu.h"
+#include "tests/support/HeadlessGame.h"
+
+namespace {
+// The real menu scene, headless, on a data folder of its own with the preferences on disk.
+class MenuTest : public ::testing::Test {
+ protected:
+  static EngineSetup MenuSetup() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const auto path = std::filesystem::temp_directory_path() / ("holdvane-menu-" + std::string(info->name()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    EngineSetup setup = HeadlessGame::TestSetup(21);
+    setup.dataFolder = path.string();
+    setup.prefsInMemory = false;
+    return setup;
+  }
+
+  MenuTest() : game(MenuSetup()) {}
+
+  // A player who has started the game before: the save file exists.
+  void Returning() { SaveSystem::FirstStart(); }
+  void Open() {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+    game.StepFrames(2);
+    ASSERT_NE(menu(), nullptr);
+  }
+
+  UIMenu* menu() const { return World::FindObjectOfType<UIMenu>(); }
+  SettingsUI* settings() const { return menu()->SettimgsUI.Get(); }
+  AcceptPanel* dialog() const { return settings()->AcceptPanel.Get(); }
+  static Button* Named(GameObject* root, const std::string& name) {
+    for (Button* b : World::FindObjectsOfType<Button>()) {
+      if (b->gameObject()->name() == name && (root == nullptr || b->transform()->IsChildOf(root->transform()))) {
+        return b;
+      }
+    }
+    return nullptr;
+  }
+  void OpenSettings() {
+    menu()->SettingsBtn.Get()->Press();
+    game.StepFrames(1);
+    ASSERT_TRUE(settings()->gameObject()->activeSelf());
+  }
+  SoundSlider* sound() const { return World::FindObjectOfType<SoundSlider>(); }
+  static float MixerDb() {
+    float db = 1.0f;
+    EXPECT_TRUE(SoundAssets::I()->Mixer->GetFloat("Volume", db));
+    return db;
+  }
+
+  HeadlessGame game;
+};
+
+TEST_F(MenuTest, FirstStartGoesStraightIntoBattle) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+  game.StepFrames(2);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Holdvane");
+}
+
+TEST_F(MenuTest, CoinsFollowTheInventoryAndTheFigureHoldsTheEquippedWeaponWithoutFiring) {
+  Returning();
+  Open();
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+  Inventory::AddCoins(345);
+  game.StepFrames(1);
+  EXPECT_EQ(menu()->goldText.Get()->text(), "345");
+  Player* figure = Player::I();
+  ASSERT_NE(figure, nullptr);
+  GameObject* hand = figure->weaponPos.Get();
+  ASSERT_EQ(hand->transform()->childCount(), 1);
+  RangeWeapon* weapon = hand->transform()->GetChild(0)->gameObject()->GetComponent<RangeWeapon>();
+  ASSERT_NE(weapon, nullptr);
+  EXPECT_EQ(weapon->Item, Inventory::GetEquipment()->Weapon);
+  const float angle = figure->transform()->Find("Arm")->localRotation();
+  game.StepSeconds(3.0);
+  EXPECT_EQ(figure->transform()->Find("Arm")->localRotation(), angle);  // never aims
+  EXPECT_NE(AdManager::I()->banner, nullptr);  // the banner shows while the menu is open
+  menu()->Start.Get()->Press();
+  game.StepFrames(2);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Holdvane");
+  EXPECT_EQ(AdManager::I()->banner, nullptr);
+}
+
+TEST_F(MenuTest, ResumePromptShowsOnlyWithARunSnapshot) {
+  struct Case {
+    bool snapshot;
+    const char* press;  // the prompt's answer, or null
+    const char* scene;  // where the player is afterwards
+    bool snapshotAfter;
+  } cases[] = {{false, nullptr, "Menu", false},
+               {true, nullptr, "Menu", true},
+               {true, "Accept", "Holdvane", true},
+               {true, "Cencel", "Menu", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.snapshot ? "snapshot " : "none ") + (c.press != nullptr ? c.press : "-"));
+    game.Restart();
+    Returning();
+    Prefs::DeleteKey(SaveSystem::TempSaveKey);
+    if (c.snapshot) Prefs::SetString(SaveSystem::TempSaveKey, "{}");
+    Open();
+    GameObject* prompt = menu()->resume.Get();
+    EXPECT_EQ(prompt->activeSelf(), c.snapshot);
+    if (c.press != nullptr) {
+      Named(prompt, c.press)->Press();
+      game.StepFrames(2);
+      if (c.scene == std::string("Menu")) {
+        EXPECT_FALSE(prompt->activeSelf());
+      }
+    }
+    EXPECT_EQ(SceneManager::ActiveSceneName(), c.scene);
+    EXPECT_EQ(Prefs::HasKey(SaveSystem::TempSaveKey), c.snapshotAfter);
+  }
+}
+
+TEST_F(MenuTest, PageButtonsSlideBetweenMapAndInventory) {
+  Returning();
+  Open();
+  MenuPages* pages = World::FindObjectOfType<MenuPages>();
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->slide(), 0.0f);
+  menu()->MapBtn.Get()->Press();  // already there: nothing moves, later presses are not spoilt
+  game.StepSeconds(0.5);
+  EXPECT_EQ(pages->slide(), 0.0f);
+  menu()->InventoryPanelBtn.Get()->Press();
+  game.StepSeconds(0.15);
+  EXPECT_GT(pages->slide(), 0.0f);
+  EXPECT_LT(pages->slide(), 1.0f);
+  game.StepSeconds(0.4);
+  EXPECT_EQ(pages->slide(), 1.0f);
+  EXPECT_NEAR(pages->inventoryPage.Get()->anchoredPosition().x, 0.0f, 1e-3f);
+  menu()->MapBtn.Get()->Press();
+  game.StepSeconds(0.5);
+  EXPECT_EQ(pages->slide(), 0.0f);
+  EXPECT_NEAR(pages->mapPage.Get()->anchoredPosition().x, 0.0f, 1e-3f);
+}
+
+TEST_F(MenuTest, SettingsToggleAndClosingStoresTheVolume) {
+  Returning();
+  Open();
+  EXPECT_FALSE(settings()->gameObject()->activeSelf());
+  OpenSettings();
+  sound()->Slider.Get()->SetValue(0.4f);
+  menu()->SettingsBtn.Get()->Press();
+  game.StepFrames(1);
+  EXPECT_FALSE(settings()->gameObject()->activeSelf());
+  EXPECT_FLOAT_EQ(Prefs::GetFloat(SoundManager::SaveKey, -1.0f), 0.4f);
+}
+
+TEST_F(MenuTest, VolumeSliderShowsThePercentAndSetsTheMixer) {
+  Returning();
+  Open();
+  OpenSettings();
+  struct Case {
+    float value;
+    const char* text;
+    float db;
+  } cases[] = {{0.5f, "50.0%", -13.8629f},
+               {1.0f, "100.0%", 0.0f},
+               {0.123f, "12.3%", -41.9114f},
+               {0.0f, "0.0%", AudioMixer::kSilenceDb}};  // not minus infinity
+  for (const Case& c : cases) {
+    sound()->Slider.Get()->SetValue(c.value);
+    EXPECT_FLOAT_EQ(SoundManager::Volume, c.value);
+    EXPECT_EQ(sound()->Volume.Get()->text(), c.text);
+    EXPECT_NEAR(MixerDb(), c.db, 1e-3f) << c.value;
+  }
+  EXPECT_EQ(SoundAssets::VolumeToDecibels(0.0f), AudioMixer::kSilenceDb);
+  EXPECT_EQ(SoundAssets::VolumeToDecibels(1e-9f), AudioMixer::kSilenceDb);
+}
+
+TEST_F(MenuTest, VolumeIsKeptAfterARestart) {
+  for (const float volume : {0.3f, 0.0f}) {
+    game.Restart();
+    Returning();
+    Open();
+    OpenSettings();
+    sound()->Slider.Get()->SetValue(volume);
+    menu()->SettingsBtn.Get()->Press();
+    game.StepFrames(1);
+    game.Restart();
+    Open();
+    EXPECT_FLOAT_EQ(SoundManager::Volume, volume);
+    EXPECT_NEAR(MixerDb(), SoundAssets::VolumeToDecibels(volume), 1e-3f);
+    OpenSettings();
+    EXPECT_FLOAT_EQ(sound()->Slider.Get()->value(), volume);
+    EXPECT_EQ(sound()->Volume.Get()->text(), SoundSlider::Percent(volume));
+  }
+}
+
+TEST_F(MenuTest, DeleteConfirmationCountsDownBeforeItCanBeAccepted) {
+  Returning();
+  Open();
+  OpenSettings();
+  int deleted = 0;
+  settings()->DeleteAction = [&deleted] { ++deleted; };
+  for (int opening = 0; opening < 2; ++opening) {
+    settings()->button.Get()->Press();
+    game.StepFrames(1);
+    AcceptPanel* panel = dialog();
+    ASSERT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_FALSE(panel->Label.Get()->text().empty());
+    EXPECT_FALSE(panel->Yeas.Get()->interactable());
+    EXPECT_TRUE(panel->AcceptTimer.Get()->gameObject()->activeSelf());
+    game.StepSeconds(3.9);
+    EXPECT_GE(panel->time, 1);
+    EXPECT_EQ(panel->AcceptTimer.Get()->text(), std::to_string(panel->time));
+    panel->Yeas.Get()->Press();  // locked: nothing happens
+    EXPECT_EQ(deleted, 0);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    if (opening == 0) {
+      panel->No.Get()->Press();  // "no" works at any time
+      EXPECT_FALSE(panel->gameObject()->activeSelf());
+      continue;
+    }
+    game.StepSeconds(1.2);
+    EXPECT_EQ(panel->time, 0);
+    EXPECT_TRUE(panel->Yeas.Get()->interactable());
+    EXPECT_FALSE(panel->AcceptTimer.Get()->gameObject()->activeSelf());
+    panel->Yeas.Get()->Press();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+  }
+}
+
+TEST_F(MenuTest, ClosingTheSettingsHidesTheDialog) {
+  Returning();
+  Open();
+  OpenSettings();
+  settings()->button.Get()->Press();
+  game.StepFrames(1);
+  ASSERT_TRUE(dialog()->gameObject()->activeSelf());
+  settings()->Show();
+  game.StepFrames(1);
+  EXPECT_FALSE(dialog()->gameObject()->activeSelf());
+  OpenSettings();
+  EXPECT_FALSE(dialog()->gameObject()->activeSelf());
+}
+}  // namespace
