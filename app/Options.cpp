@@ -28,6 +28,8 @@ const char* UsageText() {
          "  --auto              the automatic player plays the battle; one line per completed stage\n"
          "                      and a JSON summary at the end of the run on standard output\n"
          "  --until-stage N     with --auto: end once stage N (1 or more) is reached\n"
+         "  --runs N            with --auto: play N runs (1 or more) in a row, each after the first\n"
+         "                      started from the main menu; one summary line per run\n"
          "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
          "                      and exit (1 when they cannot be read); changes nothing\n"
          "  --debug             show the debug menu (its DEBUG button) in the scenes that have one\n"
@@ -111,6 +113,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
       }
       options.untilStage = n;
+    } else if (arg == "--runs") {
+      if (!value(text)) return false;
+      int n = 0;
+      if (!ParseNumber(text, n) || n < 1 || n > 1000) {
+        error = "--runs needs a whole number of runs from 1 to 1000, not '" + text + "'";
+        return false;
+      }
+      options.runs = n;
     } else if (arg == "--print-save") {
       options.printSave = true;
     } else if (arg == "--debug") {
@@ -133,6 +143,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   if (options.help) return true;
   if (options.untilStage > 0 && !options.autoPlay) {
     error = "--until-stage needs --auto";
+    return false;
+  }
+  if (options.runs != 1 && !options.autoPlay) {
+    error = "--runs needs --auto";
     return false;
   }
   if (options.autoPlay && !options.scene.empty()) {

@@ -19,6 +19,7 @@ struct Options {
   std::string screenshot;  // --screenshot PATH: write frame N (--frames, else 1) as PNG and exit
   bool autoPlay = false;   // --auto: the automatic player plays the battle
   int untilStage = 0;      // --until-stage N (with --auto): quit once stage N is reached
+  int runs = 1;            // --runs N (with --auto): N runs in a row, the later ones from the menu
   bool printSave = false;  // --print-save: print the save file and the run snapshot, then exit
   bool debug = false;      // --debug: the debug menu of every scene that has one is active
 };
