@@ -5,7 +5,6 @@
 #include "engine/io/FileAccess.h"
 #include "engine/loc/Localization.h"
 #include "engine/platform/Device.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,7 +18,6 @@
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/SoundAssets.h"
-#include "game/items/Inventory.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/MenuScreen.h"
@@ -48,12 +46,11 @@ void Draw(GameObject* o, std::shared_ptr<Sprite> sprite, Color colour, int order
 }
 
 // Deleting all progress, once confirmed: nothing saved is left and the game starts over
-// through the loading scene.
+// through the loading scene as a fresh install. The volume is a setting, not progress: the
+// settings panel stores it again as it closes with the menu.
 void DeleteAllProgress() {
-  SaveSystem::Clear();
-  Prefs::DeleteAll();
-  Inventory::RemoveAllForce();
-  SceneManager::LoadScene(SceneManager::HasScene("Load") ? "Load" : "Menu");
+  SaveSystem::DeleteAllProgress();
+  SceneManager::LoadScene("Load");
 }
 }  // namespace
 

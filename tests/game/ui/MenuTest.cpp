@@ -102,7 +102,7 @@ TEST_F(MenuTest, CoinsFollowTheInventoryAndTheFigureHoldsTheEquippedWeaponWithou
   const float angle = figure->transform()->Find("Arm")->localRotation();
   game.StepSeconds(3.0);
   EXPECT_EQ(figure->transform()->Find("Arm")->localRotation(), angle);  // never aims
-  EXPECT_NE(AdManager::I()->banner, nullptr);  // the banner shows while the menu is open
+  EXPECT_NE(AdManager::I()->banner, nullptr);                           // the banner shows while the menu is open
   menu()->Start.Get()->Press();
   game.StepFrames(2);
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Holdvane");
@@ -262,5 +262,25 @@ TEST_F(MenuTest, ClosingTheSettingsHidesTheDialog) {
   EXPECT_FALSE(dialog()->gameObject()->activeSelf());
   OpenSettings();
   EXPECT_FALSE(dialog()->gameObject()->activeSelf());
+}
+TEST_F(MenuTest, ConfirmedDeletionStartsOverAsAFreshInstall) {
+  Returning();
+  Inventory::AddCoins(700);
+  SaveSystem::SetMaxStage(9);
+  SaveSystem::Save();
+  Open();
+  OpenSettings();
+  settings()->button.Get()->Press();
+  game.StepSeconds(5.2);
+  dialog()->Yeas.Get()->Press();
+  game.StepFrames(2);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Load");
+  game.StepSeconds(8.0);
+  // The restart found no earlier start: the starting inventory and straight into battle.
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Holdvane");
+  EXPECT_EQ(Inventory::GetAllCoins(), 0);
+  EXPECT_EQ(SaveSystem::GetMaxStage(), 0);
+  ASSERT_NE(Inventory::GetEquipment(), nullptr);
+  EXPECT_NE(Inventory::GetEquipment()->Weapon, nullptr);
 }
 }  // namespace
