@@ -239,6 +239,11 @@ TEST(LoadingSceneLanguageTest, TheDeviceLanguagePicksTheLocaleAndTheLoadingWord)
     ASSERT_TRUE(manager->Text);
     EXPECT_FALSE(manager->Text->gameObject()->activeSelf());
     EXPECT_EQ(Localization::SelectedLocale().code, c.locale);
+    // The frame cap comes after the language is set and before the preload warms the cache.
+    EXPECT_EQ(Application::targetFrameRate, -1);
+    for (int i = 0; i < 90 && Application::targetFrameRate == -1; ++i) start.game().StepFrames(1);
+    EXPECT_EQ(Application::targetFrameRate, LoadSceneManager::kTargetFrameRate);
+    EXPECT_LE(LocalisationExt::LocalisedStrings.size(), 1u);
   }
   fs::remove_all(folder);
 }
