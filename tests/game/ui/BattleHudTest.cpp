@@ -1,0 +1,325 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Time.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/battle/PlayerAIM.h"
+#include "game/battle/PlayerStats.h"
+#include "game/battle/RangeWeapon.h"
+#include "game/foundation/DontDestroy.h"
+#include "game/items/PlayerAmmo.h"
+#include "game/items/PlayerEquipment.h"
+#include "game/ui/Pause.h"
+#include "game/ui/ProgressBar.h"
+#include "game/ui/SpriteTextButton.h"
+#include "game/ui/UI.h"
+#include "game/ui/UIAmmoToggle.h"
+#include "game/ui/UIBattleController.h"
+#include "tests/game/battle/BattleFixture.h"
+
+namespace {
+class BattleHudTest : public BattleFixture {
+ protected:
+  // The battle with no enemies coming, so nothing but the test touches the HUD.
+  void Start() {
+    Build();
+    game.StepFrames(2);
+    spawner()->gameObject()->SetActive(false);
+  }
+  UI* hud() const { return dynamic_cast<UI*>(gm()->uI.Get()); }
+  Pause* pause() const { return hud()->PausePanel.Get(); }
+  static void Key(KeyCode key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyDown;
+    e.key = key;
+    Input::Queue(e);
+  }
+  void Release(KeyCode key) {
+    InputEvent e;
+    e.kind = InputEvent::Kind::KeyUp;
+    e.key = key;
+    Input::Queue(e);
+    game.StepFrames(1);
+  }
+  void TearDown() override {
+    AppLifecycle::SetHidden(false);
+    Time::timeScale = 1.0f;
+  }
+};
+
+TEST(DamageNumber, TextAndScale) {
+  struct Case {
+    float damage;
+    bool crit;
+    int min, max;
+    const char* text;
+    float scale;
+  };
+  const Case cases[] = {
+      {12.9f, false, 10, 20, "12", 1.1f},  // rounded down; 2/10 of the way to the maximum
+      {10.0f, false, 10, 20, "10", 1.0f},  // at the minimum
+      {5.0f, false, 10, 20, "5", 1.0f},    // below it
+      {35.0f, false, 10, 20, "35", 1.5f},  // above the maximum: no more than 1.5
+      {40.0f, true, 10, 20, "40!", 2.0f},  // critical
+      {15.0f, false, 15, 15, "15", 1.0f},  // equal bounds: no division by zero
+      {0.7f, false, 0, 0, "0", 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(UI::DamageText(c.damage, c.crit), c.text);
+    const int n = static_cast<int>(c.damage);
+    EXPECT_FLOAT_EQ(UI::DamageScale(n, c.crit, c.min, c.max), c.scale);
+  }
+}
+
+TEST_F(BattleHudTest, DamageNumbersRiseInTheirColourAndGoBackToThePoolAfterTheirFade) {
+  Start();
+  UI* ui = hud();
+  PlayerStats::MinDamage = 10;
+  PlayerStats::MaxDamage = 20;
+  ui->OnEnemyTakeDamage(HitEventArgs({}, 12.0f, false, {0.5f, 0.0f}, false));
+  EXPECT_EQ(ui->DamageInfoPool.CreatedCount(), 0) << "a hit that asks for no number takes no label";
+
+  ui->OnEnemyTakeDamage(HitEventArgs({}, 12.9f, false, {0.5f, 0.0f}));
+  ui->OnEnemyTakeDamage(HitEventArgs({}, 40.0f, true, {0.5f, 0.0f}));
+  ASSERT_EQ(ui->DamageInfoPool.GetActive().size(), 2u) << "two hits in one frame take two labels";
+  Text* normal = ui->DamageInfoPool.GetActive()[0].Get();
+  Text* crit = ui->DamageInfoPool.GetActive()[1].Get();
+  EXPECT_EQ(normal->text(), "12");
+  EXPECT_EQ(crit->text(), "40!");
+  EXPECT_EQ(normal->color().g, 1.0f);
+  EXPECT_EQ(crit->color().r, 1.0f);
+  EXPECT_EQ(crit->color().g, 0.0f);
+  const float startY = normal->transform()->position().y;
+  game.StepSeconds(0.2);
+  EXPECT_NEAR(normal->transform()->localScale().x, 1.13f, 0.04f) << "12 of 10..20";
+  EXPECT_NEAR(crit->transform()->localScale().x, 2.0f, 0.05f);
+  EXPECT_GT(normal->transform()->position().y, startY) << "the number rises";
+
+  game.StepSeconds(0.5);
+  EXPECT_TRUE(normal->gameObject()->activeSelf()) << "a normal number lives about 0.8 s";
+  game.StepSeconds(0.2);
+  EXPECT_FALSE(normal->gameObject()->activeSelf());
+  EXPECT_TRUE(crit->gameObject()->activeSelf()) << "a critical one about 1.4 s";
+  game.StepSeconds(0.6);
+  EXPECT_FALSE(crit->gameObject()->activeSelf());
+  EXPECT_EQ(normal->color().a, 1.0f) << "returned white and opaque at scale 1";
+  EXPECT_EQ(normal->transform()->localScale().x, 1.0f);
+
+  ui->OnEnemyTakeDamage(HitEventArgs({}, 11.0f, false, {0.5f, 0.0f}));
+  EXPECT_EQ(ui->DamageInfoPool.CreatedCount(), 2) << "finished labels are reused";
+}
+
+TEST_F(BattleHudTest, TheWallsNumberFollowsTheBarOnEveryPath) {
+  Start();
+  UI* ui = hud();
+  MyEventSystem::TriggerEvent(EventKey::AttackWall, 6);
+  EXPECT_EQ(ui->BarriHPAmount->text(), std::to_string(wall()->GetHp()));
+  EXPECT_FLOAT_EQ(ui->Bar->value, wall()->GetPercentHP());
+
+  // A path that moves the bar without a hit (a repair, a revival) refreshes the number too.
+  wall()->WallHP = 7;
+  ui->DefBarSetHP(wall()->GetPercentHP());
+  game.StepSeconds(0.3);
+  EXPECT_EQ(ui->BarriHPAmount->text(), "7");
+
+  // Below a third the bar's fill pulses red.
+  game.StepSeconds(0.2);
+  EXPECT_NE(ui->WallBarFill->color().g, UI::kWallFill.g);
+
+  const Color decline = ui->Bar->colorGlowDecline;
+  ui->DefBarSetHP(100.0f);
+  EXPECT_FLOAT_EQ(ui->Bar->colorGlowDecline.g, ui->Bar->colorGlowFill.g) << "the dip glows in the fill colour";
+  game.StepSeconds(6.0);
+  EXPECT_FLOAT_EQ(ui->Bar->value, 1.0f) << "100 reads as a full bar";
+  EXPECT_FLOAT_EQ(ui->Bar->currentValue(), 1.0f);
+  EXPECT_FLOAT_EQ(ui->Bar->colorGlowDecline.r, decline.r) << "the drop colour is back";
+  EXPECT_FLOAT_EQ(ui->Bar->colorGlowDecline.g, decline.g);
+}
+
+TEST_F(BattleHudTest, NextIsHiddenWhenPressedAndIgnoredWhileTheStageChanges) {
+  Snapshot(4, 30, 30);  // a stage without a level-up: NEXT is the way on
+  Build();
+  ASSERT_TRUE(KillUntilComplete(60.0));
+  UI* ui = hud();
+  Button* next = ui->NEXT.Get();
+  ASSERT_TRUE(next->gameObject()->activeSelf());
+  next->Press();
+  EXPECT_FALSE(next->gameObject()->activeSelf());
+  EXPECT_TRUE(UI::ChangingStage());
+  ui->NextLvlBtn();  // a second press, or the automatic advance
+  ASSERT_TRUE(StepUntil([] { return !UI::ChangingStage(); }, 5.0));
+  game.StepFrames(2);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Holdvane") << "never left on the empty transit scene";
+  ASSERT_NE(gm(), nullptr);
+  EXPECT_EQ(gm()->CurrentStage, 5);
+  EXPECT_FALSE(hud()->NEXT->gameObject()->activeSelf());
+}
+
+TEST_F(BattleHudTest, ThePausePanelFreezesTimeAndOpensByButtonKeyAndLostFocus) {
+  Start();
+  Pause* p = pause();
+  hud()->PauseBtn->Press();
+  EXPECT_TRUE(p->Shown());
+  EXPECT_EQ(Time::timeScale, 0.0f);
+  const double frozen = Now();
+  game.StepSeconds(0.5);
+  EXPECT_EQ(Now(), frozen) << "no game time passes";
+  hud()->PauseBtn->Press();
+  EXPECT_FALSE(p->Shown());
+  EXPECT_EQ(Time::timeScale, 1.0f);
+
+  Key(KeyCode::Escape);
+  game.StepFrames(1);
+  EXPECT_TRUE(p->Shown()) << "Escape opens it";
+  Release(KeyCode::Escape);
+  Key(KeyCode::Escape);
+  game.StepFrames(1);
+  EXPECT_FALSE(p->Shown()) << "and closes it";
+  Release(KeyCode::Escape);
+
+  AppLifecycle::ReportFocusLost();
+  EXPECT_TRUE(p->Shown()) << "the window lost focus";
+  p->Hide();
+  AppLifecycle::SetHidden(true);
+  EXPECT_TRUE(p->Shown()) << "the window was minimised";
+  AppLifecycle::SetHidden(false);
+  EXPECT_TRUE(p->Shown()) << "it waits for the player";
+  p->Hide();
+  EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(BattleHudTest, LeavingTheRunGoesToTheResultAndADeadPlayerCannotPause) {
+  Start();
+  Pause* p = pause();
+  hud()->PauseBtn->Press();
+  ASSERT_TRUE(p->Shown());
+  p->LeaveBtn->Press();
+  EXPECT_FALSE(p->Shown());
+  EXPECT_EQ(Time::timeScale, 1.0f);
+  EXPECT_EQ(fallingWalls, 1);
+  EXPECT_FALSE(player()->isAlive);
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_FALSE(deaths[0]) << "no revive offer";
+
+  // During the death delay the pause button, Escape and a lost focus do nothing.
+  hud()->PauseBtn->Press();
+  AppLifecycle::ReportFocusLost();
+  Key(KeyCode::Escape);
+  game.StepFrames(1);
+  EXPECT_FALSE(p->Shown());
+  Release(KeyCode::Escape);
+
+  ASSERT_TRUE(StepUntil([this] { return !panels.empty(); }, 5.0));
+  EXPECT_EQ(panels[0].first, UIEvents::Result);
+  game.StepSeconds(1.0);
+  EXPECT_EQ(panels.size(), 1u) << "the run ended once";
+}
+
+TEST_F(BattleHudTest, WithOnlyTheStandardRoundsTheToggleRowStaysHidden) {
+  Start();
+  game.StepSeconds(1.5);
+  auto* controls = UIBattleController::I();
+  ASSERT_NE(controls, nullptr);
+  EXPECT_FALSE(controls->_btnsRoot->gameObject()->activeSelf());
+  EXPECT_EQ(controls->_reloadBtn->_txt->text(), std::to_string(PlayerStats::CurrentBulletCount));
+
+  PlayerStats::ReloadTime = 2.0f;
+  controls->Reload();
+  EXPECT_EQ(controls->_reloadBtn->_txt->text(), "Reloading...");
+  game.StepSeconds(1.0);
+  const float midway = controls->_reloadBtnRotate->transform()->localRotation();
+  EXPECT_LT(midway, -90.0f) << "turning";
+  EXPECT_GT(midway, -359.0f) << "not done yet";
+  game.StepSeconds(1.1);
+  EXPECT_NEAR(controls->_reloadBtnRotate->transform()->localRotation(), -360.0f, 0.01f) << "one full turn";
+  EXPECT_EQ(controls->_reloadBtn->_txt->text(), std::to_string(PlayerStats::CurrentBulletCount));
+}
+
+TEST_F(BattleHudTest, AmmunitionTogglesShowTheStockAndFallBackToTheStandardRounds) {
+  Start();
+  auto special = std::make_shared<PlayerAmmo>();
+  special->ItemType = ItemType::ExplosiveAmmo;
+  special->BulletsCount = 7;
+  PlayerEquipment::SpecialAmmo.push_back(special);
+  game.StepSeconds(1.5);
+  auto* controls = UIBattleController::I();
+  ASSERT_TRUE(controls->_btnsRoot->gameObject()->activeSelf());
+  ASSERT_EQ(controls->_toggles.size(), 2u);
+  UIAmmoToggle* standart = controls->_toggles[0].Get();
+  UIAmmoToggle* explosive = controls->_toggles[1].Get();
+  EXPECT_EQ(standart->_txt->text(), "∞");
+  EXPECT_EQ(explosive->_txt->text(), "7");
+  EXPECT_TRUE(standart->_toggle->isOn()) << "the ammunition in use";
+
+  // Loading the special rounds, then running them dry: a reload switches back.
+  explosive->_toggle->SetIsOn(true);
+  EXPECT_EQ(PlayerEquipment::CurrentAmmo, special);
+  game.StepSeconds(3.0);
+  special->BulletsCount = 0;
+  PlayerStats::CurrentBulletCount = 0;
+  game.StepFrames(1);
+  EXPECT_FALSE(explosive->_toggle->interactable()) << "an exhausted supply cannot be chosen";
+  EXPECT_TRUE(standart->_toggle->interactable()) << "the unlimited one always can";
+  controls->Reload();
+  EXPECT_TRUE(standart->_toggle->isOn());
+  EXPECT_EQ(PlayerEquipment::CurrentAmmo->ItemType, ItemType::StandartAmmo);
+  EXPECT_GT(PlayerStats::CurrentBulletCount, 0);
+
+  // The special rounds in use while the standard toggle is already on: no toggle change
+  // comes, so the switch is made at once.
+  game.StepSeconds(3.0);
+  special->BulletsCount = 0;
+  PlayerEquipment::SetCurrent(special);
+  PlayerStats::CurAmmoType = special->ItemType;
+  PlayerStats::CurrentBulletCount = 0;
+  ASSERT_TRUE(standart->_toggle->isOn());
+  controls->Reload();
+  EXPECT_EQ(PlayerEquipment::CurrentAmmo->ItemType, ItemType::StandartAmmo);
+  EXPECT_GT(PlayerStats::CurrentBulletCount, 0);
+
+  // Turning a toggle off loads nothing.
+  const auto before = PlayerEquipment::CurrentAmmo;
+  controls->ChangeAmmo(false, special, explosive);
+  EXPECT_EQ(PlayerEquipment::CurrentAmmo, before);
+}
+
+TEST_F(BattleHudTest, ABossStageOpensWithABanner) {
+  struct Case {
+    int stage;
+    bool banner;
+  };
+  for (const Case c : {Case{7, true}, Case{6, false}}) {
+    SCOPED_TRACE(c.stage);
+    Snapshot(c.stage, 30, 30);
+    Build();
+    game.StepSeconds(1.5);  // the wave is told its stage a second after the start
+    Text* banner = hud()->BossBanner.Get();
+    EXPECT_EQ(banner->gameObject()->activeSelf(), c.banner);
+    if (c.banner) {
+      EXPECT_EQ(banner->text(), "BOSS STAGE!");
+      game.StepSeconds(3.0);
+      EXPECT_FALSE(banner->gameObject()->activeSelf()) << "a short banner";
+    }
+  }
+}
+
+TEST_F(BattleHudTest, TheFirstRunHintGoesWithTheFirstShot) {
+  Start();
+  GameObject* hint = hud()->Hint.Get();
+  ASSERT_TRUE(hint->activeSelf()) << "a new player sees it";
+  Refs::PlayerAIM->OnShoot.Invoke(PlayerAIM::OnShootEventArgs{});
+  EXPECT_FALSE(hint->activeSelf());
+}
+}  // namespace
