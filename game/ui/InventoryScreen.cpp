@@ -28,7 +28,8 @@
 namespace {
 constexpr float kInset = 24.0f;
 constexpr float kMenuTop = 150.0f;     // the coins and the gear
-constexpr float kMenuBottom = 134.0f;  // Start, the page buttons and the banner
+constexpr float kMenuBottom = 176.0f;  // Start and the page buttons
+constexpr float kBannerTop = 158.0f;   // the equipment card reaches down to the banner
 constexpr float kEquipmentWidth = 420.0f;
 constexpr float kTabBarHeight = 112.0f;
 constexpr float kCell = 200.0f;
@@ -75,10 +76,11 @@ UIInventory* InventoryScreen::Build(RectTransform* page) {
 GameObject* InventoryScreen::BuildEquipment(RectTransform* page) {
   const UiTheme& theme = UiTheme::Current();
   Image* card = Ui::CreatePanel("PlayerPanel", page);
+  card->SetColor(card->color().WithAlpha(1.0f));  // the menu's figure may stand behind it
   RectTransform* rect = card->rectTransform();
   rect->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
   rect->SetPivot({0.0f, 0.5f});
-  rect->SetOffsetMin({kInset, kInset});
+  rect->SetOffsetMin({kInset, kBannerTop - kMenuBottom});
   rect->SetOffsetMax({kInset + kEquipmentWidth, -kInset});
   Text* header =
       InventoryLook::LocText("Header", rect, "InventoryEquipped", theme.headerSize, theme.text, TextAnchor::MiddleLeft);
@@ -175,6 +177,7 @@ InventoryPBHelper* InventoryScreen::BuildBadge(RectTransform* bar) {
 
 RectTransform* InventoryScreen::BuildGrid(RectTransform* main) {
   Image* card = Ui::CreatePanel("Grid", main);
+  card->SetColor(card->color().WithAlpha(1.0f));
   RectTransform* rect = card->rectTransform();
   rect->Stretch();
   rect->SetOffsetMax({0.0f, -(kTabBarHeight + 16.0f)});

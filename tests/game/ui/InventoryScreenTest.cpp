@@ -11,6 +11,7 @@
 #include "engine/loc/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -25,6 +26,7 @@
 #include "game/items/InventoryEquipment.h"
 #include "game/items/WeaponItem.h"
 #include "game/persistence/SaveJson.h"
+#include "game/scenes/MenuScene.h"
 #include "game/ui/InventoryPBHelper.h"
 #include "game/ui/InventoryScreen.h"
 #include "game/ui/ItemPanel.h"
@@ -396,6 +398,39 @@ TEST_F(InventoryScreenTest, TheEquipmentViewShowsTheEquippedItemsOnTheirQualityC
   panel->ShowItemPanel(rounds, nullptr);
   panel->EquipBtn.Get()->Press();
   EXPECT_EQ(view->AmmoBG.Get()->color(), GameAssets::Instance.Get()->uncomon);
+}
+
+}  // namespace
+
+namespace {
+
+// The real main menu, opened on a save of a returning player.
+TEST_F(InventoryScreenTest, TheMenuShowsTheSavedItemsOnItsInventoryPage) {
+  auto revolver = Own<WeaponItem>(ItemType::Revolver, ItemQuality::rare, 3, 2);
+  Own<AmmoItem>(ItemType::ExplosiveAmmo, ItemQuality::common, 1);
+  Inventory::EquipItem(revolver);
+  SaveSystem::IsNotFirstEntry = true;
+  ASSERT_TRUE(SaveSystem::Save());
+  NextProcess();
+
+  game.LoadScene("Menu", MenuScene::Build);
+  game.StepFrames(3);
+  auto* menuScreen = World::FindObjectOfType<UIInventory>();
+  ASSERT_NE(menuScreen, nullptr);
+  screen = menuScreen;
+  const auto slots = Slots();
+  ASSERT_EQ(slots.size(), 1u);
+  EXPECT_EQ(slots[0]->Item->IType, ItemType::Revolver);
+  EXPECT_EQ(TextOf(slots[0]->Amount), "x3");
+  EXPECT_TRUE(Shown(slots[0]->EquipCheker));
+
+  // The details open over the whole menu, not inside the sliding page.
+  slots[0]->Button.Get()->Press();
+  ItemPanel* details = screen->itemPanel.Get();
+  ASSERT_TRUE(details->gameObject()->activeSelf());
+  Transform* canvas = details->transform()->parent();
+  EXPECT_EQ(canvas->parent(), nullptr);
+  EXPECT_EQ(canvas->GetChild(canvas->childCount() - 1), details->transform());
 }
 
 }  // namespace
