@@ -205,6 +205,37 @@ TEST_F(DebugHelperTest, TheMenuHasThePanelToo) {
   EXPECT_EQ(Labels(), Expected());
 }
 
+// Every button, pressed in turn in the battle and in the menu, works without an error line;
+// the panel stays usable after each (the test scene, pressed last, leaves the scene).
+TEST_F(DebugHelperTest, EveryButtonRunsInTheBattleAndTheMenu) {
+  for (const char* scene : {"Holdvane", "Menu"}) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(SceneManager::LoadSceneNow(scene));
+    game.StepFrames(2);
+    Toggle();
+    ConsoleCapture errors;
+    for (const std::string& label : Expected()) {
+      if (label == "TestScene ") continue;
+      Press(label);
+      game.StepFrames(1);
+      ASSERT_NE(helper(), nullptr) << label;
+    }
+    Press("TestScene ");
+    game.StepSeconds(1.0);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "TestScene");
+    // After "DeleteSaves " the equipment is gone as in a new process: the next save ("AddGold ")
+    // equips the starting pistol and says so. Nothing else may go wrong.
+    const std::string emergency = "_equipment == null";
+    int others = 0;
+    for (const auto& line : errors.Lines()) {
+      if (line.level != LogLevel::Error || line.text.rfind(emergency, 0) == 0) continue;
+      ++others;
+      ADD_FAILURE() << line.text;
+    }
+    EXPECT_EQ(others, 0);
+  }
+}
+
 // In the product (no --debug) the panel, its toggle and its keys are inactive.
 class DebugHelperProductTest : public DebugHelperTest {
  protected:
