@@ -43,11 +43,38 @@ Module['preRun'].push(function () {
   };
 })();
 
+// Sound. Browsers keep a page's audio stopped until the player touches, clicks or types, and
+// only some events count (a touch when it ends, not when it starts): every such event takes the
+// audio up while it is stopped, so the first that counts starts the sound. A hidden page's
+// audio stops too (the program has silenced its voices) and goes on when the page shows.
+(function () {
+  var audio = function () {
+    return Module['SDL2'] && Module['SDL2'].audioContext;
+  };
+  var resume = function () {
+    var context = audio();
+    if (context && context.state === 'suspended' && document.visibilityState !== 'hidden') context.resume();
+  };
+  ['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].forEach(function (name) {
+    document.addEventListener(name, resume, true);
+  });
+  Module['holdvaneAudioHidden'] = function (hidden) {
+    var context = audio();
+    if (!context) return;
+    if (hidden) {
+      if (context.state === 'running') context.suspend();
+    } else {
+      resume();
+    }
+  };
+})();
+
 // The page's visibility goes to the program at once, inside the event: a hidden page may
 // never run another frame.
 Module['holdvaneWatchVisibility'] = function () {
   var report = function (hidden) {
     if (Module['_holdvane_page_hidden']) Module['_holdvane_page_hidden'](hidden ? 1 : 0);
+    Module['holdvaneAudioHidden'](hidden);
   };
   document.addEventListener('visibilitychange', function () {
     report(document.visibilityState === 'hidden');

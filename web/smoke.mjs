@@ -1,7 +1,9 @@
 // The browser smoke test: serves web/dist/ on 127.0.0.1, opens it in headless Chromium at a
-// phone's landscape viewport (touch) and at 1024×768, waits for the first frame, taps into a
-// demo, checks the portrait hint, stores a preference and finds it again after a reload,
-// and opens a scene named in the address.
+// phone's landscape viewport (touch) and at 1024×768, waits for the first frame, taps through
+// the first scene, checks that the sound starts with the first touch and stops when the page
+// is hidden, checks the portrait hint, stores a preference and finds it again after a reload,
+// opens a scene named in the address, and plays the first stage of a battle with automatic aim
+// (options from the address), reading the stage line and the summary from standard output.
 // Screenshots go to web/test-output/. Prints the figures it measured; exits 1 on a failure.
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
@@ -15,6 +17,8 @@ const output = path.join(here, 'test-output');
 const browserPath = process.env.HOLDVANE_CHROMIUM || '/usr/bin/chromium';
 // Generous bounds for a slow machine: they catch a page that never draws, not a slow one.
 const loadTimeoutMs = 60000;
+// The first stage lasts about 20 s of game time.
+const battleTimeoutMs = 240000;
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -75,15 +79,28 @@ async function framesAfter(page, count) {
   await page.waitForFunction((n) => Module.holdvaneFrames >= n, start + count, { timeout: loadTimeoutMs });
 }
 
-// Frames per second the page runs over a stretch of its own clock.
+// The scene the program shows (the page learns it with each frame).
+const sceneOf = (page) => page.evaluate(() => Module.holdvaneScene);
+
+async function sceneOtherThan(page, name, timeout = loadTimeoutMs) {
+  await page.waitForFunction((n) => Module.holdvaneScene !== undefined && Module.holdvaneScene !== n, name, {
+    timeout,
+  });
+  return sceneOf(page);
+}
+
+// Frames per second the page runs over a stretch of its own clock, and the milliseconds the
+// program itself worked on each (the rest of a frame is the browser's drawing and waiting).
 async function frameRate(page, frames) {
   return page.evaluate(
     (n) =>
       new Promise((resolve) => {
         const f0 = Module.holdvaneFrames;
+        const w0 = Module.holdvaneWorkMs;
         const t0 = performance.now();
         const tick = () => {
-          if (Module.holdvaneFrames - f0 >= n) resolve(((Module.holdvaneFrames - f0) * 1000) / (performance.now() - t0));
+          const done = Module.holdvaneFrames - f0;
+          if (done >= n) resolve({ fps: (done * 1000) / (performance.now() - t0), workMs: (Module.holdvaneWorkMs - w0) / done });
           else requestAnimationFrame(tick);
         };
         requestAnimationFrame(tick);
@@ -98,17 +115,47 @@ async function shot(page, name) {
   return png;
 }
 
-// Taps (or clicks) until the picture changes: the first scene's button opened a demo.
-async function openDemo(page, x, y, useTouch, before) {
+// Taps (or clicks) at a point of the page until the program leaves the scene it is in; the
+// scene it went to, or null.
+async function tapOut(page, x, y, useTouch) {
+  const from = await sceneOf(page);
   for (let attempt = 0; attempt < 3; attempt++) {
     if (useTouch) await page.touchscreen.tap(x, y);
     else await page.mouse.click(x, y);
-    await framesAfter(page, 15);
-    const after = await page.screenshot();
-    if (!after.equals(before)) return true;
+    try {
+      return await sceneOtherThan(page, from, 5000);
+    } catch {
+      // not yet: the tap may have come before the button could take it
+    }
   }
-  return false;
+  return null;
 }
+
+// How a person goes through each first scene the game may have, at a viewport of
+// width × height: the launcher's first card that fits the viewport (its layout scales with
+// the screen's height; at 4:3 the first card reaches past the left edge) opens its demo.
+const firstScenes = {
+  Demos: async (page, width, height, useTouch) => {
+    const card = width / height > 1.6 ? 0.217 : 0.347;
+    const to = await tapOut(page, width * card, height * 0.764, useTouch);
+    return { to, what: `a ${useTouch ? 'tap' : 'click'} on a card opens its demo (${to})` };
+  },
+};
+
+async function throughFirstScene(page, width, height, useTouch) {
+  const first = await sceneOf(page);
+  const pass = firstScenes[first];
+  if (!pass) {
+    check(false, `the smoke test knows how to go through the first scene "${first}"`);
+    return;
+  }
+  const { to, what } = await pass(page, width, height, useTouch);
+  check(to !== null && to !== first, what);
+}
+
+// The state of the page's audio (SDL's context), or "none".
+const audioState = (page) =>
+  page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
 
 async function phone(browser, base) {
   const context = await browser.newContext({
@@ -132,20 +179,33 @@ async function phone(browser, base) {
     `the canvas fills the page at the screen's density (${canvas.width}×${canvas.height} for ${canvas.cssWidth}×${canvas.cssHeight})`,
   );
   await framesAfter(page, 10);
-  const launcher = await shot(page, 'phone-launcher.png');
+  await shot(page, 'phone-first.png');
   check(
     await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
     'no "turn your phone" hint in landscape',
   );
 
-  // The first card's "Open" button (the launcher's layout scales with the screen's height).
-  const opened = await openDemo(page, 844 * 0.217, 390 * 0.764, true, launcher);
-  check(opened, 'a tap on the first card opens its demo');
+  // A phone keeps the page's sound stopped until the first touch; headless Chromium lets it
+  // play at once, so the page's sound is stopped here as a phone would have it.
+  const before = await page.evaluate(async () => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    if (!context) return 'none';
+    if (context.state === 'running') await context.suspend();
+    return context.state;
+  });
+  check(before === 'suspended', `the page has sound, stopped until the first touch (${before})`);
+  await throughFirstScene(page, 844, 390, true);
+  try {
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+  } catch {
+    // reported below
+  }
+  check((await audioState(page)) === 'running', `the first touch starts the sound (${await audioState(page)})`);
   await framesAfter(page, 30);
   await shot(page, 'phone-demo.png');
-  const fps = await frameRate(page, 60);
+  const { fps, workMs } = await frameRate(page, 60);
   const cap = await page.evaluate(() => Module.holdvaneFrameCap);
-  console.log(`frame rate in the demo: ${fps.toFixed(1)} fps (cap ${cap})`);
+  console.log(`frame rate in the demo: ${fps.toFixed(1)} fps (cap ${cap}; the program's own work ${workMs.toFixed(1)} ms a frame)`);
   // Headless Chromium draws with a software GPU: only the cap is checked, not the speed.
   check(fps > 1 && fps <= cap * 1.1, `the page holds its cap of ${cap} frames a second (${fps.toFixed(1)} fps)`);
 
@@ -173,6 +233,15 @@ async function phone(browser, base) {
     });
   });
   check(stored, 'hiding the page stores the data folder');
+  await page.waitForFunction(() => Module.SDL2.audioContext.state !== 'running', null, { timeout: 5000 }).catch(() => {});
+  check((await audioState(page)) === 'suspended', `a hidden page's sound stops (${await audioState(page)})`);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 }).catch(() => {});
+  check((await audioState(page)) === 'running', `the sound goes on when the page shows again (${await audioState(page)})`);
   await page.reload();
   const warm = await firstFrame(page);
   console.log(
@@ -195,9 +264,8 @@ async function desktop(browser, base) {
   const first = await firstFrame(page);
   console.log(`first frame (1024×768): ${first.sinceNavigation.toFixed(0)} ms after navigation`);
   await framesAfter(page, 10);
-  const launcher = await shot(page, 'desktop-launcher.png');
-  // The second card's button: at 4:3 the first card reaches past the left edge.
-  check(await openDemo(page, 1024 * 0.347, 768 * 0.764, false, launcher), 'a click on a card opens its demo');
+  await shot(page, 'desktop-first.png');
+  await throughFirstScene(page, 1024, 768, false);
   await framesAfter(page, 30);
   await shot(page, 'desktop-demo.png');
 
@@ -205,10 +273,51 @@ async function desktop(browser, base) {
   await page.goto(base + '/?--scene=UIGallery&--seed=7');
   await firstFrame(page);
   await framesAfter(page, 10);
-  const gallery = await shot(page, 'desktop-gallery.png');
-  check(!gallery.equals(launcher), 'an address with --scene=UIGallery opens that scene');
+  await shot(page, 'desktop-gallery.png');
+  const named = await sceneOf(page);
+  check(named === 'UIGallery', `an address with --scene=UIGallery opens that scene (${named})`);
   check(!lines.some((l) => l.startsWith('page error')), 'no page errors at 1024×768');
   await context.close();
+}
+
+// The first stage with automatic aim, as `holdvane --auto --until-stage 2` plays it: a line
+// for the completed stage, then the summary, on standard output; then the program ends.
+async function battle(browser, base) {
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  const lines = [];
+  watch(page, 'battle', lines);
+  await page.goto(base + '/?--auto&--until-stage=2&--seed=7');
+  await firstFrame(page);
+  await page.waitForFunction(() => Module.holdvaneScene === 'Holdvane', null, { timeout: loadTimeoutMs });
+  await framesAfter(page, 60);
+  await shot(page, 'phone-battle.png');
+  const { fps, workMs } = await frameRate(page, 90);
+  const cap = await page.evaluate(() => Module.holdvaneFrameCap);
+  console.log(`frame rate in the battle: ${fps.toFixed(1)} fps (cap ${cap}; the program's own work ${workMs.toFixed(1)} ms a frame)`);
+  check(fps > 1 && fps <= cap * 1.1, `the battle holds its cap of ${cap} frames a second (${fps.toFixed(1)} fps)`);
+  await page.waitForFunction(() => Module.holdvaneEnded === true, null, { timeout: battleTimeoutMs });
+  const output = await page.evaluate(() => Module.holdvaneOutput);
+  const stage = output.find((l) => /^stage 1 wall \d+\/\d+ gold \d+ items .* perks /.test(l));
+  check(stage !== undefined, `standard output has the first stage's line (${stage})`);
+  let summary = null;
+  try {
+    summary = JSON.parse(output[output.length - 1]);
+  } catch {
+    // reported below
+  }
+  check(
+    summary !== null && summary.seed === 7 && summary.stage_reached === 2 && summary.stages_completed === 1,
+    `the run ends at stage 2 with its summary (${output[output.length - 1]})`,
+  );
+  check(!lines.some((l) => l.startsWith('page error')), 'no page errors in the battle');
+  await context.close();
+  return { fps, workMs, cap };
 }
 
 async function main() {
@@ -230,14 +339,19 @@ async function main() {
     '--no-first-run',
     '--no-default-browser-check',
     '--metrics-recording-only',
-    '--autoplay-policy=no-user-gesture-required',
   ];
   // Chromium refuses to start as root with its sandbox on.
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
   try {
-    await phone(browser, base);
+    const p = await phone(browser, base);
     await desktop(browser, base);
+    const b = await battle(browser, base);
+    console.log(
+      `figures: first frame ${p.cold.sinceNavigation.toFixed(0)} ms cold, ${p.warm.sinceLoad.toFixed(0)} ms after the ` +
+        `load event warm; battle ${b.fps.toFixed(1)} fps at 844×390×3 (cap ${b.cap}), ${b.workMs.toFixed(1)} ms of the ` +
+        `program's own work a frame`,
+    );
   } catch (err) {
     check(false, `the smoke test ran to its end (${err.message.split('\n')[0]})`);
   } finally {

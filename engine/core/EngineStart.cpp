@@ -116,7 +116,10 @@ bool EngineStart::RegisterSystems(bool headless, bool draw, bool offscreen, int 
 
 std::int64_t EngineStart::Run() {
   if (headless_) return Engine::RunHeadless(frames_ < 0 ? -1 : frames_);
-  return WindowLoop::Run(WindowOf(width_, height_, frames_));
+  WindowSettings window = WindowOf(width_, height_, frames_);
+  // Where Run cannot return (the browser), the run ends when its frames stop.
+  window.onEnded = [] { Stop(); };
+  return WindowLoop::Run(window);
 }
 
 bool EngineStart::Stop() {

@@ -28,7 +28,8 @@ class EngineStart {
   static bool RegisterSystems(bool headless, bool draw, bool offscreen, int width, int height, std::string& error);
 
   // Plays the started run: the window loop, or the headless loop as fast as it can.
-  // Returns the number of frames run.
+  // Returns the number of frames run. In the browser it never returns, and Stop runs when
+  // the frames stop.
   static std::int64_t Run();
   // Whether the started run is headless (asked for, or no display).
   static bool Headless() { return headless_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,9 @@ struct WindowSettings {
   // False forces SDL's software renderer even where an accelerated one exists.
   bool allowAccelerated = true;
   std::int64_t maxFrames = -1;  // negative: until the window is closed
+  // Runs once when the frames stop where Run cannot return to its caller (the browser, whose
+  // page keeps the program alive): what the caller would do after Run is done here.
+  std::function<void()> onEnded;
 };
 
 class WindowLoop {
@@ -27,6 +31,7 @@ class WindowLoop {
   // one (and allowed), the software renderer otherwise. Null with a reason.
   static std::unique_ptr<RenderDevice> CreateRenderDevice(std::string& error);
   // Runs frames until the window closes, Application::Quit or maxFrames. Returns frames run.
+  // In the browser it never returns: the page runs the frames, then calls onEnded.
   static std::int64_t Run(const WindowSettings& settings);
   static void ToggleFullScreen();
   // Closes the window. Destroy the window's render device first (Engine::Shutdown).

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/platform/sdl/SdlInput.h"
@@ -62,23 +64,14 @@ double Now() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
 }
 
-// Seconds between frames at Application::targetFrameRate (60 frames when it is unset).
-double FramePeriod() {
-  const int fps = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
-  return 1.0 / std::clamp(fps, 1, 1000);
-}
-
-// A stall (window drag, debugger, a hidden page) is not game time.
-double FrameSeconds(double seconds) { return seconds > 0.25 ? 0.25 : seconds; }
-
 #ifdef __EMSCRIPTEN__
-// The browser calls BrowserFrame once per display refresh; frames beyond the target rate are
-// skipped, so a 60 or 120 Hz screen still runs the game at its cap.
+// The browser calls BrowserFrame once per display refresh; the pacer skips the refreshes
+// that come before the next frame is due.
 struct BrowserLoop {
   std::int64_t maxFrames = -1;
   std::int64_t frames = 0;
-  double last = 0.0;
-  double deadline = 0.0;
+  FramePacer pacer{0.0};
+  std::function<void()> onEnded;
 };
 BrowserLoop browserLoop;
 
@@ -87,17 +80,15 @@ void BrowserFrame(void* arg) {
   PollEvents();
   if (Application::quitRequested || (loop.maxFrames >= 0 && loop.frames >= loop.maxFrames)) {
     emscripten_cancel_main_loop();
+    if (loop.onEnded) loop.onEnded();
+    BrowserPage::Ended();
     return;
   }
   const double start = Now();
-  const double period = FramePeriod();
-  // A refresh that comes a little early still counts (the display's clock jitters).
-  if (start < loop.deadline - 0.25 * period) return;
-  Engine::Tick(FrameSeconds(start - loop.last));
-  loop.last = start;
+  if (!loop.pacer.Refresh(start)) return;
+  Engine::Tick(loop.pacer.FrameSeconds());
   ++loop.frames;
-  BrowserPage::FrameShown();
-  loop.deadline = start > loop.deadline + period ? start + period : loop.deadline + period;
+  BrowserPage::FrameShown(Now() - start);
 }
 #endif
 }  // namespace
@@ -159,10 +150,11 @@ void WindowLoop::ToggleFullScreen() {
 std::int64_t WindowLoop::Run(const WindowSettings& settings) {
 #ifdef __EMSCRIPTEN__
   // The page runs the frames from now on; this never returns (the browser keeps the
-  // program alive), so what must outlive the page is saved on AppLifecycle's hide.
+  // program alive), so what must outlive the page is saved on AppLifecycle's hide, and
+  // onEnded does the caller's closing work when the frames stop.
   browserLoop.maxFrames = settings.maxFrames;
-  browserLoop.last = Now();
-  browserLoop.deadline = browserLoop.last;
+  browserLoop.pacer = FramePacer(Now());
+  browserLoop.onEnded = settings.onEnded;
   emscripten_set_main_loop_arg(&BrowserFrame, &browserLoop, 0, 1);
   return browserLoop.frames;
 #else
@@ -173,14 +165,14 @@ std::int64_t WindowLoop::Run(const WindowSettings& settings) {
     PollEvents();
     if (Application::quitRequested) break;
     const double start = Now();
-    const double seconds = FrameSeconds(start - last);
+    const double seconds = std::min(start - last, FramePacer::kMaxFrameSeconds);  // a stall is not game time
     last = start;
     Engine::Tick(seconds);
     ++frames;
 
     // Hold the target frame rate: sleep to the next frame's deadline, then wait out the
     // last millisecond; a frame that ran late starts the schedule afresh.
-    const double period = FramePeriod();
+    const double period = FramePacer::Period();
     deadline += period;
     double t = Now();
     if (t > deadline + period) {

@@ -8,6 +8,7 @@
 #include "engine/io/FileAccess.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
 
 // The page's JavaScript below names the arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -15,6 +16,7 @@
 namespace {
 bool installed = false;
 int framesShown = 0;
+std::string sceneShown;
 
 }  // namespace
 
@@ -36,18 +38,29 @@ void BrowserPage::SyncStorage() {
   });
 }
 
-void BrowserPage::FrameShown() {
+void BrowserPage::FrameShown(double workSeconds) {
   ++framesShown;
-  // The page counts frames and knows the cap (the smoke test measures the frame rate); the
-  // first frame takes the loading text away.
+  // The page counts frames, the milliseconds the program worked on them, and knows the cap
+  // (the smoke test measures the frame rate); the first frame takes the loading text away.
   const int cap = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
   EM_ASM(
       {
         Module.holdvaneFrames = $0;
         Module.holdvaneFrameCap = $1;
+        Module.holdvaneWorkMs = (Module.holdvaneWorkMs || 0) + $2;
         if ($0 == 1 && Module.holdvaneFirstFrame) Module.holdvaneFirstFrame();
       },
-      framesShown, cap);
+      framesShown, cap, workSeconds * 1000.0);
+  // The smoke test follows the game's flow by the scene it is in.
+  const std::string scene = SceneManager::ActiveSceneName();
+  if (scene != sceneShown) {
+    sceneShown = scene;
+    EM_ASM({ Module.holdvaneScene = UTF8ToString($0); }, sceneShown.c_str());
+  }
+}
+
+void BrowserPage::Ended() {
+  EM_ASM({ Module.holdvaneEnded = true; });
 }
 
 extern "C" {

@@ -9,6 +9,9 @@ class BrowserPage {
   static void Install();
   // Copies the in-memory data folder to the persistent storage (in the background).
   static void SyncStorage();
-  // Tells the page a frame has been drawn.
-  static void FrameShown();
+  // Tells the page a frame has been drawn, the seconds the program worked on it, and the
+  // active scene's name when it changed.
+  static void FrameShown(double workSeconds);
+  // Tells the page the program has ended (its frames stopped).
+  static void Ended();
 };
