@@ -1,9 +1,11 @@
-// The browser smoke test: serves web/dist/ on 127.0.0.1, opens it in headless Chromium at a
-// phone's landscape viewport (touch) and at 1024×768, waits for the first frame, taps through
-// the first scene, checks that the sound starts with the first touch and stops when the page
-// is hidden, checks the portrait hint, stores a preference and finds it again after a reload,
-// opens a scene named in the address, and plays the first stage of a battle with automatic aim
-// (options from the address), reading the stage line and the summary from standard output.
+// The browser smoke test: serves web/dist/ on 127.0.0.1 and opens it in headless Chromium at a
+// phone's landscape viewport (touch) and at 1024×768. It waits for the first frame, follows a
+// fresh install from the loading scene into the battle, checks that the sound starts with the
+// first touch, that hiding the page stores the data folder, stops the sound and pauses the
+// battle, taps Resume, checks the portrait hint, finds a preference again after a reload, which
+// opens the menu, whose Start begins a run; it opens a scene named in the address, and plays
+// the first stage with automatic aim (options from the address), reading the stage line and the
+// summary from standard output. Taps go where the program says the named button is.
 // Screenshots go to web/test-output/. Prints the figures it measured; exits 1 on a failure.
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
@@ -82,13 +84,6 @@ async function framesAfter(page, count) {
 // The scene the program shows (the page learns it with each frame).
 const sceneOf = (page) => page.evaluate(() => Module.holdvaneScene);
 
-async function sceneOtherThan(page, name, timeout = loadTimeoutMs) {
-  await page.waitForFunction((n) => Module.holdvaneScene !== undefined && Module.holdvaneScene !== n, name, {
-    timeout,
-  });
-  return sceneOf(page);
-}
-
 // Frames per second the page runs over a stretch of its own clock, and the milliseconds the
 // program itself worked on each (the rest of a frame is the browser's drawing and waiting).
 async function frameRate(page, frames) {
@@ -115,47 +110,81 @@ async function shot(page, name) {
   return png;
 }
 
-// Taps (or clicks) at a point of the page until the program leaves the scene it is in; the
-// scene it went to, or null.
-async function tapOut(page, x, y, useTouch) {
-  const from = await sceneOf(page);
-  for (let attempt = 0; attempt < 3; attempt++) {
-    if (useTouch) await page.touchscreen.tap(x, y);
-    else await page.mouse.click(x, y);
-    try {
-      return await sceneOtherThan(page, from, 5000);
-    } catch {
-      // not yet: the tap may have come before the button could take it
-    }
-  }
-  return null;
+// Where the program shows the named interface element, in page pixels, or null.
+async function findOnScreen(page, name) {
+  return page.evaluate((n) => {
+    const at = Module.ccall('holdvane_find_on_screen', 'string', ['string'], [n]);
+    if (!at) return null;
+    const [x, y] = at.split(' ').map(Number);
+    const c = document.getElementById('canvas');
+    return { x: (x * c.clientWidth) / c.width, y: (y * c.clientHeight) / c.height };
+  }, name);
 }
 
-// How a person goes through each first scene the game may have, at a viewport of
-// width × height: the launcher's first card that fits the viewport (its layout scales with
-// the screen's height; at 4:3 the first card reaches past the left edge) opens its demo.
-const firstScenes = {
-  Demos: async (page, width, height, useTouch) => {
-    const card = width / height > 1.6 ? 0.217 : 0.347;
-    const to = await tapOut(page, width * card, height * 0.764, useTouch);
-    return { to, what: `a ${useTouch ? 'tap' : 'click'} on a card opens its demo (${to})` };
-  },
-};
-
-async function throughFirstScene(page, width, height, useTouch) {
-  const first = await sceneOf(page);
-  const pass = firstScenes[first];
-  if (!pass) {
-    check(false, `the smoke test knows how to go through the first scene "${first}"`);
-    return;
+// Taps (or clicks) the named element once it shows; false when it never does.
+async function tapOn(page, name, useTouch) {
+  let at = null;
+  for (let waited = 0; at === null && waited < 10000; waited += 100) {
+    at = await findOnScreen(page, name);
+    if (at === null) await page.waitForTimeout(100);
   }
-  const { to, what } = await pass(page, width, height, useTouch);
-  check(to !== null && to !== first, what);
+  if (at === null) return false;
+  if (useTouch) await page.touchscreen.tap(at.x, at.y);
+  else await page.mouse.click(at.x, at.y);
+  return true;
+}
+
+async function waitScene(page, name, timeout = loadTimeoutMs) {
+  try {
+    await page.waitForFunction((n) => Module.holdvaneScene === n, name, { timeout });
+  } catch {
+    // the caller reports the scene it found
+  }
+  return sceneOf(page);
+}
+
+// The scene the game goes to from its loading scene ("Load"), or the first scene when it has
+// none.
+async function pastLoading(page) {
+  await page.waitForFunction(() => Module.holdvaneScene !== undefined, null, { timeout: loadTimeoutMs });
+  try {
+    await page.waitForFunction(() => Module.holdvaneScene !== 'Load', null, { timeout: loadTimeoutMs });
+  } catch {
+    // reported by the caller
+  }
+  await framesAfter(page, 10);
+  return sceneOf(page);
 }
 
 // The state of the page's audio (SDL's context), or "none".
 const audioState = (page) =>
   page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+
+async function waitAudio(page, state) {
+  await page
+    .waitForFunction((s) => Module.SDL2.audioContext.state === s, state, { timeout: 5000 })
+    .catch(() => {});
+  return audioState(page);
+}
+
+// The page hidden (another tab, the phone's home screen) or shown again, as the browser tells it.
+async function setHidden(page, hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
+// The second start: the loading scene opens the menu, whose Start begins a run.
+async function menuToBattle(page, useTouch, label) {
+  const scene = await pastLoading(page);
+  check(scene === 'Menu', `a second start opens the menu (${scene})`);
+  await shot(page, `${label}-menu.png`);
+  const tapped = await tapOn(page, 'Start', useTouch);
+  const to = tapped ? await waitScene(page, 'Holdvane', 10000) : 'no Start button';
+  check(to === 'Holdvane', `a ${useTouch ? 'tap' : 'click'} on Start begins a run (${to})`);
+}
 
 async function phone(browser, base) {
   const context = await browser.newContext({
@@ -178,15 +207,18 @@ async function phone(browser, base) {
     canvas.cssWidth === 844 && canvas.cssHeight === 390 && canvas.width === 844 * 3 && canvas.height === 390 * 3,
     `the canvas fills the page at the screen's density (${canvas.width}×${canvas.height} for ${canvas.cssWidth}×${canvas.cssHeight})`,
   );
-  await framesAfter(page, 10);
-  await shot(page, 'phone-first.png');
+  const first = await pastLoading(page);
+  check(first === 'Holdvane', `a fresh install goes from the loading scene into the battle (${first})`);
+  await framesAfter(page, 30);
+  await shot(page, 'phone-first-battle.png');
   check(
     await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
     'no "turn your phone" hint in landscape',
   );
 
   // A phone keeps the page's sound stopped until the first touch; headless Chromium lets it
-  // play at once, so the page's sound is stopped here as a phone would have it.
+  // play at once, so the page's sound is stopped here as a phone would have it. A tap on the
+  // battle aims there.
   const before = await page.evaluate(async () => {
     const context = Module.SDL2 && Module.SDL2.audioContext;
     if (!context) return 'none';
@@ -194,20 +226,29 @@ async function phone(browser, base) {
     return context.state;
   });
   check(before === 'suspended', `the page has sound, stopped until the first touch (${before})`);
-  await throughFirstScene(page, 844, 390, true);
-  try {
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
-  } catch {
-    // reported below
-  }
-  check((await audioState(page)) === 'running', `the first touch starts the sound (${await audioState(page)})`);
-  await framesAfter(page, 30);
-  await shot(page, 'phone-demo.png');
-  const { fps, workMs } = await frameRate(page, 60);
-  const cap = await page.evaluate(() => Module.holdvaneFrameCap);
-  console.log(`frame rate in the demo: ${fps.toFixed(1)} fps (cap ${cap}; the program's own work ${workMs.toFixed(1)} ms a frame)`);
-  // Headless Chromium draws with a software GPU: only the cap is checked, not the speed.
-  check(fps > 1 && fps <= cap * 1.1, `the page holds its cap of ${cap} frames a second (${fps.toFixed(1)} fps)`);
+  await page.touchscreen.tap(844 * 0.6, 390 * 0.5);
+  check((await waitAudio(page, 'running')) === 'running', `the first touch starts the sound (${await audioState(page)})`);
+
+  // Hidden, the page stores the data folder (with a preference changed in memory), stops the
+  // sound and pauses the battle; shown again, the sound goes on and Resume takes up the battle.
+  const token = `smoke-${Date.now()}`;
+  await page.evaluate((value) => Module.ccall('holdvane_pref_set', null, ['string', 'string'], ['smoke.check', value]), token);
+  const syncs = await page.evaluate(() => Module.holdvaneSyncs);
+  await setHidden(page, true);
+  const stored = await page
+    .waitForFunction((n) => Module.holdvaneSyncs > n, syncs, { timeout: 10000 })
+    .then(() => true)
+    .catch(() => false);
+  check(stored, 'hiding the page stores the data folder');
+  check((await waitAudio(page, 'suspended')) === 'suspended', `a hidden page's sound stops (${await audioState(page)})`);
+  check((await findOnScreen(page, 'Resume')) !== null, 'hiding the page pauses the battle (the pause panel shows)');
+  await setHidden(page, false);
+  check((await waitAudio(page, 'running')) === 'running', `the sound goes on when the page shows again (${await audioState(page)})`);
+  await framesAfter(page, 10);
+  await shot(page, 'phone-pause.png');
+  const resumed = await tapOn(page, 'Resume', true);
+  await framesAfter(page, 10);
+  check(resumed && (await findOnScreen(page, 'Resume')) === null, 'a tap on Resume closes the pause panel');
 
   await page.setViewportSize({ width: 390, height: 844 });
   await framesAfter(page, 10);
@@ -219,29 +260,6 @@ async function phone(browser, base) {
   await page.setViewportSize({ width: 844, height: 390 });
   await framesAfter(page, 5);
 
-  // A preference changed in memory is written when the page is hidden, then survives a reload.
-  const token = `smoke-${Date.now()}`;
-  await page.evaluate((value) => Module.ccall('holdvane_pref_set', null, ['string', 'string'], ['smoke.check', value]), token);
-  const stored = await page.evaluate(() => {
-    const before = Module.holdvaneSyncs;
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
-    document.dispatchEvent(new Event('visibilitychange'));
-    return new Promise((resolve) => {
-      const wait = () => (Module.holdvaneSyncs > before ? resolve(true) : setTimeout(wait, 20));
-      wait();
-    });
-  });
-  check(stored, 'hiding the page stores the data folder');
-  await page.waitForFunction(() => Module.SDL2.audioContext.state !== 'running', null, { timeout: 5000 }).catch(() => {});
-  check((await audioState(page)) === 'suspended', `a hidden page's sound stops (${await audioState(page)})`);
-  await page.evaluate(() => {
-    Object.defineProperty(document, 'hidden', { configurable: true, get: () => false });
-    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'visible' });
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
-  await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 }).catch(() => {});
-  check((await audioState(page)) === 'running', `the sound goes on when the page shows again (${await audioState(page)})`);
   await page.reload();
   const warm = await firstFrame(page);
   console.log(
@@ -250,9 +268,10 @@ async function phone(browser, base) {
   );
   const back = await page.evaluate(() => Module.ccall('holdvane_pref_get', 'string', ['string'], ['smoke.check']));
   check(back === token, `the preference survives a reload (read "${back}")`);
+  await menuToBattle(page, true, 'phone');
   check(!lines.some((l) => l.startsWith('page error')), 'no page errors');
   await context.close();
-  return { cold, warm, fps };
+  return { cold, warm };
 }
 
 async function desktop(browser, base) {
@@ -260,16 +279,20 @@ async function desktop(browser, base) {
   const page = await context.newPage();
   const lines = [];
   watch(page, 'desktop', lines);
-  await page.goto(base + '/');
+  // Program options come from the address.
+  await page.goto(base + '/?--lang=ru');
   const first = await firstFrame(page);
   console.log(`first frame (1024×768): ${first.sinceNavigation.toFixed(0)} ms after navigation`);
-  await framesAfter(page, 10);
-  await shot(page, 'desktop-first.png');
-  await throughFirstScene(page, 1024, 768, false);
+  const scene = await pastLoading(page);
+  check(scene === 'Holdvane', `at 1024×768 too a fresh install starts in the battle (${scene})`);
   await framesAfter(page, 30);
-  await shot(page, 'desktop-demo.png');
+  await shot(page, 'desktop-first-battle.png');
+  await page.reload();
+  await firstFrame(page);
+  await menuToBattle(page, false, 'desktop');
+  await framesAfter(page, 30);
+  await shot(page, 'desktop-battle.png');
 
-  // Program options come from the address.
   await page.goto(base + '/?--scene=UIGallery&--seed=7');
   await firstFrame(page);
   await framesAfter(page, 10);
@@ -280,8 +303,6 @@ async function desktop(browser, base) {
   await context.close();
 }
 
-// The first stage with automatic aim, as `holdvane --auto --until-stage 2` plays it: a line
-// for the completed stage, then the summary, on standard output; then the program ends.
 async function battle(browser, base) {
   const context = await browser.newContext({
     viewport: { width: 844, height: 390 },
@@ -300,7 +321,7 @@ async function battle(browser, base) {
   const { fps, workMs } = await frameRate(page, 90);
   const cap = await page.evaluate(() => Module.holdvaneFrameCap);
   console.log(`frame rate in the battle: ${fps.toFixed(1)} fps (cap ${cap}; the program's own work ${workMs.toFixed(1)} ms a frame)`);
-  check(fps > 1 && fps <= cap * 1.1, `the battle holds its cap of ${cap} frames a second (${fps.toFixed(1)} fps)`);
+  check(cap === 30 && fps > 1 && fps <= cap * 1.1, `the battle holds the game's cap of 30 frames a second (${fps.toFixed(1)} fps, cap ${cap})`);
   await page.waitForFunction(() => Module.holdvaneEnded === true, null, { timeout: battleTimeoutMs });
   const output = await page.evaluate(() => Module.holdvaneOutput);
   const stage = output.find((l) => /^stage 1 wall \d+\/\d+ gold \d+ items .* perks /.test(l));

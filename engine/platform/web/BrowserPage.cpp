@@ -7,8 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 
 // The page's JavaScript below names the arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -76,6 +79,25 @@ EMSCRIPTEN_KEEPALIVE void holdvane_page_hidden(int hidden) {
 EMSCRIPTEN_KEEPALIVE void holdvane_pref_set(const char* key, const char* value) {
   if (key == nullptr || value == nullptr) return;
   Prefs::SetString(key, value);
+}
+
+// Where the first active interface element of that name is on the canvas: "x y", its centre in
+// canvas pixels from the top left, or "" when there is none (the smoke test taps there, as a
+// person would, whatever the layout).
+EMSCRIPTEN_KEEPALIVE const char* holdvane_find_on_screen(const char* name) {
+  static std::string where;
+  where.clear();
+  const GameObject* object = name != nullptr ? GameObject::Find(name) : nullptr;
+  const RectTransform* rect =
+      object != nullptr && object->activeInHierarchy() ? object->GetComponent<RectTransform>() : nullptr;
+  if (rect != nullptr) {
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    const float x = (corners[0].x + corners[2].x) * 0.5f;
+    const float y = static_cast<float>(Screen::height()) - (corners[0].y + corners[2].y) * 0.5f;
+    where = std::to_string(x) + " " + std::to_string(y);
+  }
+  return where.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* holdvane_pref_get(const char* key) {
