@@ -12,7 +12,9 @@
 #include "game/debug/DebugHelper.h"
 
 namespace {
-constexpr int kSortingOrder = 90;  // above every panel of the scene
+constexpr int kSortingOrder = 90;    // above every panel of the scene
+constexpr float kCardLeft = 240.0f;  // reference pixels left free for the toggle
+constexpr float kCardInset = 24.0f;
 
 void Fill(RectTransform* rt) {
   rt->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
@@ -39,18 +41,18 @@ void DebugPanel::Build() {
   showRt->SetSizeDelta({180.0f, 96.0f});
   helper->ShowBtn = show;
 
-  // The container of the buttons: a card over the middle of the screen, four columns.
+  // The container of the buttons: a card from right of the toggle to the screen's right
+  // edge, as many columns as fit its width.
   Image* card = Ui::CreatePanel("Root", helperRect);
   RectTransform* root = card->rectTransform();
-  root->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  root->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
   root->SetPivot({0.5f, 0.5f});
-  root->SetAnchoredPosition({110.0f, 0.0f});
-  root->SetSizeDelta({1600.0f, 880.0f});
+  root->SetAnchoredPosition({(kCardLeft - kCardInset) / 2.0f, 0.0f});
+  root->SetSizeDelta({-(kCardLeft + kCardInset), -2.0f * kCardInset});
   auto* grid = root->gameObject()->AddComponent<GridLayoutGroup>();
-  grid->cellSize = {380.0f, 96.0f};
+  grid->cellSize = {360.0f, 96.0f};
   grid->spacing = {12.0f, 12.0f};
-  grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
-  grid->constraintCount = 4;
+  grid->constraint = GridLayoutGroup::Constraint::Flexible;
   grid->padding = {20.0f, 20.0f, 20.0f, 20.0f};
   helper->Root = root;
 }
@@ -61,7 +63,7 @@ DebugButton* DebugPanel::MakeButton(RectTransform* parent) {
   debugButton->Button = button;
   for (const auto& child : button->gameObject()->children()) {
     if (Text* label = child->GetComponent<Text>()) {
-      label->SetFontSize(UiTheme::Current().smallSize);
+      label->SetFontSize(26.0f);  // the longest label fits a cell
       debugButton->Text = label;
     }
   }
