@@ -1,0 +1,226 @@
+#include "game/showcase/MenuShowcase.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/FixedJoint2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/RigidBody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/resources/DataReader.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "engine/scene/GameObject.h"
+#include "game/battle/BattleTemplates.h"
+#include "game/battle/Boss.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/EnemyController.h"
+#include "game/battle/EnemyHelth.h"
+#include "game/battle/ParalaxBackground.h"
+#include "game/battle/RangeWeapon.h"
+#include "game/battle/WeaponTracer.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryEquipment.h"
+#include "game/items/ItemTemplates.h"
+#include "game/items/WeaponData.h"
+#include "game/items/WeaponItem.h"
+#include "game/showcase/MenuEnemySpawner.h"
+#include "game/showcase/MenuPlayer.h"
+#include "game/showcase/ONMENUEnemy.h"
+#include "game/showcase/RaglingFigure.h"
+
+namespace {
+constexpr int kGroundLayer = 8;
+constexpr int kEnemyLayer = 10;
+constexpr int kPlayerLayer = 11;
+
+constexpr Color kSkyTop = Color::FromHex(0x18202e);
+constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
+constexpr Color kHillsFar = Color::FromHex(0x26324a);
+constexpr Color kHillsNear = Color::FromHex(0x2e3b55);
+constexpr Color kGround = Color::FromHex(0x2a2622);
+constexpr Color kGroundEdge = Color::FromHex(0x3a342d);
+constexpr Color kLines = Color::FromHex(0xece8e1);
+constexpr Color kAccent = Color::FromHex(0x2ec4b6);
+constexpr Color kPlateRed = Color::FromHex(0xe63946);
+
+GameObject* Node(const char* name, GameObject* parent, Vector2 local, float angle = 0.0f) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->transform()->SetLocalPosition({local.x, local.y, 0.0f});
+  o->transform()->SetLocalRotation(angle);
+  return o;
+}
+
+void Draw(GameObject* o, std::shared_ptr<Sprite> sprite, Color colour, int order) {
+  o->AddComponent<SpriteRenderer>(std::move(sprite), colour, order);
+}
+
+// The weapon the player has equipped, or the starting pistol when nothing is (the inventory
+// itself is only read).
+const WeaponData* ShownWeapon() {
+  const auto& equipment = Inventory::_equipment;
+  if (equipment && equipment->Weapon) {
+    if (const auto* data = dynamic_cast<const WeaponData*>(equipment->Weapon->GetData())) return data;
+  }
+  return dynamic_cast<const WeaponData*>(ItemTemplates::Load(ItemType::Pistol));
+}
+}  // namespace
+
+void MenuShowcase::Register() {
+  BattleTemplates::Register();
+  Resources::RegisterBuilder("MenuDummy", BuildDummy);
+  RaglingFigure::Register();
+}
+
+GameObject* MenuShowcase::Build() {
+  Register();
+  const nlohmann::json& json = Resources::LoadJson("Settings/Showcase.json");
+  static const nlohmann::json empty = nlohmann::json::object();
+  DataReader data(json.is_object() ? json : empty, "Settings/Showcase.json");
+  GameObject* root = GameObject::Create("Showcase");
+  BuildStage(data, root);
+  if (!WeaponTracer::I.IsAlive()) WeaponTracer::Create(GameObject::Create("Effects", root));
+  const Vector2 goal = data.Vec2("ZALUPA", {-1.6f, -1.0f});
+  Node("ZALUPA", root, goal);
+  BuildShooter(data, root);
+  BuildSpawner(data, root);
+  FrameCamera(data);
+  return root;
+}
+
+void MenuShowcase::FrameCamera(DataReader& data) {
+  Camera* camera = Camera::main();
+  if (camera == nullptr) return;
+  const Vector2 at = data.Vec2("camera", {0.0f, 0.3f});
+  camera->orthographicSize = data.FloatIn("lens", 2.2f, 1.0f, 10.0f);
+  camera->transform()->SetPosition({at.x, at.y, camera->transform()->position().z});
+}
+
+void MenuShowcase::BuildStage(DataReader& data, GameObject* root) {
+  const float top = data.Float("groundTop", -1.0f);
+  GameObject* sky = Node("Sky", root, {0.0f, 0.0f});
+  sky->AddComponent<ParalaxBackground>();
+  constexpr int kBands = 12;
+  for (int i = 0; i < kBands; ++i) {
+    const float f = static_cast<float>(i) / (kBands - 1);
+    GameObject* band = Node("Band", sky, {0.0f, top + 0.25f + 0.5f * static_cast<float>(i)});
+    Draw(band, Sprite::Rect({16.0f, 0.52f}), Color::Lerp(kSkyHorizon, kSkyTop, f), -100 + i);
+  }
+  GameObject* hills = Node("Hills", root, {0.0f, 0.0f});
+  const float far[][3] = {{-4.6f, 1.8f, 1.0f}, {-1.6f, 2.4f, 0.8f}, {1.6f, 2.0f, 1.1f}, {4.6f, 2.6f, 0.9f}};
+  for (const auto& h : far)
+    Draw(Node("Far", hills, {h[0], top}), Sprite::Ellipse({h[1] * 2, h[2] * 2}), kHillsFar, -80);
+  const float near[][3] = {{-3.4f, 1.5f, 0.5f}, {0.2f, 2.0f, 0.6f}, {3.6f, 1.7f, 0.55f}};
+  for (const auto& h : near)
+    Draw(Node("Near", hills, {h[0], top}), Sprite::Ellipse({h[1] * 2, h[2] * 2}), kHillsNear, -70);
+  GameObject* ground = Node("Ground", root, {0.0f, top - 2.0f});
+  ground->SetLayer(kGroundLayer);
+  ground->AddComponent<BoxCollider2D>(Vector2{20.0f, 4.0f});
+  Draw(ground, Sprite::Rect({20.0f, 4.0f}), kGround, -60);
+  Draw(Node("Edge", ground, {0.0f, 1.975f}), Sprite::Rect({20.0f, 0.05f}), kGroundEdge, -59);
+}
+
+GameObject* MenuShowcase::BuildShooter(DataReader& data, GameObject* root) {
+  const Vector2 feet = data.Vec2("shooter", {-2.9f, -1.0f});
+  GameObject* figure = Node("MenuPlayer", root, feet);
+  figure->SetLayer(kPlayerLayer);
+  struct Stroke {
+    const char* name;
+    Vector2 joint;
+    float angle, length, width;
+    bool up;
+  };
+  const Stroke strokes[] = {
+      {"LegBack", {0.0f, 0.5f}, -12.0f, 0.5f, 0.055f, false},
+      {"LegFront", {0.0f, 0.5f}, 14.0f, 0.5f, 0.055f, false},
+      {"Chest", {0.0f, 0.5f}, -4.0f, 0.28f, 0.075f, true},
+      {"ArmBack", {0.0f, 0.76f}, 70.0f, 0.3f, 0.05f, false},
+  };
+  for (const Stroke& s : strokes) {
+    Draw(Node(s.name, figure, s.joint, s.angle), BattleTemplates::Limb(s.width, s.length, s.up), kLines, 50);
+  }
+  GameObject* head = Node("Head", figure, {0.02f, 0.9f});
+  Draw(head, BattleTemplates::Dot(0.18f), kLines, 51);
+  Draw(Node("Bandana", head, {-0.005f, 0.035f}), Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kAccent, 52);
+
+  // The arm turns about the shoulder; the animator kicks the recoil node below it on "Fire".
+  GameObject* arm = Node("Arm", figure, {0.0f, 0.76f});
+  GameObject* recoil = Node("Recoil", arm, {0.0f, 0.0f});
+  Draw(Node("ArmFront", recoil, {0.0f, 0.0f}, 88.0f), BattleTemplates::Limb(0.05f, 0.36f, false), kLines, 50);
+  GameObject* hand = Node("WeaponPos", recoil, {0.36f, 0.0f});
+  auto* shooter = figure->AddComponent<MenuPlayer>();
+  if (const WeaponData* weapon = ShownWeapon()) {
+    RangeWeapon* gun = RangeWeapon::Create(*weapon, hand);
+    shooter->gunPoint = gun->GunPoint;
+    shooter->shellPoint = gun->ShellPoint;
+  } else {
+    shooter->gunPoint = hand;
+    shooter->shellPoint = hand;
+  }
+  shooter->AimPoint = arm;
+  shooter->zRotate = arm;
+  shooter->zRotateAnimator = arm->AddComponent<Animator>(AnimationLibrary::LoadController("MenuShooter"));
+  shooter->layerMask = LayerMask((1u << kEnemyLayer) | (1u << kGroundLayer));
+  shooter->ReloadTime = data.FloatIn("ReloadTime", 1.0f, 0.0f, 60.0f);
+  shooter->bulletCount = data.IntIn("bulletCount", 10, 0, 1000);
+  shooter->shotReload = data.FloatIn("shotReload", 0.2f, 0.0f, 60.0f);
+  return figure;
+}
+
+void MenuShowcase::BuildSpawner(DataReader& data, GameObject* root) {
+  GameObject* o = Node("MenuEnemySpawner", root, {0.0f, 0.0f});
+  auto* spawner = o->AddComponent<MenuEnemySpawner>();
+  const std::string prefab = data.String("prefab", "Showcase/Dummy");
+  spawner->prefab = Resources::Load(prefab);
+  if (!spawner->prefab) data.Report("prefab", "names the template \"" + prefab + "\", which does not exist");
+  spawner->maxAlive = data.IntIn("maxAlive", 5, 0, 50);
+  spawner->spawnpoint1 = Node("SpawnPoint1", o, data.Vec2("spawnpoint1", {5.2f, -1.0f}));
+  spawner->spawnpoint2 = Node("SpawnPoint2", o, data.Vec2("spawnpoint2", {5.6f, -1.0f}));
+}
+
+GameObject* MenuShowcase::BuildDummy(const TemplateContext& context) {
+  GameObject* root = BattleTemplates::BuildEnemy(context);
+  if (root == nullptr) return nullptr;
+  DataReader data = context.Reader();
+  auto* health = root->GetComponent<EnemyHelth>();
+  auto* dummy = root->AddComponent<ONMENUEnemy>();
+  dummy->_enemyController = root->GetComponent<EnemyController>();
+  dummy->_animator = root->GetComponent<Animator>();
+  dummy->_collider = root->GetComponent<BoxCollider2D>();
+  dummy->_body = root->GetComponent<RigidBody2D>();
+  dummy->joint = root->GetComponent<FixedJoint2D>();
+  if (health != nullptr) {
+    dummy->hip = health->hip;
+    const std::vector<std::string> loose = data.Strings("detachable");
+    for (const EnemyHelth::PartJoint& p : health->_partJoint) {
+      GameObject* part = p.Part.IsAlive() ? p.Part->gameObject() : nullptr;
+      if (part == nullptr) continue;
+      for (const std::string& name : loose) {
+        if (part->name() == name) part->SetTag("DETACHABLE");
+      }
+    }
+  }
+  // Only the walk is kept: no hit points, drops or battle events.
+  if (Boss* boss = root->GetComponent<Boss>()) DestroyImmediate(boss);
+  if (health != nullptr) DestroyImmediate(health);
+  if (Enemy* enemy = root->GetComponent<Enemy>()) DestroyImmediate(enemy);
+
+  // The plate the shooter aims at, on the chest (the figure is mirrored: its x points back).
+  GameObject* plate = Node("Target", root, data.Vec2("plate", {-0.03f, 0.68f}));
+  plate->transform()->SetAsFirstSibling();
+  // Drawn over the chest, under the front arm, in the figure's own band of sorting orders.
+  int order = 900;
+  for (const SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>(true)) {
+    if (r->gameObject()->name() == "Chest") order = r->sortingOrder + 1;
+  }
+  Draw(plate, BattleTemplates::Dot(0.13f), Color::White(), order);
+  Draw(Node("Ring", plate, {0.0f, 0.0f}), BattleTemplates::Dot(0.09f), kPlateRed, order + 1);
+  Draw(Node("Eye", plate, {0.0f, 0.0f}), BattleTemplates::Dot(0.04f), Color::White(), order + 2);
+  return root;
+}
