@@ -21,5 +21,17 @@ void Muscle::ActivateMuscle() {
   const float a = animated->transform()->rotation();
   restRotation = a - std::floor(a / 360.0f) * 360.0f;
   if (restRotation >= 360.0f) restRotation = 0.0f;  // a tiny negative angle rounds up to 360
-  part->MoveRotation(Turn(restRotation, part->rotation(), force, Time::deltaTime));
+  const float r = part->rotation();
+  const float k = std::clamp(force * Time::deltaTime, 0.0f, 1.0f);
+  const float next = Turn(restRotation, r, force, Time::deltaTime);
+  // A dynamic part keeps the share 1 - k of its own spin and takes the share k of the spin
+  // that carries it to `next` over this step: hinged neighbours share the move (a move taken
+  // back after the step would leave hinged parts where they were), k = 1 lands it on the
+  // target as a free body, and k = 0 leaves it swinging freely.
+  if (part->bodyType() == BodyType2D::Dynamic && part->simulated() && Time::deltaTime > 0.0f) {
+    const float spin = k > 0.0f ? (next - r) / (k * Time::deltaTime) : 0.0f;
+    part->SetAngularVelocity((1.0f - k) * part->angularVelocity() + k * spin);
+  } else {
+    part->MoveRotation(next);
+  }
 }

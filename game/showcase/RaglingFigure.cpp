@@ -39,17 +39,17 @@ struct Part {
 };
 
 constexpr Part kParts[] = {
-    {"Pelvis", -1, {0.0f, 0.50f}, 0.0f, 0.11f, false, false, 0, 0, 1.2f, 30, 24},
-    {"Chest", 0, {0.0f, 0.0f}, 0.28f, 0.075f, true, false, -30, 30, 2.0f, 30, 24},
-    {"Head", 1, {0.0f, 0.28f}, 0.0f, 0.18f, false, true, -40, 40, 0.6f, 20, 26},
-    {"UpperArmBack", 1, {0.0f, 0.26f}, 0.20f, 0.05f, false, false, -150, 150, 0.3f, 12, 20},
-    {"LowerArmBack", 3, {0.0f, -0.20f}, 0.20f, 0.05f, false, false, 0, 150, 0.25f, 10, 20},
-    {"UpperLegBack", 0, {0.0f, 0.0f}, 0.25f, 0.055f, false, false, -30, 110, 0.6f, 25, 20},
-    {"LowerLegBack", 5, {0.0f, -0.25f}, 0.25f, 0.055f, false, false, -140, 0, 0.45f, 25, 20},
-    {"UpperLegFront", 0, {0.0f, 0.0f}, 0.25f, 0.055f, false, false, -30, 110, 0.6f, 25, 28},
-    {"LowerLegFront", 7, {0.0f, -0.25f}, 0.25f, 0.055f, false, false, -140, 0, 0.45f, 25, 28},
-    {"UpperArmFront", 1, {0.0f, 0.26f}, 0.20f, 0.05f, false, false, -150, 150, 0.3f, 12, 30},
-    {"LowerArmFront", 9, {0.0f, -0.20f}, 0.20f, 0.05f, false, false, 0, 150, 0.25f, 10, 30},
+    {"Pelvis", -1, {0.0f, 0.50f}, 0.0f, 0.11f, false, false, 0, 0, 1.0f, 30, 24},
+    {"Chest", 0, {0.0f, 0.0f}, 0.28f, 0.075f, true, false, -30, 30, 0.6f, 30, 24},
+    {"Head", 1, {0.0f, 0.28f}, 0.0f, 0.18f, false, true, -40, 40, 0.2f, 20, 26},
+    {"UpperArmBack", 1, {0.0f, 0.26f}, 0.20f, 0.05f, false, false, -150, 150, 0.15f, 12, 20},
+    {"LowerArmBack", 3, {0.0f, -0.20f}, 0.20f, 0.05f, false, false, 0, 150, 0.12f, 10, 20},
+    {"UpperLegBack", 0, {0.0f, 0.0f}, 0.25f, 0.055f, false, false, -30, 110, 2.0f, 25, 20},
+    {"LowerLegBack", 5, {0.0f, -0.25f}, 0.25f, 0.055f, false, false, -140, 0, 2.5f, 25, 20},
+    {"UpperLegFront", 0, {0.0f, 0.0f}, 0.25f, 0.055f, false, false, -30, 110, 2.0f, 25, 28},
+    {"LowerLegFront", 7, {0.0f, -0.25f}, 0.25f, 0.055f, false, false, -140, 0, 2.5f, 25, 28},
+    {"UpperArmFront", 1, {0.0f, 0.26f}, 0.20f, 0.05f, false, false, -150, 150, 0.15f, 12, 30},
+    {"LowerArmFront", 9, {0.0f, -0.20f}, 0.20f, 0.05f, false, false, 0, 150, 0.12f, 10, 30},
 };
 constexpr std::size_t kCount = std::size(kParts);
 
