@@ -19,6 +19,7 @@
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/showcase/MenuShowcase.h"
 #include "game/ui/MenuManager.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/SettingsUI.h"
@@ -60,7 +61,7 @@ void MenuScene::Build() {
   BuildServices();
   GameObject* camera = BuildCamera();
   BuildStage();
-  BuildFigure();
+  MenuShowcase::Build(BuildFigure());
   UIMenu* menu = MenuScreen::Build();
   if (SettingsUI* settings = menu->SettimgsUI.Get()) settings->DeleteAction = DeleteAllProgress;
   auto* manager = GameObject::Create("MenuManager")->AddComponent<MenuManager>();

@@ -12,6 +12,7 @@
 #include "engine/scene/World.h"
 #include "game/battle/CameraShake.h"
 #include "game/battle/EnemyController.h"
+#include "game/battle/RangeWeapon.h"
 #include "game/battle/WeaponTracer.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/PoolObjects.h"
@@ -52,8 +53,17 @@ void MenuPlayer::Shoto() {
   }
 }
 
+void MenuPlayer::FindWeapon() {
+  if (gunPoint.IsAlive()) return;
+  if (const RangeWeapon* weapon = gameObject()->GetComponentInChildren<RangeWeapon>()) {
+    gunPoint = weapon->GunPoint;
+    shellPoint = weapon->ShellPoint;
+  }
+}
+
 void MenuPlayer::Shooting() {
   ++shotsFired;
+  FindWeapon();
   if (Animator* a = zRotateAnimator.Get()) a->SetTrigger("Fire");
   const Vector3 from = PositionOf(AimPoint, transform()->position());
   Vector3 end = Target;

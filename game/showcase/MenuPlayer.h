@@ -15,8 +15,8 @@ class MenuPlayer : public Component {
  public:
   static constexpr float kRange = 6.0f;  // world units from the aim point
 
-  Ref<GameObject> gunPoint;    // the muzzle: where tracers start
-  Ref<GameObject> shellPoint;  // where casings leave
+  Ref<GameObject> gunPoint;    // the muzzle: where tracers start (none: the held weapon's)
+  Ref<GameObject> shellPoint;  // where casings leave (none: the held weapon's)
   Ref<GameObject> AimPoint;    // aiming and the hit ray start here
   Ref<GameObject> zRotate;     // turned to point the weapon
   Ref<Animator> zRotateAnimator;
@@ -49,5 +49,7 @@ class MenuPlayer : public Component {
   void Update() override;
 
  private:
+  // The points of the weapon in the figure's hand, found again when it changes.
+  void FindWeapon();
   void Effects();
 };

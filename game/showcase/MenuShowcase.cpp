@@ -17,14 +17,18 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/battle/Boss.h"
+#include "game/battle/EffectTemplates.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/ParalaxBackground.h"
 #include "game/battle/RangeWeapon.h"
+#include "game/battle/ShotEffectTemplates.h"
 #include "game/battle/WeaponTracer.h"
+#include "game/foundation/PoolObjects.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemTemplates.h"
@@ -74,32 +78,43 @@ const WeaponData* ShownWeapon() {
 
 void MenuShowcase::Register() {
   BattleTemplates::Register();
+  EffectTemplates::Register();
+  ShotEffectTemplates::Register();
   Resources::RegisterBuilder("MenuDummy", BuildDummy);
   RaglingFigure::Register();
 }
 
-GameObject* MenuShowcase::Build() {
+GameObject* MenuShowcase::Build(GameObject* figure) {
   Register();
   const nlohmann::json& json = Resources::LoadJson("Settings/Showcase.json");
   static const nlohmann::json empty = nlohmann::json::object();
   DataReader data(json.is_object() ? json : empty, "Settings/Showcase.json");
   GameObject* root = GameObject::Create("Showcase");
-  BuildStage(data, root);
-  if (!WeaponTracer::I.IsAlive()) WeaponTracer::Create(GameObject::Create("Effects", root));
-  const Vector2 goal = data.Vec2("ZALUPA", {-1.6f, -1.0f});
-  Node("ZALUPA", root, goal);
-  BuildShooter(data, root);
+  if (figure == nullptr) {
+    BuildStage(data, root);
+    figure = BuildFigure(root);
+  } else {
+    BuildGround(data, root, false);
+  }
+  const Vector2 feet = data.Vec2("shooter", {-3.3f, -1.0f});
+  figure->transform()->SetPosition({feet.x, feet.y, 0.0f});
+  MakeShooter(data, figure);
+  BuildEffects(root);
+  Node("ZALUPA", root, data.Vec2("ZALUPA", {-1.6f, -1.0f}));
   BuildSpawner(data, root);
   FrameCamera(data);
   return root;
 }
 
 void MenuShowcase::FrameCamera(DataReader& data) {
-  Camera* camera = Camera::main();
-  if (camera == nullptr) return;
-  const Vector2 at = data.Vec2("camera", {0.0f, 0.3f});
-  camera->orthographicSize = data.FloatIn("lens", 2.2f, 1.0f, 10.0f);
-  camera->transform()->SetPosition({at.x, at.y, camera->transform()->position().z});
+  // A dummy is shot about six units from the shooter: the lens shows both at 16:9 and wider.
+  if (Camera* camera = Camera::main()) camera->orthographicSize = data.FloatIn("lens", 2.2f, 1.0f, 10.0f);
+}
+
+void MenuShowcase::BuildEffects(GameObject* root) {
+  GameObject* effects = GameObject::Create("Effects", root);
+  if (!WeaponTracer::I.IsAlive()) WeaponTracer::Create(effects);
+  if (World::FindObjectOfType<PoolObjects>() == nullptr) effects->AddComponent<PoolObjects>();
 }
 
 void MenuShowcase::BuildStage(DataReader& data, GameObject* root) {
@@ -119,17 +134,21 @@ void MenuShowcase::BuildStage(DataReader& data, GameObject* root) {
   const float near[][3] = {{-3.4f, 1.5f, 0.5f}, {0.2f, 2.0f, 0.6f}, {3.6f, 1.7f, 0.55f}};
   for (const auto& h : near)
     Draw(Node("Near", hills, {h[0], top}), Sprite::Ellipse({h[1] * 2, h[2] * 2}), kHillsNear, -70);
-  GameObject* ground = Node("Ground", root, {0.0f, top - 2.0f});
+  BuildGround(data, root, true);
+}
+
+void MenuShowcase::BuildGround(DataReader& data, GameObject* root, bool drawn) {
+  const float top = data.Float("groundTop", -1.0f);
+  GameObject* ground = Node("ShowcaseGround", root, {0.0f, top - 2.0f});
   ground->SetLayer(kGroundLayer);
   ground->AddComponent<BoxCollider2D>(Vector2{20.0f, 4.0f});
+  if (!drawn) return;
   Draw(ground, Sprite::Rect({20.0f, 4.0f}), kGround, -60);
   Draw(Node("Edge", ground, {0.0f, 1.975f}), Sprite::Rect({20.0f, 0.05f}), kGroundEdge, -59);
 }
 
-GameObject* MenuShowcase::BuildShooter(DataReader& data, GameObject* root) {
-  const Vector2 feet = data.Vec2("shooter", {-2.9f, -1.0f});
-  GameObject* figure = Node("MenuPlayer", root, feet);
-  figure->SetLayer(kPlayerLayer);
+GameObject* MenuShowcase::BuildFigure(GameObject* root) {
+  GameObject* figure = Node("MenuPlayer", root, {0.0f, 0.0f});
   struct Stroke {
     const char* name;
     Vector2 joint;
@@ -148,29 +167,33 @@ GameObject* MenuShowcase::BuildShooter(DataReader& data, GameObject* root) {
   GameObject* head = Node("Head", figure, {0.02f, 0.9f});
   Draw(head, BattleTemplates::Dot(0.18f), kLines, 51);
   Draw(Node("Bandana", head, {-0.005f, 0.035f}), Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kAccent, 52);
-
-  // The arm turns about the shoulder; the animator kicks the recoil node below it on "Fire".
   GameObject* arm = Node("Arm", figure, {0.0f, 0.76f});
-  GameObject* recoil = Node("Recoil", arm, {0.0f, 0.0f});
-  Draw(Node("ArmFront", recoil, {0.0f, 0.0f}, 88.0f), BattleTemplates::Limb(0.05f, 0.36f, false), kLines, 50);
-  GameObject* hand = Node("WeaponPos", recoil, {0.36f, 0.0f});
-  auto* shooter = figure->AddComponent<MenuPlayer>();
-  if (const WeaponData* weapon = ShownWeapon()) {
-    RangeWeapon* gun = RangeWeapon::Create(*weapon, hand);
-    shooter->gunPoint = gun->GunPoint;
-    shooter->shellPoint = gun->ShellPoint;
-  } else {
-    shooter->gunPoint = hand;
-    shooter->shellPoint = hand;
+  Draw(Node("ArmFront", arm, {0.0f, 0.0f}, 88.0f), BattleTemplates::Limb(0.05f, 0.36f, false), kLines, 50);
+  GameObject* hand = Node("WeaponPos", arm, {0.36f, 0.0f});
+  if (const WeaponData* weapon = ShownWeapon()) RangeWeapon::Create(*weapon, hand);
+  return figure;
+}
+
+void MenuShowcase::MakeShooter(DataReader& data, GameObject* figure) {
+  figure->SetLayer(kPlayerLayer);
+  GameObject* arm = nullptr;
+  for (int i = 0; i < figure->transform()->childCount(); ++i) {
+    GameObject* child = figure->transform()->GetChild(i)->gameObject();
+    if (child->name() == "Arm") arm = child;
   }
+  if (arm == nullptr) {
+    data.Report("shooter", "the shooter's figure has no \"Arm\" node: it aims from its feet");
+    arm = figure;
+  }
+  auto* shooter = figure->AddComponent<MenuPlayer>();
   shooter->AimPoint = arm;
   shooter->zRotate = arm;
+  // The recoil kicks the forearm and the hand on "Fire"; the arm itself is left to the aim.
   shooter->zRotateAnimator = arm->AddComponent<Animator>(AnimationLibrary::LoadController("MenuShooter"));
   shooter->layerMask = LayerMask((1u << kEnemyLayer) | (1u << kGroundLayer));
   shooter->ReloadTime = data.FloatIn("ReloadTime", 1.0f, 0.0f, 60.0f);
   shooter->bulletCount = data.IntIn("bulletCount", 10, 0, 1000);
   shooter->shotReload = data.FloatIn("shotReload", 0.2f, 0.0f, 60.0f);
-  return figure;
 }
 
 void MenuShowcase::BuildSpawner(DataReader& data, GameObject* root) {
@@ -180,8 +203,8 @@ void MenuShowcase::BuildSpawner(DataReader& data, GameObject* root) {
   spawner->prefab = Resources::Load(prefab);
   if (!spawner->prefab) data.Report("prefab", "names the template \"" + prefab + "\", which does not exist");
   spawner->maxAlive = data.IntIn("maxAlive", 5, 0, 50);
-  spawner->spawnpoint1 = Node("SpawnPoint1", o, data.Vec2("spawnpoint1", {5.2f, -1.0f}));
-  spawner->spawnpoint2 = Node("SpawnPoint2", o, data.Vec2("spawnpoint2", {5.6f, -1.0f}));
+  spawner->spawnpoint1 = Node("SpawnPoint1", o, data.Vec2("spawnpoint1", {5.3f, -1.0f}));
+  spawner->spawnpoint2 = Node("SpawnPoint2", o, data.Vec2("spawnpoint2", {5.7f, -1.0f}));
 }
 
 GameObject* MenuShowcase::BuildDummy(const TemplateContext& context) {
