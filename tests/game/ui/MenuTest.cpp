@@ -15,6 +15,8 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/Player.h"
+#include "game/battle/PlayerAIM.h"
+#include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
@@ -99,10 +101,13 @@ TEST_F(MenuTest, CoinsFollowTheInventoryAndTheFigureHoldsTheEquippedWeaponWithou
   RangeWeapon* weapon = hand->transform()->GetChild(0)->gameObject()->GetComponent<RangeWeapon>();
   ASSERT_NE(weapon, nullptr);
   EXPECT_EQ(weapon->Item, Inventory::GetEquipment()->Weapon);
-  const float angle = figure->transform()->Find("Arm")->localRotation();
+  // The battle's aim and firing never run here (the showcase's shooter turns the arm at its
+  // dummies): no battle round is spent.
+  const int rounds = PlayerStats::CurrentBulletCount;
   game.StepSeconds(3.0);
-  EXPECT_EQ(figure->transform()->Find("Arm")->localRotation(), angle);  // never aims
-  EXPECT_NE(AdManager::I()->banner, nullptr);                           // the banner shows while the menu is open
+  EXPECT_EQ(figure->GetComponent<PlayerAIM>(), nullptr);
+  EXPECT_EQ(PlayerStats::CurrentBulletCount, rounds);
+  EXPECT_NE(AdManager::I()->banner, nullptr);  // the banner shows while the menu is open
   menu()->Start.Get()->Press();
   game.StepFrames(2);
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Holdvane");
