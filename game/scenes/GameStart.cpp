@@ -28,6 +28,7 @@
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/VersionData.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/ItemPanel.h"
 #include "game/ui/UI.h"
 
 namespace {
@@ -46,6 +47,7 @@ void RegisterGameResets() {
   });
   ProcessReset::Register("Log", [] { Log::SetSink(nullptr); });
   ProcessReset::Register("UI", [] { UI::NextSc.clear(); });
+  ProcessReset::Register("ItemPanel", [] { ItemPanel::Item.reset(); });
   ProcessReset::Register("UpdateTimerTime", [] { UpdateTimerTime::Reset(); });
   ProcessReset::Register("PoolObjects", [] {
     PoolObjects::instance = nullptr;

@@ -15,12 +15,14 @@
 #include "game/foundation/UpdateTimerTime.h"
 #include "game/items/EnumExtentions.h"
 #include "game/items/Inventory.h"
+#include "game/items/InventoryEquipment.h"
 #include "game/items/ItemTemplates.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/items/ScriptableItem.h"
 #include "game/items/WeaponData.h"
 #include "game/kinds/ItemType.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/ui/ItemPanel.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -77,6 +79,7 @@ TEST(GameResetTest, TheNextStartFindsEveryStaticHolderAndCacheFresh) {
          const auto* pistol = dynamic_cast<const WeaponData*>(ItemTemplates::Load(ItemType::Pistol));
          return pistol != nullptr && pistol->DamageMin != 999;
        }},
+      {"ItemPanel", [] { ItemPanel::Item = InventoryEquipment::StandartAmmo(); }, [] { return !ItemPanel::Item; }},
       // Raw pointers into the templates: a table left filled would point at freed ones.
       {"the item cache", [] { EnumExtentions::LoadItem(ItemType::Pistol); }, [] { return ItemCache::CashDic.empty(); }},
   };
