@@ -1,20 +1,37 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "bench/BenchStart.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/WindowLoop.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/null/NullRenderDevice.h"
+#include "engine/render/sdl/SdlRenderDevice.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/PlayerStats.h"
+#include "game/battle/RangeWeapon.h"
 #include "game/foundation/Refs.h"
 #include "game/foundation/UpdateTimerTime.h"
+#include "game/items/PlayerEquipment.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/scenes/GameScenes.h"
 
 namespace {
 constexpr float kStep = 0.02f;  // one frame = one fixed step, so a frame is the step plus the rest
@@ -22,9 +39,13 @@ constexpr int kLive = 15;       // a full batch of stage 20
 constexpr int kCorpses = 40;    // the most the corpse rule keeps (the 41st goes after one frame)
 
 // The stage-20 battle at its busiest: a full batch of live enemies pounding the barricade
-// and 40 ragdoll corpses on the ground in front of it, all settled for a second.
+// and 40 ragdoll corpses on the ground in front of it, all settled for a second, while the
+// player fires at the crowd as fast as a machine gun (a shot every 0.08 s: tracers, blood
+// sprays, shells, muzzle flashes, flashes and damage numbers). The live enemies are made
+// immortal so the crowd stays the same while it is measured.
 void BuildField() {
   StartBench(7);
+  Screen::SetSize(1280, 720);
   TempSaveObject record;
   record.Temp_stage = 20;
   record.Temp_BarrikadeHP = 1000000;
@@ -44,9 +65,16 @@ void BuildField() {
   }
   for (int i = 0; i < kLive; ++i) {
     GameObject* made = enemy.Instantiate({-1.0f + 0.02f * static_cast<float>(i), -1.0f, 0.0f}, 0.0f);
+    made->GetComponent<EnemyHelth>()->Immortal = true;
     gm->Enemies.push_back(made->GetComponent<Enemy>());
   }
-  for (int i = 0; i < 50; ++i) Engine::Tick(kStep);
+  HoldvaneGameManager::AutoShooting = true;
+  for (int i = 0; i < 50; ++i) {
+    PlayerStats::ShotReload = 0.05f;  // with the 0.01-0.05 s added to each: about 0.08 s
+    PlayerStats::BulletCount = PlayerStats::CurrentBulletCount = 1000;
+    if (RangeWeapon* gun = PlayerEquipment::Weapon.Get()) gun->loadAmmoTimer = 0.0f;
+    Engine::Tick(kStep);
+  }
 }
 
 // Rebuilt every 100 frames (2 s), well inside the corpses' 5 s.
@@ -69,6 +97,7 @@ void RunOnField(benchmark::State& state, F frame) {
   int corpses = 0;
   for (const EnemyHelth* h : World::FindObjectsOfType<EnemyHelth>()) corpses += h->isDeath ? 1 : 0;
   state.counters["corpses"] = corpses;
+  HoldvaneGameManager::AutoShooting = false;
   EndBench();
 }
 
@@ -83,4 +112,104 @@ void BM_Stage20FieldPhysicsStep(benchmark::State& state) {
   RunOnField(state, [] { Physics2D::Simulate(kStep); });
 }
 BENCHMARK(BM_Stage20FieldPhysicsStep)->Unit(benchmark::kMicrosecond);
+
+// Box2D's own step of the same world, without the engine's syncing and contact delivery:
+// the physics step less this is the engine's bookkeeping around Box2D.
+void BM_Stage20FieldBox2DStep(benchmark::State& state) {
+  RunOnField(state, [] { PhysicsSystem::Instance().StepWorldOnly(kStep); });
+}
+BENCHMARK(BM_Stage20FieldBox2DStep)->Unit(benchmark::kMicrosecond);
+
+// The same field drawn at 1280x720: the game's frame goes on between pictures.
+void RenderField(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
+  std::unique_ptr<RenderSystem> system;
+  RunOnField(state, [&system, &device] {
+    if (!system) system = std::make_unique<RenderSystem>(std::move(device));  // once the field exists
+    Engine::Tick(kStep);
+    system->RenderFrame();
+  });
+  state.counters["draw_calls"] = system ? system->lastFrame().drawCalls : 0;
+  if (system) state.SetLabel(system->device().Name());
+}
+
+void BM_Stage20FieldRenderedSoftware(benchmark::State& state) {
+  std::string error;
+  auto device = SdlRenderDevice::Offscreen(1280, 720, error);
+  if (!device) {
+    state.SkipWithError(("no software target: " + error).c_str());
+    return;
+  }
+  RenderField(state, std::move(device));
+}
+BENCHMARK(BM_Stage20FieldRenderedSoftware)->Unit(benchmark::kMillisecond);
+
+// The frame of the game with the null device: the software figure less this is the drawing.
+void BM_Stage20FieldRenderedNullDevice(benchmark::State& state) {
+  RenderField(state, std::make_unique<NullRenderDevice>(1280, 720));
+}
+BENCHMARK(BM_Stage20FieldRenderedNullDevice)->Unit(benchmark::kMillisecond);
+
+// Needs a display with an accelerated renderer; skipped where there is none.
+void BM_Stage20FieldRenderedAccelerated(benchmark::State& state) {
+  WindowSettings settings;
+  settings.title = "BattleBench";
+  std::string error;
+  if (!WindowLoop::Open(settings, error)) {
+    state.SkipWithError(("no display: " + error).c_str());
+    return;
+  }
+  std::unique_ptr<RenderDevice> device = WindowLoop::CreateRenderDevice(error);
+  const auto* sdl = dynamic_cast<const SdlRenderDevice*>(device.get());
+  if (sdl == nullptr || sdl->IsSoftware()) {
+    device.reset();
+    WindowLoop::Close();
+    state.SkipWithError("no accelerated renderer on this machine");
+    return;
+  }
+  RenderField(state, std::move(device));
+  WindowLoop::Close();
+}
+BENCHMARK(BM_Stage20FieldRenderedAccelerated)->Unit(benchmark::kMillisecond);
+
+// A whole automatic run from a fresh data folder, as `--headless --auto --seed 1` plays it,
+// through the loading scene, for the first stages (the argument: the stage that ends it).
+// x_realtime is the game's seconds per second of the benchmark's own time.
+void BM_AutoRun(benchmark::State& state) {
+  const int until = static_cast<int>(state.range(0));
+  double gameSeconds = 0.0;
+  double wallSeconds = 0.0;
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "holdvane-autorun-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    EngineSetup setup;
+    setup.seed = 1;
+    setup.dataFolder = folder.string();
+    setup.firstScene = FirstSceneName();
+    std::string error;
+    if (!StartGame(setup, error)) {
+      state.SkipWithError(("the game did not start: " + error).c_str());
+      return;
+    }
+    AutoPlayer* player = AutoPlayer::Begin(1, until, nullptr);
+    const Ref<AutoPlayer> watched = player;
+    const auto start = std::chrono::steady_clock::now();
+    std::int64_t n = 0;
+    while (!Application::quitRequested && n < 200000) {
+      Engine::Tick(1.0 / 30.0);
+      ++n;
+    }
+    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gameSeconds += static_cast<double>(n) / 30.0;
+    frames += n;
+    if (!watched.IsAlive() || !watched->Finished()) state.SkipWithError("the run did not finish");
+    EndBench();
+    std::filesystem::remove_all(folder);
+  }
+  state.counters["game_seconds"] = gameSeconds / static_cast<double>(state.iterations());
+  state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+  state.counters["x_realtime"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+}
+BENCHMARK(BM_AutoRun)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/scene/GameObject.h"
 
 namespace {
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
 Collider2D* ColliderOf(const b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
@@ -613,7 +615,7 @@ void PhysicsSystem::Step(float seconds) {
     body->SetAwake(true);
   }
 
-  world_->Step(seconds, 8, 3);
+  world_->Step(seconds, kVelocityIterations, kPositionIterations);
 
   for (RigidBody2D* b : bodies_) {
     if (!b->hasMovePosition_ && !b->hasMoveRotation_) continue;
@@ -637,6 +639,11 @@ void PhysicsSystem::Step(float seconds) {
   impl_->ScanStillTriggers(*world_);
   stepping_ = false;
   Deliver();
+}
+
+void PhysicsSystem::StepWorldOnly(float seconds) {
+  if (!world_ || stepping_ || !(seconds > 0.0f)) return;
+  world_->Step(seconds, kVelocityIterations, kPositionIterations);
 }
 
 void PhysicsSystem::WriteOut(float /*seconds*/) {

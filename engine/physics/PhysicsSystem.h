@@ -45,6 +45,9 @@ class PhysicsSystem : public EngineSystem {
   // their Transforms; queries call it first.
   void SyncTransforms();
   void Step(float seconds);
+  // Box2D's own step of the world as it stands, with the iterations Step uses: no syncing
+  // with the Transforms, no contact delivery (benchmarks compare it with Step).
+  void StepWorldOnly(float seconds);
 
   // Collider pairs that ignore each other (by instance id).
   void SetIgnore(Collider2D* a, Collider2D* b, bool ignore);
