@@ -9,10 +9,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTheme.h"
 #include "game/foundation/Singleton.h"
 
@@ -28,6 +30,26 @@ class DemoReturn : public Singleton<DemoReturn> {
     if (Input::GetKeyDown(KeyCode::Escape) && SceneManager::ActiveSceneName() != DemoLauncherScene::kName) {
       SceneManager::LoadScene(DemoLauncherScene::kName);
     }
+  }
+};
+
+// Keeps the whole 1920x1080 layout on screen: the canvas scales by the screen's shorter side
+// relative to the reference (its width below 16:9, as at 4:3; its height otherwise), and the
+// layout is anchored to the canvas's edges.
+class FitShorterSide : public Component {
+ protected:
+  void OnStart() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit() {
+    Canvas* canvas = gameObject()->GetComponent<Canvas>();
+    const int w = UiSystem::screenWidth();
+    const int h = UiSystem::screenHeight();
+    if (canvas == nullptr || w <= 0 || h <= 0) return;
+    const bool narrow =
+        static_cast<float>(w) / static_cast<float>(h) < Canvas::kReferenceWidth / Canvas::kReferenceHeight;
+    canvas->SetMatchWidthOrHeight(narrow ? 0.0f : 1.0f);
   }
 };
 
@@ -53,6 +75,7 @@ void DemoLauncherScene::Build() {
   GameObject::Create("Demo Return")->AddComponent<DemoReturn>();
 
   RectTransform* canvas = Ui::CreateCanvas("Launcher Canvas", 0);
+  canvas->gameObject()->AddComponent<FitShorterSide>();
   Ui::CreateImage("Backdrop", canvas, kSky)->rectTransform()->Stretch();
 
   Text* title = Ui::CreateText("Title", canvas, "HOLDVANE", 120.0f, theme.text);
