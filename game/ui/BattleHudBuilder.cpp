@@ -296,6 +296,7 @@ void BuildPausePanel(UI& hud) {
   Image* dim = Ui::CreateImage("Dim", canvas, Color(0.0f, 0.0f, 0.0f, 0.6f));
   dim->rectTransform()->Stretch();
   Image* card = Card("Card", canvas, {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 560.0f}, theme.panelRadius);
+  card->SetColor(theme.panel.WithAlpha(0.98f));  // the HUD's hints must not show through the title
   RectTransform* cardRt = card->rectTransform();
   Text* title = Ui::CreateText("Title", cardRt, Tr("PauseTitle"), theme.titleSize, theme.text);
   title->SetBold(true);

@@ -143,6 +143,8 @@ PointerButton FromMouseButton(Uint8 button, bool& known) {
 // The finger that currently drives the pointer; other fingers are ignored until it lifts.
 bool fingerActive = false;
 SDL_FingerID activeFinger = 0;
+// Whether the program's window has the keyboard focus.
+bool windowFocused = false;
 
 }  // namespace
 
@@ -209,12 +211,23 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         // release everything so nothing stays stuck down.
         Input::ReleaseAll();
         fingerActive = false;
-        AppLifecycle::ReportFocusLost();
-      } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        // Only a focus the window had can be lost (window managers shuffle it while mapping).
+        if (windowFocused) AppLifecycle::ReportFocusLost();
+        windowFocused = false;
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        windowFocused = true;
+      } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        // Not HIDDEN: a window being set up is hidden and shown again before its first frame.
         AppLifecycle::SetHidden(true);
-      } else if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+      } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
         AppLifecycle::SetHidden(false);
       }
+      return;
+    case SDL_APP_DIDENTERBACKGROUND:  // a phone switched to another app
+      AppLifecycle::SetHidden(true);
+      return;
+    case SDL_APP_DIDENTERFOREGROUND:
+      AppLifecycle::SetHidden(false);
       return;
     default:
       return;
