@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Standard output carries only its lines; the log goes to standard error.
-  if (options.autoPlay) AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout);
+  if (options.autoPlay) AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout)->runs = options.runs;
   EngineStart::Run();
   int exitCode = 0;
   if (screenshot && !RenderStartup::ScreenshotWritten()) {

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/ads/Ads.h"
+#include "engine/ads/LocalAdProvider.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
@@ -12,6 +16,7 @@
 #include "game/foundation/Refs.h"
 #include "game/kinds/EnumTraits.h"
 #include "game/ui/UI.h"
+#include "game/ui/UIMenu.h"
 
 namespace {
 std::string Join(const std::vector<std::string>& names, const char* empty) {
@@ -34,7 +39,10 @@ AutoPlayer* AutoPlayer::Begin(std::uint64_t seed, int untilStage, std::FILE* out
 }
 
 void AutoPlayer::PostUpdate() {
-  if (finished_) return;
+  if (finished_) {
+    if (runsFinished_ < runs) StartFromMenu();
+    return;
+  }
   HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
   if (gm == nullptr) return;
   if (gm != watched_.Get()) {
@@ -114,6 +122,44 @@ void AutoPlayer::DeclineRevive(HoldvaneGameManager& gm) {
   if (close != nullptr && close->gameObject()->activeInHierarchy()) close->Press();
 }
 
+void AutoPlayer::StartFromMenu() {
+  UIMenu* menu = World::FindObjectOfType<UIMenu>();
+  if (menu == nullptr || SceneManager::ActiveSceneName() != "Menu") {
+    menuSeconds_ = 0.0;
+    return;
+  }
+  // An advertisement in front of the menu is watched to its end first.
+  if (const LocalAdProvider* ads = Ads::Local(); ads != nullptr && ads->Showing() != nullptr) return;
+  menuSeconds_ += Time::unscaledDeltaTime;
+  if (menuSeconds_ < kMenuSeconds) return;
+  GameObject* prompt = menu->resume.Get();
+  Button* start = menu->Start.Get();
+  Button* answer = nullptr;
+  if (prompt != nullptr && prompt->activeInHierarchy()) {
+    for (Button* b : World::FindObjectsOfType<Button>()) {
+      if (b->gameObject()->name() == "Accept" && b->transform()->IsChildOf(prompt->transform())) answer = b;
+    }
+  }
+  Button* press = answer != nullptr ? answer : start;
+  if (press == nullptr || !press->interactable() || !press->gameObject()->activeInHierarchy()) return;
+  NextRun();
+  press->Press();
+}
+
+void AutoPlayer::NextRun() {
+  finished_ = false;
+  watched_ = nullptr;
+  lastStage_ = -1;
+  sawDeath_ = false;
+  reviveUsed_ = false;
+  kills_ = 0;
+  enemies_.clear();
+  stage_ = completed_ = wallHP_ = wallMaxHP_ = gold_ = 0;
+  items_.clear();
+  perks_.clear();
+  menuSeconds_ = 0.0;
+}
+
 void AutoPlayer::StageLine(int stage) {
   std::vector<std::string> items;
   for (const auto& [kind, quality] : items_) items.push_back(kind + ":" + quality);
@@ -123,6 +169,9 @@ void AutoPlayer::StageLine(int stage) {
 
 void AutoPlayer::Finish(bool quit) {
   finished_ = true;
+  runsFinished_ += 1;
+  // Runs still to play go on from the menu; the stage limit ends the program at once.
+  if (runsFinished_ < runs && untilStage <= 0) quit = false;
   std::string line = "{\"seed\":" + std::to_string(seed);
   auto field = [&line](const char* name, const std::string& value) {
     line += ",\"";

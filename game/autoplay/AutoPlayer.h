@@ -16,11 +16,14 @@ class HoldvaneGameManager;
 // battle and presses the interface's real buttons as a person would: automatic shooting fights,
 // the revive offer is declined with its close button. Each completed stage gives one line, the
 // end of the run one JSON line with its summary; both go to `out` (standard output) and to
-// `lines`. With untilStage above 0 the program quits once that stage is reached.
+// `lines`. With untilStage above 0 the program quits once that stage is reached. With runs
+// above 1 it plays that many runs in a row: after each run but the last it waits in the main
+// menu, answers the resume prompt if one shows ("Accept") and presses Start.
 class AutoPlayer : public Component {
  public:
   std::uint64_t seed = 0;
   int untilStage = 0;
+  int runs = 1;
   std::FILE* out = nullptr;
   std::vector<std::string> lines;  // every line written, in order
 
@@ -28,6 +31,10 @@ class AutoPlayer : public Component {
   static AutoPlayer* Begin(std::uint64_t seed, int untilStage, std::FILE* out);
 
   bool Finished() const { return finished_; }
+  int RunsFinished() const { return runsFinished_; }
+
+  // Real seconds the menu is looked at before the next run is started from it.
+  static constexpr double kMenuSeconds = 1.0;
 
  protected:
   void PostUpdate() override;
@@ -37,6 +44,10 @@ class AutoPlayer : public Component {
   void Observe(HoldvaneGameManager& gm);
   void WatchKills(HoldvaneGameManager& gm);
   void DeclineRevive(HoldvaneGameManager& gm);
+  // Between runs: starts the next one from the menu once it has been open kMenuSeconds.
+  void StartFromMenu();
+  // Forgets the run just summed up.
+  void NextRun();
   void StageLine(int stage);
   // The summary line; `quit` ends the program after this frame.
   void Finish(bool quit);
@@ -45,6 +56,8 @@ class AutoPlayer : public Component {
   Ref<HoldvaneGameManager> watched_;
   int lastStage_ = -1;
   bool finished_ = false;
+  int runsFinished_ = 0;
+  double menuSeconds_ = 0.0;
   bool sawDeath_ = false;
   bool reviveUsed_ = false;
   int kills_ = 0;
