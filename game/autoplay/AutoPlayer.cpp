@@ -44,7 +44,11 @@ void AutoPlayer::PostUpdate() {
     return;
   }
   HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
-  if (gm == nullptr) return;
+  if (gm == nullptr) {
+    // No run yet: a start that is not the very first opens the menu, where the run begins.
+    if (lastStage_ < 0) StartFromMenu();
+    return;
+  }
   if (gm != watched_.Get()) {
     // A new battle scene: the stage before it was completed when the run goes on from it.
     if (lastStage_ >= 0 && gm->CurrentStage > lastStage_) {

@@ -18,7 +18,8 @@ class HoldvaneGameManager;
 // end of the run one JSON line with its summary; both go to `out` (standard output) and to
 // `lines`. With untilStage above 0 the program quits once that stage is reached. With runs
 // above 1 it plays that many runs in a row: after each run but the last it waits in the main
-// menu, answers the resume prompt if one shows ("Accept") and presses Start.
+// menu, answers the resume prompt if one shows ("Accept") and presses Start. A start that
+// opens the menu (not the very first) begins its first run there in the same way.
 class AutoPlayer : public Component {
  public:
   std::uint64_t seed = 0;
@@ -44,7 +45,7 @@ class AutoPlayer : public Component {
   void Observe(HoldvaneGameManager& gm);
   void WatchKills(HoldvaneGameManager& gm);
   void DeclineRevive(HoldvaneGameManager& gm);
-  // Between runs: starts the next one from the menu once it has been open kMenuSeconds.
+  // Before a run: starts it from the menu once the menu has been open kMenuSeconds.
   void StartFromMenu();
   // Forgets the run just summed up.
   void NextRun();
