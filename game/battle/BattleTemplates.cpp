@@ -25,6 +25,7 @@
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemyHelth.h"
+#include "game/battle/PlayerFigure.h"
 #include "game/battle/Spirit.h"
 
 namespace {
@@ -134,6 +135,7 @@ std::shared_ptr<Sprite> BattleTemplates::Dot(float diameter, Vector2 pivot) {
 
 void BattleTemplates::Register() {
   Resources::RegisterBuilder("EnemyFigure", BuildEnemy);
+  PlayerFigure::Register();
   Resources::RegisterBuilder("Pickup", BuildPickup);
   Resources::RegisterBuilder("BloodEffect", BuildBlood);
 }

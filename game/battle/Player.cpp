@@ -14,6 +14,7 @@
 #include "game/battle/DroppingItem.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/PlayerFigure.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/battle/WeaponTracer.h"
@@ -31,7 +32,16 @@
 
 Player* Player::I() {
   if (Player* cached = i_.Get()) return cached;
-  if (Player* found = World::FindObjectOfType<Player>()) i_ = found;
+  if (Player* found = World::FindObjectOfType<Player>()) {
+    i_ = found;
+    return found;
+  }
+  // A scene without a player gets one out of sight, so callers always have a player.
+  PlayerFigure::Register();
+  const Template survivor = Resources::Load("Player/PlayerSurvivor");
+  GameObject* made = survivor ? survivor.Instantiate({0.0f, 25.0f, 0.0f}, 0.0f) : nullptr;
+  i_ = made != nullptr ? made->GetComponent<Player>() : nullptr;
+  if (i_.Get() == nullptr) Console::Error("Player/PlayerSurvivor could not be made: there is no player");
   return i_.Get();
 }
 

@@ -29,6 +29,7 @@
 #include "game/battle/ParalaxBackground.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerAIM.h"
+#include "game/battle/PlayerFigure.h"
 #include "game/battle/ShotEffectTemplates.h"
 #include "game/battle/Wall.h"
 #include "game/battle/WeaponTracer.h"
@@ -46,8 +47,6 @@
 namespace {
 constexpr int kGroundLayer = 8;
 constexpr int kWallLayer = 9;
-constexpr int kPlayerLayer = 11;
-constexpr int kEnemyLayer = 10;  // the living enemies the shot ray hits
 
 constexpr Color kSkyTop = Color::FromHex(0x18202e);
 constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
@@ -58,8 +57,6 @@ constexpr Color kGroundEdge = Color::FromHex(0x3a342d);
 constexpr Color kPlankLight = Color::FromHex(0x8d6e63);
 constexpr Color kPlankDark = Color::FromHex(0x6d4c41);
 constexpr Color kMetal = Color::FromHex(0x9e9e9e);
-constexpr Color kPlayerLines = Color::FromHex(0xece8e1);
-constexpr Color kPlayerAccent = Color::FromHex(0x2ec4b6);
 
 GameObject* Marker(const char* name, Vector2 at, GameObject* parent = nullptr) {
   GameObject* o = GameObject::Create(name, parent);
@@ -227,58 +224,7 @@ GameObject* HoldvaneScene::BuildWall(DataReader& data) {
 }
 
 GameObject* HoldvaneScene::BuildPlayer(DataReader& data) {
-  const Vector2 at = data.Vec2("player", {-2.4f, -1.0f});
-  GameObject* root = Marker("Player", at);
-  root->SetLayer(kPlayerLayer);
-  auto* body = root->AddComponent<RigidBody2D>();
-  body->SetBodyType(BodyType2D::Kinematic);
-  auto* trigger = root->AddComponent<BoxCollider2D>(Vector2{0.5f, 1.0f});
-  trigger->SetOffset({0.0f, 0.5f});
-  trigger->SetTrigger(true);
-  struct Stroke {
-    const char* name;
-    Vector2 joint;
-    float angle, length, width;
-    bool up;
-  };
-  // Facing the enemies, the gun held out at shoulder height.
-  const Stroke strokes[] = {
-      {"LegBack", {0.0f, 0.5f}, -12.0f, 0.5f, 0.055f, false},
-      {"LegFront", {0.0f, 0.5f}, 14.0f, 0.5f, 0.055f, false},
-      {"Chest", {0.0f, 0.5f}, -4.0f, 0.28f, 0.075f, true},
-      {"ArmBack", {0.0f, 0.76f}, 70.0f, 0.3f, 0.05f, false},
-  };
-  for (const Stroke& s : strokes) {
-    GameObject* part = Marker(s.name, {0, 0}, root);
-    part->transform()->SetLocalPosition({s.joint.x, s.joint.y, 0.0f});
-    part->transform()->SetLocalRotation(s.angle);
-    Draw(part, BattleTemplates::Limb(s.width, s.length, s.up), kPlayerLines, 50);
-  }
-  GameObject* head = Marker("Head", {0, 0}, root);
-  head->transform()->SetLocalPosition({0.02f, 0.9f, 0.0f});
-  Draw(head, BattleTemplates::Dot(0.18f), kPlayerLines, 51);
-  GameObject* bandana = Marker("Bandana", {0, 0}, head);
-  bandana->transform()->SetLocalPosition({-0.005f, 0.035f, 0.0f});
-  Draw(bandana, Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kPlayerAccent, 52);
-  // The front arm turns about the shoulder towards the target; the gun sits in its hand.
-  GameObject* arm = Marker("Arm", {0, 0}, root);
-  arm->transform()->SetLocalPosition({0.0f, 0.76f, 0.0f});
-  GameObject* front = Marker("ArmFront", {0, 0}, arm);
-  front->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-  front->transform()->SetLocalRotation(88.0f);
-  Draw(front, BattleTemplates::Limb(0.05f, 0.36f, false), kPlayerLines, 50);
-  GameObject* hand = Marker("WeaponPos", {0, 0}, arm);
-  hand->transform()->SetLocalPosition({0.36f, 0.0f, 0.0f});
-  // The hand must hold something before the first installation replaces it.
-  Marker("Gun", {0, 0}, hand)->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-  auto* aim = root->AddComponent<PlayerAIM>();
-  aim->layerMask = LayerMask(1u << kEnemyLayer);
-  aim->zRotate = arm;
-  aim->AimPoint = arm;
-  // Shots, reloads, death and revival play on the parts above; the aim node itself is left to the aim.
-  root->AddComponent<Animator>(AnimationLibrary::LoadController("Player"));
-  root->AddComponent<Player>()->weaponPos = hand;
-  return root;
+  return PlayerFigure::Build("Player", data.Vec2("player", {-2.4f, -1.0f}));
 }
 
 void HoldvaneScene::BuildSpawner(DataReader& data, HoldvaneGameManager& manager) {
