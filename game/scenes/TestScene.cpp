@@ -5,9 +5,11 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
 #include "game/scenes/HoldvaneScene.h"
+#include "game/showcase/RaglingFigure.h"
 
 void TestScene::Build() {
   HoldvaneScene::Build();
+  RaglingFigure::Spawn({-0.9f, -1.0f, 0.0f});  // the walking ragdoll to try out: D, A, J
   const UiTheme& theme = UiTheme::Current();
   RectTransform* canvas = Ui::CreateCanvas("TestSceneLabel", 1);
   Text* label = Ui::CreateText("Label", canvas, "TestScene", theme.smallSize, theme.textSecondary);

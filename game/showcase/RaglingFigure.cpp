@@ -85,6 +85,12 @@ void AddCollider(GameObject* o, const Part& p) {
 
 void RaglingFigure::Register() { Resources::RegisterBuilder("Ragling", Build); }
 
+GameObject* RaglingFigure::Spawn(Vector3 feet) {
+  Register();
+  const Template figure = Resources::Load("Showcase/Ragling");
+  return figure ? figure.Instantiate(feet, 0.0f) : nullptr;
+}
+
 GameObject* RaglingFigure::Build(const TemplateContext& context) {
   DataReader data = context.Reader();
   GameObject* root = GameObject::Create(context.name, context.parent);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 class GameObject;
 struct TemplateContext;
 
@@ -11,4 +13,7 @@ class RaglingFigure {
   // Registers the builder; registering again is harmless.
   static void Register();
   static GameObject* Build(const TemplateContext& context);
+  // A figure from its template (Showcase/Ragling), feet at the point; null when the template
+  // is missing (reported by the resource store).
+  static GameObject* Spawn(Vector3 feet);
 };

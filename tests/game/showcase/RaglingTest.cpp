@@ -10,6 +10,7 @@
 #include "engine/platform/Input.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/showcase/MenuShowcase.h"
 #include "game/showcase/RaglingController.h"
@@ -175,5 +176,13 @@ TEST_F(RaglingTest, HoldingDStartsAStepPairEveryMoveDelay) {
   game.StepSeconds(0.3);
   EXPECT_EQ(figure->direction, -1);
   EXPECT_EQ(figure->animator->GetInteger("Dir"), -1);
+}
+TEST(RaglingSceneTest, TheTestSceneHasTheFigureStandingInFrontOfTheWall) {
+  HeadlessGame game;
+  ASSERT_TRUE(SceneManager::LoadSceneNow("TestScene"));
+  game.StepSeconds(2.0);
+  const RaglingController* figure = World::FindObjectOfType<RaglingController>();
+  ASSERT_NE(figure, nullptr);
+  EXPECT_GT(figure->muscles.front().bone->position().y - kGroundTop, 0.45f);
 }
 }  // namespace
