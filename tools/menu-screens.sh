@@ -14,10 +14,15 @@ trap 'rm -rf "$work"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null' EXIT
 # A returning player: the first start (straight into battle) has written the save file.
 "$holdvane" --headless --frames 300 --seed 1 --data-dir "$work/data" >/dev/null 2>&1
 status=0
+# About half the openings of the menu show an interstitial: pick a seed that shows none.
+seed=1
+while [ "$seed" -lt 40 ] && "$holdvane" --headless --frames 200 --seed "$seed" --data-dir "$work/data" 2>&1 |
+  grep -q HandleInterstitialShown; do
+  seed=$((seed + 1))
+done
 for size in 1280x720 1024x768 2520x1080; do
   for lang in en ru; do
-    # Seed 2 opens the menu without an interstitial in front of it.
-    "$holdvane" --headless --frames 200 --seed 2 --lang "$lang" --window "$size" --data-dir "$work/data" \
+    "$holdvane" --headless --frames 200 --seed "$seed" --lang "$lang" --window "$size" --data-dir "$work/data" \
       --screenshot "$out/menu-$lang-$size.png" >/dev/null 2>&1 || status=1
   done
 done
@@ -37,7 +42,7 @@ for size in 1280x720 1024x768 2520x1080; do
   w=${size%x*}
   h=${size#*x}
   for lang in en ru; do
-    DISPLAY=$display SDL_AUDIODRIVER=dummy "$holdvane" --seed 2 --lang "$lang" --window "$size" \
+    DISPLAY=$display SDL_AUDIODRIVER=dummy "$holdvane" --seed "$seed" --lang "$lang" --window "$size" \
       --data-dir "$work/data" >/dev/null 2>&1 &
     game=$!
     sleep 6

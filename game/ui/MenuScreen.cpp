@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
+#include "game/persistence/VersionData.h"
 #include "game/ui/AcceptPanel.h"
 #include "game/ui/InventoryScreen.h"
 #include "game/ui/MenuPages.h"
@@ -189,10 +190,14 @@ SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
     caption->gameObject()->GetComponent<Text>()->SetColor(theme.negative);
   }
   Button* close = LabelledButton("Close", *card, "SettingsClose", true);
-  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 40.0f}, {360.0f, 110.0f});
-  Text* version = Ui::CreateText("Version", card, std::string("Holdvane ") + HOLDVANE_VERSION, theme.smallSize,
-                                 theme.textSecondary, TextAnchor::LowerRight);
-  version->rectTransform()->Place({1.0f, 0.0f}, {-28.0f, 20.0f}, {300.0f, 44.0f});
+  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 110.0f});
+  Text* version = Label("Version", *card, "SettingsVersion", theme.smallSize);
+  version->SetColor(theme.textSecondary);
+  version->SetAlignment(TextAnchor::LowerRight);
+  LocalizedString& versionText = version->GetComponent<LocalizedLabel>()->String();
+  versionText.AddArgument(LocArgument("Version", std::string(HOLDVANE_VERSION)));
+  versionText.AddArgument(LocArgument("Data", static_cast<std::int64_t>(VersionData::Current().Version)));
+  version->rectTransform()->Place({1.0f, 0.0f}, {-28.0f, 16.0f}, {420.0f, 44.0f});
 
   auto* settings = panel->gameObject()->AddComponent<SettingsUI>();
   settings->button = erase;
