@@ -14,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Console.h"
 #include "engine/loc/Localization.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -31,6 +32,8 @@
 #include "game/items/ItemFabrica.h"
 #include "game/items/ItemTemplates.h"
 #include "game/kinds/ItemType.h"
+#include "game/showcase/MenuShowcase.h"
+#include "game/showcase/RaglingFigure.h"
 #include "tests/engine/anim/AnimTestFigure.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -152,6 +155,18 @@ void UseTracers(HeadlessGame& game) {
   game.StepFrames(10);
 }
 
+// The menu's showcase on its own stage, and the walking figure: shots, dummies, ragdolls.
+void UseShowcase(HeadlessGame& game) {
+  game.LoadScene("Menu", [] {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<Camera>();
+    MenuShowcase::Build();
+    RaglingFigure::Spawn({0.0f, -1.0f, 0.0f});
+  });
+  game.StepSeconds(8.0);
+}
+
 struct DamageCase {
   const char* file;  // below the assets folder
   const char* text;  // nullptr: the file is deleted
@@ -261,6 +276,17 @@ const DamageCase kCases[] = {
     {"Art/Effects/SoftDot.svg", "<svg width=\"1e30\" height=\"-5\" viewBox=\"0 0 nan inf\"><path d=\"M nan", UseArt},
     {"Art/Weapons/Pistol.svg", "<svg width=\"100000\" height=\"100000\"><rect width=\"1e38\" height=\"1e38\"/></svg>",
      UseArt},
+    {"Settings/Showcase.json", kNotJson, UseShowcase},
+    {"Settings/Showcase.json",
+     R"({"lens": "wide", "shooter": 5, "spawnpoint1": [1e300, "x"], "prefab": "../../etc/passwd", "maxAlive": -3,
+         "ReloadTime": -1e300, "bulletCount": 1e300})",
+     UseShowcase},
+    {"Showcase/Dummy.json", nullptr, UseShowcase},
+    {"Showcase/Ragling.json",
+     R"({"builder": "Ragling", "forceVector": "hard", "moveDelay": -5, "musclePower": 1e300,
+         "muscles": {"Pelvis": "strong", "Head": 1e300}})",
+     UseShowcase},
+    {"Animations/Controllers/MenuShooter.json", nullptr, UseShowcase},
 };
 
 }  // namespace
