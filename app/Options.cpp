@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "game/autoplay/AutoPlayer.h"
+
 namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
@@ -30,6 +32,8 @@ const char* UsageText() {
          "  --until-stage N     with --auto: end once stage N (1 or more) is reached\n"
          "  --runs N            with --auto: play N runs (1 or more) in a row, each after the first\n"
          "                      started from the main menu; one summary line per run\n"
+         "  --screen-at NAME    with --auto and --screenshot: the picture of a battle screen once it\n"
+         "                      has settled (hud, perks, revive, result), then exit\n"
          "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
          "                      and exit (1 when they cannot be read); changes nothing\n"
          "  --debug             show the debug menu (its DEBUG button) in the scenes that have one\n"
@@ -121,6 +125,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
       }
       options.runs = n;
+    } else if (arg == "--screen-at") {
+      if (!value(options.screenAt)) return false;
+      if (!AutoPlayer::IsScreen(options.screenAt)) {
+        error = "--screen-at needs one of hud, perks, revive, result, not '" + options.screenAt + "'";
+        return false;
+      }
     } else if (arg == "--print-save") {
       options.printSave = true;
     } else if (arg == "--debug") {
@@ -147,6 +157,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   if (options.runs != 1 && !options.autoPlay) {
     error = "--runs needs --auto";
+    return false;
+  }
+  if (!options.screenAt.empty() && (!options.autoPlay || options.screenshot.empty())) {
+    error = "--screen-at needs --auto and --screenshot";
     return false;
   }
   if (options.autoPlay && !options.scene.empty()) {

@@ -20,6 +20,7 @@ struct Options {
   bool autoPlay = false;   // --auto: the automatic player plays the battle
   int untilStage = 0;      // --until-stage N (with --auto): quit once stage N is reached
   int runs = 1;            // --runs N (with --auto): N runs in a row, the later ones from the menu
+  std::string screenAt;    // --screen-at NAME (with --auto and --screenshot): the picture of that screen
   bool printSave = false;  // --print-save: print the save file and the run snapshot, then exit
   bool debug = false;      // --debug: the debug menu of every scene that has one is active
 };

@@ -66,7 +66,13 @@ int main(int argc, char** argv) {
 
   // A screenshot is taken at frame N (--frames), the first frame when none is given.
   const bool screenshot = !options.screenshot.empty();
-  const std::int64_t frames = screenshot && options.frames < 1 ? 1 : options.frames;
+  // With --screen-at the automatic player takes it when the screen has settled; the frames
+  // only bound the run.
+  constexpr std::int64_t kScreenAtFrames = 30000;
+  const bool screenAt = !options.screenAt.empty();
+  const std::int64_t frames = screenAt && options.frames < 1     ? kScreenAtFrames
+                              : screenshot && options.frames < 1 ? 1
+                                                                 : options.frames;
   EngineSetup setup;
   setup.window = !options.headless;
   setup.width = options.windowWidth;
@@ -89,7 +95,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Standard output carries only its lines; the log goes to standard error.
-  if (options.autoPlay) AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout)->runs = options.runs;
+  if (options.autoPlay) {
+    AutoPlayer* player = AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout);
+    player->runs = options.runs;
+    if (screenAt) {
+      player->screenAt = options.screenAt;
+      const std::string path = options.screenshot;
+      player->onScreen = [path] { RenderStartup::ScheduleScreenshot(path, 0); };
+    }
+  }
   EngineStart::Run();
   int exitCode = 0;
   if (screenshot && !RenderStartup::ScreenshotWritten()) {

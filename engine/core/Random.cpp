@@ -16,6 +16,7 @@ std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); 
 void Random::Seed(std::uint64_t seed) {
   seed_ = seed;
   draws_ = 0;
+  ++epoch_;
   std::uint64_t x = seed;
   for (auto& s : state_) s = SplitMix(x);
 }
@@ -23,6 +24,7 @@ void Random::Seed(std::uint64_t seed) {
 void Random::Reset() {
   seed_ = 0;
   draws_ = 0;
+  ++epoch_;
   for (std::size_t i = 0; i < 4; ++i) state_[i] = kFirstState[i];
 }
 

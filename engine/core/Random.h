@@ -24,6 +24,8 @@ class Random {
   static std::uint64_t Next();
   // How many values have been drawn since the last Seed (tests check that a rule did not draw).
   static std::uint64_t DrawCount() { return draws_; }
+  // Grows at every Seed and Reset: a stream derived from the seed starts over when it changes.
+  static std::uint64_t Epoch() { return epoch_; }
 
  private:
   static constexpr std::uint64_t kFirstState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
@@ -31,4 +33,5 @@ class Random {
   static inline std::uint64_t state_[4] = {kFirstState[0], kFirstState[1], kFirstState[2], kFirstState[3]};
   static inline std::uint64_t seed_ = 0;
   static inline std::uint64_t draws_ = 0;
+  static inline std::uint64_t epoch_ = 0;
 };

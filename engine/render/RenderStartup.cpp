@@ -33,6 +33,7 @@ std::unique_ptr<EngineSystem> RenderStartup::Create(bool windowOpen, bool offscr
   }
   auto system = std::make_unique<RenderSystem>(std::move(device));
   system->SetSkipUnseenFrames(!seen);
+  system->SetDrawOnlyScreenshots(!windowOpen && offscreen && seen);
   return system;
 }
 

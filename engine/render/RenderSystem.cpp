@@ -55,12 +55,12 @@ void RenderSystem::ScheduleScreenshot(std::string path, std::int64_t frame) {
 
 void RenderSystem::RenderFrame() {
   ++frames_;
-  if (skipUnseen_ && shotState_ != ScreenshotState::Pending && !device_->DrawsPixels()) {
+  const bool shot = shotState_ == ScreenshotState::Pending && frames_ >= shotFrame_;
+  if ((skipUnseen_ && shotState_ != ScreenshotState::Pending && !device_->DrawsPixels()) || (onlyShots_ && !shot)) {
     Screen::SetSize(device_->Width(), device_->Height());
     stats_ = {};
     return;
   }
-  const bool shot = shotState_ == ScreenshotState::Pending && frames_ >= shotFrame_;
   if (shot) device_->KeepNextFrame();
 
   Camera* camera = Camera::main();

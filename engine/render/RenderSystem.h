@@ -32,6 +32,9 @@ class RenderSystem : public EngineSystem {
   // pending. The screen still takes the device's size every frame.
   void SetSkipUnseenFrames(bool skip) { skipUnseen_ = skip; }
   bool skipsUnseenFrames() const { return skipUnseen_; }
+  // For an off-screen picture only its screenshot is looked at: the frames before the shot's
+  // frame are counted but not drawn.
+  void SetDrawOnlyScreenshots(bool only) { onlyShots_ = only; }
 
   // Overlays are process-wide, so UI can register whether or not a render system exists.
   static void AddOverlay(RenderOverlay* overlay);
@@ -61,6 +64,7 @@ class RenderSystem : public EngineSystem {
   RenderContext context_;
   std::vector<Renderer*> visible_;
   std::int64_t frames_ = 0;
+  bool onlyShots_ = false;
   bool skipUnseen_ = false;
   FrameStats stats_;
   std::string shotPath_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/AdPlaceholder.h"
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/core/Time.h"
@@ -15,8 +16,12 @@
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/Refs.h"
 #include "game/kinds/EnumTraits.h"
-#include "game/ui/UI.h"
+#include "game/ui/PerkButton.h"
+#include "game/ui/PerkPanel.h"
+#include "game/ui/UIAwakePanel.h"
+#include "game/ui/UIEventPanel.h"
 #include "game/ui/UIMenu.h"
+#include "game/ui/UIResult.h"
 
 namespace {
 std::string Join(const std::vector<std::string>& names, const char* empty) {
@@ -57,6 +62,7 @@ void AutoPlayer::PostUpdate() {
     }
     watched_ = gm;
     lastStage_ = gm->CurrentStage;
+    stageStarted_ = Time::timeAsDouble;
     sawDeath_ = false;
     // The stage is reached when its scene begins.
     if (untilStage > 0 && gm->CurrentStage >= untilStage) {
@@ -67,8 +73,10 @@ void AutoPlayer::PostUpdate() {
   }
   Observe(*gm);
   WatchKills(*gm);
-  DeclineRevive(*gm);
-  if (gm->RunEnded()) Finish(true);
+  CloseFinishedAdvertisement();
+  TrackPanel();
+  if (!screenAt.empty() && HoldScreen(*gm)) return;
+  if (AnswerPanels()) Finish(true);
 }
 
 void AutoPlayer::OnDestroy() {
@@ -119,11 +127,90 @@ void AutoPlayer::WatchKills(HoldvaneGameManager& gm) {
                  enemies_.end());
 }
 
-void AutoPlayer::DeclineRevive(HoldvaneGameManager& gm) {
-  const UI* hud = dynamic_cast<const UI*>(gm.uI.Get());
-  if (hud == nullptr) return;
-  Button* close = hud->AwakeClose.Get();
-  if (close != nullptr && close->gameObject()->activeInHierarchy()) close->Press();
+void AutoPlayer::TrackPanel() {
+  const UIEventPanel* panels = World::FindObjectOfType<UIEventPanel>();
+  GameObject* open = nullptr;
+  if (panels != nullptr) {
+    for (GameObject* p : {panels->Result.Get(), panels->AwakePanel.Get(), panels->LevelUP.Get()}) {
+      if (p != nullptr && p->activeInHierarchy()) {
+        open = p;
+        break;
+      }
+    }
+  }
+  if (open != panel_.Get()) {
+    panel_ = open;
+    panelSeconds_ = 0.0;
+    // The revive is taken once: an offer that opens after it was asked for is declined.
+    declineOffer_ = open != nullptr && open->GetComponent<UIAwakePanel>() != nullptr && reviveAsked_;
+    return;
+  }
+  if (open != nullptr) panelSeconds_ += Time::unscaledDeltaTime;
+}
+
+bool AutoPlayer::HoldScreen(HoldvaneGameManager& gm) {
+  if (screenTaken_) {
+    // The picture was drawn with the frame it was asked in.
+    finished_ = true;
+    Application::Quit();
+    return true;
+  }
+  GameObject* open = panel_.Get();
+  bool settled = false;
+  if (screenAt == "perks") {
+    if (open != nullptr && open->GetComponent<PerkPanel>() != nullptr) {
+      // Held open to be looked at: no automatic choice.
+      HoldvaneGameManager::AutoShooting = false;
+      bool stopped = true;
+      for (const PerkButton* b : open->GetComponentsInChildren<PerkButton>()) stopped = stopped && b->perk.has_value();
+      if (!stopped) panelSeconds_ = 0.0;
+      settled = stopped && panelSeconds_ >= kSettleSeconds;
+    }
+  } else if (screenAt == "revive") {
+    const UIAwakePanel* offer = open != nullptr ? open->GetComponent<UIAwakePanel>() : nullptr;
+    if (offer == nullptr) return false;
+    settled = offer->Offering() && panelSeconds_ >= kSettleSeconds;
+    if (!settled) return true;  // looked at, not answered
+  } else if (screenAt == "result") {
+    if (open == nullptr || open->GetComponent<UIResult>() == nullptr) return false;
+    settled = panelSeconds_ >= kSettleSeconds;
+    if (!settled) return true;
+  } else if (screenAt == "hud") {
+    // The second stage's fight, well under way.
+    settled = open == nullptr && gm.CurrentStage >= 2 && !gm.StageCompleted() && !gm.GameOver &&
+              Time::timeAsDouble - stageStarted_ >= kHudSeconds;
+  }
+  if (!settled) return false;
+  screenTaken_ = true;
+  if (onScreen) onScreen();
+  return true;
+}
+
+bool AutoPlayer::Press(Button* button) {
+  if (button == nullptr || !button->IsInteractable()) return false;
+  button->Press();
+  return true;
+}
+
+void AutoPlayer::CloseFinishedAdvertisement() {
+  // In the window the placeholder waits for its close button once it has paid.
+  LocalAdProvider* ads = Ads::Local();
+  if (ads == nullptr || ads->Showing() == nullptr || !ads->ShowFinished()) return;
+  if (AdPlaceholder* picture = ads->Picture()) Press(picture->CloseButton());
+}
+
+bool AutoPlayer::AnswerPanels() {
+  GameObject* open = panel_.Get();
+  if (open == nullptr || panelSeconds_ < kAnswerSeconds) return false;
+  if (const UIResult* result = open->GetComponent<UIResult>()) return Press(result->closeButton.Get());
+  const UIAwakePanel* offer = open->GetComponent<UIAwakePanel>();
+  if (offer == nullptr) return false;  // the perk choice makes itself under automatic shooting
+  if (declineOffer_) {
+    Press(offer->declineButton.Get());
+  } else if (offer->Offering() && Press(offer->watchButton.Get())) {
+    reviveAsked_ = true;
+  }
+  return false;
 }
 
 void AutoPlayer::StartFromMenu() {
@@ -156,6 +243,10 @@ void AutoPlayer::NextRun() {
   lastStage_ = -1;
   sawDeath_ = false;
   reviveUsed_ = false;
+  reviveAsked_ = false;
+  declineOffer_ = false;
+  panel_ = nullptr;
+  panelSeconds_ = 0.0;
   kills_ = 0;
   enemies_.clear();
   stage_ = completed_ = wallHP_ = wallMaxHP_ = gold_ = 0;

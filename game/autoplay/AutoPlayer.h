@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,14 +10,19 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+class Button;
 class EnemyHelth;
+class GameObject;
 class HoldvaneGameManager;
 
 // The automatic player of `--auto`. It lives on an object kept across scene loads, watches the
-// battle and presses the interface's real buttons as a person would: automatic shooting fights,
-// the revive offer is declined with its close button. Each completed stage gives one line, the
-// end of the run one JSON line with its summary; both go to `out` (standard output) and to
-// `lines`. With untilStage above 0 the program quits once that stage is reached. With runs
+// battle and presses the interface's real buttons as a person would, about a second after a
+// panel opens: automatic shooting fights and makes the perk choice, the first revive offer of a
+// run is accepted with its advertisement button (and the advertisement closed once it has
+// paid), any later offer declined, and the result panel closed. Each completed stage gives one
+// line, the end of the run (the result closed) one JSON line with its summary; both go to `out`
+// (standard output) and to `lines`. With untilStage above 0 the program quits once that stage
+// is reached. With runs
 // above 1 it plays that many runs in a row: after each run but the last it waits in the main
 // menu, answers the resume prompt if one shows ("Accept") and presses Start. A start that
 // opens the menu (not the very first) begins its first run there in the same way.
@@ -27,6 +33,11 @@ class AutoPlayer : public Component {
   int runs = 1;
   std::FILE* out = nullptr;
   std::vector<std::string> lines;  // every line written, in order
+  // A screen to stop at for its picture ("hud", "perks", "revive", "result"; empty: none): once
+  // it has settled onScreen is called (the program takes the picture of that frame), that
+  // panel is left unanswered, and the program quits after the frame.
+  std::string screenAt;
+  std::function<void()> onScreen;
 
   // Turns automatic shooting on and puts a new automatic player on its own kept object.
   static AutoPlayer* Begin(std::uint64_t seed, int untilStage, std::FILE* out);
@@ -36,6 +47,15 @@ class AutoPlayer : public Component {
 
   // Real seconds the menu is looked at before the next run is started from it.
   static constexpr double kMenuSeconds = 1.0;
+  // Real seconds a panel is looked at before it is answered.
+  static constexpr double kAnswerSeconds = 1.0;
+  // Real seconds a screen is left to settle (its entrance over) before its picture.
+  static constexpr double kSettleSeconds = 0.6;
+  // Game seconds into the second stage for the picture of the HUD.
+  static constexpr double kHudSeconds = 6.0;
+  static bool IsScreen(const std::string& name) {
+    return name == "hud" || name == "perks" || name == "revive" || name == "result";
+  }
 
  protected:
   void PostUpdate() override;
@@ -44,7 +64,16 @@ class AutoPlayer : public Component {
  private:
   void Observe(HoldvaneGameManager& gm);
   void WatchKills(HoldvaneGameManager& gm);
-  void DeclineRevive(HoldvaneGameManager& gm);
+  // Follows the event panel on screen and how long it has been open.
+  void TrackPanel();
+  // Answers the event panel on screen once it has been open kAnswerSeconds; true when the
+  // run is over (the result closed).
+  bool AnswerPanels();
+  // With screenAt: true while the player only looks (the screen or its picture).
+  bool HoldScreen(HoldvaneGameManager& gm);
+  void CloseFinishedAdvertisement();
+  // Presses the button when it is there to be pressed; whether it was.
+  static bool Press(Button* button);
   // Before a run: starts it from the menu once the menu has been open kMenuSeconds.
   void StartFromMenu();
   // Forgets the run just summed up.
@@ -61,6 +90,12 @@ class AutoPlayer : public Component {
   double menuSeconds_ = 0.0;
   bool sawDeath_ = false;
   bool reviveUsed_ = false;
+  bool reviveAsked_ = false;   // the advertisement button was pressed in this run
+  bool declineOffer_ = false;  // the offer on screen came after the revive was asked for
+  Ref<GameObject> panel_;      // the event panel on screen
+  double panelSeconds_ = 0.0;  // real seconds it has been
+  double stageStarted_ = 0.0;  // game time the battle scene began
+  bool screenTaken_ = false;
   int kills_ = 0;
   std::vector<Ref<EnemyHelth>> enemies_;
   // What the run stands at, kept while the battle scene lives.

@@ -43,6 +43,7 @@
 #include "game/items/Inventory.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/BattleHudBuilder.h"
+#include "game/ui/UIEventPanel.h"
 
 namespace {
 constexpr int kGroundLayer = 8;
@@ -113,6 +114,7 @@ void HoldvaneScene::Build() {
   BuildCamera(data, *manager);
   BuildSpawner(data, *manager);
   BuildHud(*manager);
+  UIEventPanel::Build();
   GameObject::Create("Tester keys")->AddComponent<BattleTesterKeys>();
   DebugPanel::Build();
 }

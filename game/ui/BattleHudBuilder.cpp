@@ -279,15 +279,6 @@ void BuildOverlays(UI& hud, RectTransform* root) {
   aim->SetBold(true);
   aim->SetHorizontalOverflow(Text::Wrap::Overflow);
   hud.Hint = hint->gameObject();
-
-  // Stand-ins for the event panels until they exist.
-  Text* notice = Number("Notice", root, theme.headerSize);
-  notice->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 120.0f}, {1400.0f, 70.0f});
-  hud.notice = notice;
-  Button* close = Ui::CreateButton("AwakeClose", root, "NO THANKS", true);
-  close->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.0f, 20.0f}, {360.0f, 110.0f});
-  close->gameObject()->SetActive(false);
-  hud.AwakeClose = close;
 }
 
 void BuildPausePanel(UI& hud) {

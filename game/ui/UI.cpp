@@ -1,7 +1,6 @@
 #include "game/ui/UI.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -35,7 +34,6 @@
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
-#include "game/items/EnumExtentions.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/Pause.h"
 #include "game/ui/ProgressBar.h"
@@ -73,14 +71,6 @@ void UI::OnCreate() {
   DamageInfoPool = Pool<Text>(DamageInfo, root, 0);
   if (Toggle* t = AutoAim.Get()) t->SetIsOnWithoutNotify(HoldvaneGameManager::AutoShooting);
   if (Button* b = NEXT.Get()) b->onClick.AddListener([this] { NextLvlBtn(); }, this);
-  if (Button* b = AwakeClose.Get()) {
-    b->onClick.AddListener(
-        [this] {
-          ShowAwakeClose(false);
-          MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Result);
-        },
-        this);
-  }
   // A new player learns to shoot first: the hint shows until the first shot.
   if (GameObject* hint = Hint.Get()) {
     hintWatch_ = SaveSystem::GetMaxStage() <= 1;
@@ -334,22 +324,7 @@ void UI::OnShowEventPanel(UIEvents panel) {
   if (Pause* p = PausePanel.Get(); p != nullptr && p->Shown()) p->Hide();
   SetPanelsShown(false);
   if (Animator* a = animator.Get()) a->SetTrigger("Show");
-  Text* t = notice.Get();
-  switch (panel) {
-    case UIEvents::Awake:
-      if (t != nullptr) t->SetText("You fell. A revive is offered once per run.");
-      ShowAwakeClose(true);
-      break;
-    case UIEvents::Result:
-      if (t != nullptr) t->SetText("The run is over.");
-      ShowAwakeClose(false);
-      Next(false);
-      break;
-    case UIEvents::LevelUp:
-      if (t != nullptr) t->SetText("Level up!");
-      if (HoldvaneGameManager::AutoShooting) StartRoutine(AutoPerk());
-      break;
-  }
+  if (panel == UIEvents::Result) Next(false);
 }
 
 void UI::OnHideEventPanel(UIEvents panel) {
@@ -359,27 +334,9 @@ void UI::OnHideEventPanel(UIEvents panel) {
   if (panel == UIEvents::LevelUp) NextLvlBtn();
 }
 
-Routine UI::AutoPerk() {
-  // The level-up is raised in the middle of the stage's completion: the choice waits for it.
-  co_await NextFrame();
-  static constexpr std::array<Perk::PerkType, 9> kinds{
-      Perk::PerkType::Damage,    Perk::PerkType::Krit,           Perk::PerkType::AttackSpeed,
-      Perk::PerkType::Defends,   Perk::PerkType::Repair,         Perk::PerkType::BigKrit,
-      Perk::PerkType::BigDamage, Perk::PerkType::BigAttackSpead, Perk::PerkType::BigDefends,
-  };
-  Perk perk;
-  perk.perkTipe = EnumExtentions::Random(kinds);
-  PlayerStats::AddPerk(perk);
-  MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::LevelUp);
-}
-
 void UI::SetPanelsShown(bool shown) {
   if (Canvas* c = MainPanel.Get()) c->SetEnabled(shown);
   if (Canvas* c = TopPanel.Get()) c->SetEnabled(shown);
-}
-
-void UI::ShowAwakeClose(bool shown) {
-  if (Button* b = AwakeClose.Get()) b->gameObject()->SetActive(shown);
 }
 
 void UI::Next(bool shown) {

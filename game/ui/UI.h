@@ -26,7 +26,8 @@ class Toggle;
 // auto-aim toggle, NEXT once a stage is complete, floating damage numbers, a banner when a
 // boss stage starts and the first-run hint. It starts the next stage by reloading the battle
 // scene through "LoadNext". The event panels of the battle (revive offer, result, perk choice)
-// open and close on the bus in the holder `uIEventPanel`.
+// open and close on the bus in their holder (UIEventPanel); the HUD hides its canvases
+// meanwhile and starts the next stage when the perk choice closes.
 class UI : public BattleHud {
  public:
   Ref<Animator> animator;  // optional; its triggers "Show" and "Hide" follow the event panels
@@ -50,9 +51,6 @@ class UI : public BattleHud {
   Ref<Image> WallBarFill;          // the bar's front fill, which pulses when the wall is low
   Ref<Text> BossBanner;
   Ref<GameObject> Hint;  // the first-run hint; goes once the player has fired
-  // Stand-ins until the event panels exist: a notice line and the revive offer's decline.
-  Ref<Text> notice;
-  Ref<Button> AwakeClose;
 
   // The scene being reloaded by the running stage change; empty when none runs.
   static inline std::string NextSc;
@@ -103,11 +101,8 @@ class UI : public BattleHud {
   Routine ShowBossBanner();
   void Fade(Text* label, bool crit);
   void OnFired();
-  // The perk choice under automatic shooting: a random perk, then the panel closes.
-  Routine AutoPerk();
   // The two HUD canvases (with the pause button and the auto-aim toggle).
   void SetPanelsShown(bool shown);
-  void ShowAwakeClose(bool shown);
   void Next(bool shown);
 
   int lifecycle_ = 0;

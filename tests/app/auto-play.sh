@@ -3,8 +3,9 @@
 #   same_run     two fresh data folders, one seed: the same stage lines and the same summary
 #   until_stage  --until-stage 2 ends with exit 0 once stage 2 is reached: stage 1's line, then
 #                the summary; standard output carries nothing else
-#   run_ends     with no stage limit the run ends at the first death (the revive declined):
-#                exit 0, the summary names the stage reached, no revive used
+#   run_ends     with no stage limit a whole run plays to its result: the first revive is
+#                watched, the second death ends the run and the result is closed; exit 0, the
+#                summary says the revive was used, and a second fresh folder prints the same
 set -u
 case_name=$1
 holdvane=$2
@@ -48,9 +49,11 @@ until_stage)
 run_ends)
   run "$work/a" "$work/a.out" --frames 20000 || fail "the run did not end with exit 0"
   summary_ok "$work/a.out"
-  grep -q '"revive_used":false' "$work/a.out" || fail "the revive was taken"
+  grep -q '"revive_used":true' "$work/a.out" || fail "the revive was not taken: $(tail -n 1 "$work/a.out")"
   frames=$(tail -n 1 "$work/a.out" | sed 's/.*"frames":\([0-9]*\).*/\1/')
-  [ "$frames" -lt 20000 ] || fail "the run did not end at the death"
+  [ "$frames" -lt 20000 ] || fail "the run did not reach its result"
+  run "$work/b" "$work/b.out" --frames 20000 || fail "the second run failed"
+  cmp "$work/a.out" "$work/b.out" || fail "two whole runs of one seed differ"
   ;;
 *)
   fail "no case $case_name"

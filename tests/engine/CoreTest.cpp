@@ -3,9 +3,11 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <vector>
 
 #include "engine/core/FrameRunner.h"
 #include "engine/core/Random.h"
+#include "engine/core/RandomStream.h"
 #include "engine/core/Time.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -31,6 +33,38 @@ TEST(RandomTest, BoundsFollowTheConventions) {
   const auto a = Random::Next();
   Random::Seed(7);
   EXPECT_EQ(Random::Next(), a) << "the same seed replays the same sequence";
+}
+
+TEST(RandomTest, AStreamReplaysWithItsSeedWhateverTheSharedSequenceDoes) {
+  auto draws = [](RandomStream& stream, int sharedBetween) {
+    std::vector<std::uint64_t> out;
+    for (int i = 0; i < 6; ++i) {
+      for (int k = 0; k < sharedBetween; ++k) Random::Next();
+      out.push_back(stream.Next());
+    }
+    return out;
+  };
+  RandomStream perks(1);
+  RandomStream other(2);
+  Random::Seed(7);
+  const auto first = draws(perks, 0);
+  const std::uint64_t sharedAfter = Random::Next();
+  Random::Seed(7);
+  EXPECT_EQ(draws(perks, 3), first) << "the shared draws between do not move the stream";
+  Random::Seed(7);
+  draws(perks, 0);
+  EXPECT_EQ(Random::Next(), sharedAfter) << "the stream's draws do not move the shared sequence";
+  Random::Seed(7);
+  EXPECT_NE(draws(other, 0), first) << "another stream number, another sequence";
+  Random::Seed(8);
+  EXPECT_NE(draws(perks, 0), first) << "another seed, another sequence";
+  Random::Seed(7);
+  for (int i = 0; i < 200; ++i) {
+    const int v = perks.Range(2, 5);
+    EXPECT_TRUE(v >= 2 && v < 5) << v;
+    const float u = perks.Value();
+    EXPECT_TRUE(u >= 0.0f && u <= 1.0f) << u;
+  }
 }
 
 TEST(TimeTest, ClocksAndFrameRunner) {

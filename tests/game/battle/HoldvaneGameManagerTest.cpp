@@ -61,9 +61,10 @@ TEST_F(HoldvaneGameManagerTest, AutoShootingGoesOnWithoutAButtonAndALevelUpTakes
   ASSERT_NE(gm(), nullptr);
   EXPECT_EQ(gm()->CurrentStage, 5) << "a new scene restored the next stage";
   EXPECT_TRUE(PlayerStats::GetPerks().empty());
-  gm()->OnStageCompleate();  // stage 5: a level-up; the choice is made at random a frame later
+  gm()->OnStageCompleate();  // stage 5: a level-up; the choice is made at random once the perk buttons stop
   EXPECT_TRUE(gm()->StageCompleted()) << "the scene that completed stage 5 waits for the choice";
   EXPECT_TRUE(PlayerStats::GetPerks().empty());
+  game.StepSeconds(1.6);
   game.StepFrames(4);
   ASSERT_NE(gm(), nullptr);
   EXPECT_EQ(gm()->CurrentStage, 6);

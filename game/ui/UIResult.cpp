@@ -1,0 +1,192 @@
+#include "game/ui/UIResult.h"
+
+#include <exception>
+
+#include "engine/core/Console.h"
+#include "engine/loc/TextFormat.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiTheme.h"
+#include "game/battle/HoldvaneGameManager.h"
+#include "game/foundation/GameAssets.h"
+#include "game/foundation/LocalisationExt.h"
+#include "game/foundation/Refs.h"
+#include "game/items/AmmoItem.h"
+#include "game/items/EnumExtentions.h"
+#include "game/items/WeaponItem.h"
+#include "game/persistence/SaveSystem.h"
+
+namespace {
+constexpr float kWidth = 1240.0f;
+constexpr float kHeight = 880.0f;
+constexpr float kSlot = 150.0f;
+constexpr Color kCoin = Color::FromHex(0xf4c542);
+
+std::string Loc(const char* key) { return LocalisationExt::GetLocalizedString(key, "UI"); }
+
+// A caption over a big number, centred at x in the card.
+Text* Figure(RectTransform* card, const char* name, const std::string& caption, float x, Color colour) {
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* box = Ui::CreateElement(name, card);
+  box->Place({0.5f, 1.0f}, {x, -170.0f}, {360.0f, 170.0f});
+  Text* top = Ui::CreateText("Caption", box, caption, theme.smallSize, theme.textSecondary, TextAnchor::UpperCenter);
+  top->rectTransform()->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {360.0f, 44.0f});
+  Text* value = Ui::CreateText("Amount", box, "0", 84.0f, colour, TextAnchor::MiddleCenter);
+  value->SetBold(true);
+  value->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 0.0f}, {360.0f, 116.0f});
+  return value;
+}
+
+GameObject* Child(GameObject* parent, const char* name) {
+  for (const auto& child : parent->children()) {
+    if (child->name() == name) return child.get();
+  }
+  return nullptr;
+}
+}  // namespace
+
+GameObject* UIResult::MakeSlot(RectTransform* parent) {
+  RectTransform* slot = Ui::CreateElement("ItemSlot", parent);
+  slot->SetSizeDelta({kSlot, kSlot});
+  Image* bg = Ui::CreateImage("BG", slot, Color::FromHex(0x9aa0a6));
+  bg->SetCornerRadius(22.0f);
+  bg->SetBorder(4.0f, Color::FromHex(0x10141c).WithAlpha(0.6f));
+  bg->rectTransform()->Stretch();
+  Image* shade = Ui::CreateImage("Shade", slot, Color::FromHex(0x10141c).WithAlpha(0.35f));
+  shade->SetCornerRadius(18.0f);
+  shade->rectTransform()->Stretch(8.0f);
+  Image* icon = Ui::CreateImage("Image", slot, Color::White());
+  icon->SetPreserveAspect(true);
+  icon->rectTransform()->Stretch(18.0f);
+  slot->gameObject()->SetActive(false);
+  return slot->gameObject();
+}
+
+UIResult* UIResult::Build(RectTransform* holder) {
+  const UiTheme& theme = UiTheme::Current();
+  Image* card = Ui::CreatePanel("Result", holder);
+  RectTransform* rt = card->rectTransform();
+  rt->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kWidth, kHeight});
+  Text* title = Ui::CreateText("Message", rt, Loc("ResultTitle"), theme.titleSize, theme.text);
+  title->SetBold(true);
+  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {kWidth - 120.0f, 96.0f});
+
+  auto* panel = card->gameObject()->AddComponent<UIResult>();
+  panel->Message = title;
+  panel->stageReached = Figure(rt, "Stage", Loc("ResultStage"), -390.0f, theme.text);
+  panel->bestStage = Figure(rt, "Best", Loc("ResultBest"), 0.0f, theme.accent);
+  Text* gold = Figure(rt, "Coins", Loc("ResultGold"), 390.0f, kCoin);
+  GameObject* coins = gold->gameObject()->parent();
+  // The coin beside the number.
+  // The catalogue's coin, or a plain gold disc without one.
+  const GameAssets* assets = GameAssets::Instance.Get();
+  const bool art = assets != nullptr && assets->CoinsSprite != nullptr;
+  Image* coin = Ui::CreateImage("Coin", coins->GetComponent<RectTransform>(), art ? Color::White() : kCoin);
+  if (art) {
+    coin->SetSprite(assets->CoinsSprite);
+    coin->SetPreserveAspect(true);
+  } else {
+    coin->SetCornerRadius(32.0f);
+    coin->SetBorder(4.0f, Color::FromHex(0xa4791a));
+  }
+  coin->rectTransform()->Place({0.0f, 0.0f}, {6.0f, 28.0f}, {64.0f, 64.0f});
+  panel->Coins = coins;
+
+  Text* loot = Ui::CreateText("LootCaption", rt, Loc("ResultLoot"), theme.smallSize, theme.textSecondary);
+  loot->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -380.0f}, {kWidth - 120.0f, 44.0f});
+  RectTransform* row = Ui::CreateElement("Items", rt);
+  row->Place({0.5f, 1.0f}, {0.0f, -440.0f}, {kWidth - 120.0f, kSlot});
+  auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  layout->spacing = 22.0f;
+  layout->childAlignment = TextAnchor::MiddleCenter;
+  layout->childControlWidth = false;
+  layout->childControlHeight = false;
+  layout->childForceExpandWidth = false;
+  panel->itemSlotContaner = row;
+  panel->itemSlotTemplate = &UIResult::MakeSlot;
+  Text* more = Ui::CreateText("More", row, "", theme.headerSize, theme.text);
+  more->SetBold(true);
+  more->rectTransform()->SetSizeDelta({120.0f, kSlot});
+  more->gameObject()->SetActive(false);
+  panel->more = more;
+  Text* none = Ui::CreateText("NoLoot", rt, Loc("ResultNoLoot"), theme.bodySize, theme.textSecondary);
+  none->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -440.0f}, {kWidth - 120.0f, kSlot});
+  none->gameObject()->SetActive(false);
+  panel->noLoot = none;
+
+  Button* close = Ui::CreateButton("Close", rt, Loc("ResultClose"), true);
+  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 56.0f}, {520.0f, 124.0f});
+  panel->closeButton = close;
+  card->gameObject()->SetActive(false);
+  return panel;
+}
+
+void UIResult::OnCreate() {
+  if (Button* b = closeButton.Get()) b->onClick.AddListener([this] { CloseBtn(); }, this);
+}
+
+void UIResult::OnEnable() {
+  try {
+    addItems();
+    addCoins();
+    MaxStageValue = SaveSystem::GetMaxStage();
+    const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+    if (Text* t = stageReached.Get()) t->SetText(gm != nullptr ? std::to_string(gm->CurrentStage) : "-");
+    if (Text* t = bestStage.Get()) t->SetText(std::to_string(MaxStageValue));
+  } catch (const std::exception& e) {
+    Console::Error(e.what());
+  }
+}
+
+void UIResult::addItems() {
+  const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  const auto items = gm != nullptr ? gm->GetTemporaryItemList() : nullptr;
+  RectTransform* row = itemSlotContaner.Get();
+  const std::size_t count = items ? items->size() : 0;
+  if (Text* t = noLoot.Get()) t->gameObject()->SetActive(count == 0);
+  if (row == nullptr || !itemSlotTemplate) return;
+  for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(kShownItems); ++i) {
+    const std::shared_ptr<IItem>& item = (*items)[i];
+    GameObject* slot = itemSlotTemplate(row);
+    if (slot == nullptr) continue;
+    GameObject* image = Child(slot, "Image");
+    GameObject* bg = Child(slot, "BG");
+    if (!item || (dynamic_cast<const WeaponItem*>(item.get()) == nullptr &&
+                  dynamic_cast<const AmmoItem*>(item.get()) == nullptr)) {
+      continue;
+    }
+    slot->SetActive(true);
+    if (auto* rt = slot->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0.0f, 0.0f});
+    if (Image* icon = image != nullptr ? image->GetComponent<Image>() : nullptr) {
+      icon->SetSprite(EnumExtentions::GetSprite(item->IType));
+    }
+    if (Image* back = bg != nullptr ? bg->GetComponent<Image>() : nullptr) back->SetColor(item->GetColor());
+  }
+  if (Text* t = more.Get()) {
+    const bool extra = count > static_cast<std::size_t>(kShownItems);
+    if (extra) {
+      t->SetText("+" + std::to_string(count - static_cast<std::size_t>(kShownItems)));
+      // After the slots made now.
+      t->gameObject()->transform()->SetAsLastSibling();
+    }
+    t->gameObject()->SetActive(extra);
+  }
+}
+
+void UIResult::addCoins() {
+  const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  GameObject* coins = Coins.Get();
+  if (coins == nullptr) return;
+  GameObject* amount = Child(coins, "Amount");
+  if (Text* t = amount != nullptr ? amount->GetComponent<Text>() : nullptr) {
+    t->SetText(std::to_string(gm != nullptr ? gm->GetGold() : 0));
+  }
+}
+
+void UIResult::CloseBtn() { SceneManager::LoadScene("Menu"); }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+class Button;
+class GameObject;
+class RectTransform;
+class Text;
+
+// The result of a run: the stage reached and the best stage, the gold collected and up to
+// six of the items picked up on their quality colours (with "+N" for the rest), and a close
+// button back to the menu. Filled anew each time it opens; a fault while filling is logged
+// and the panel stays open with what it has.
+class UIResult : public Component {
+ public:
+  static constexpr int kShownItems = 6;
+
+  Ref<RectTransform> itemSlotContaner;
+  // Makes one inactive slot under the parent, with child images "Image" and "BG".
+  std::function<GameObject*(RectTransform*)> itemSlotTemplate;
+  Ref<GameObject> Coins;  // with the label "Amount"
+  Ref<Text> Message;
+  int MaxStageValue = 0;
+  Ref<Text> stageReached;
+  Ref<Text> bestStage;
+  Ref<Text> more;    // "+N" after the six slots
+  Ref<Text> noLoot;  // shown when nothing was picked up
+  Ref<Button> closeButton;
+
+  // The panel under the holder; inactive.
+  static UIResult* Build(RectTransform* holder);
+  // One slot as the template makes it.
+  static GameObject* MakeSlot(RectTransform* parent);
+
+  void addItems();
+  void addCoins();
+  // Loads "Menu".
+  void CloseBtn();
+
+ protected:
+  void OnCreate() override;
+  void OnEnable() override;
+};

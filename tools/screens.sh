@@ -1,0 +1,36 @@
+#!/bin/sh
+# Renders the battle's screens to PNG in English and Russian at 16:9, 4:3 and 21:9:
+#   tools/screens.sh [HOLDVANE [OUT]]   (default build/dev/holdvane, build/screens)
+# Each row of the table below is one screen: its name and the arguments that reach it (the
+# automatic player stops at it with --screen-at). Add a row for a new screen.
+set -u
+holdvane=${1:-build/dev/holdvane}
+out=${2:-build/screens}
+mkdir -p "$out"
+screens='
+hud     --auto --seed 1 --screen-at hud
+perks   --auto --seed 1 --screen-at perks
+revive  --auto --seed 1 --screen-at revive
+result  --auto --seed 1 --screen-at result
+'
+sizes='1280x720 1024x768 2520x1080'
+failed=0
+echo "$screens" | while read -r name args; do
+  [ -n "$name" ] || continue
+  for lang in en ru; do
+    for size in $sizes; do
+      data=$(mktemp -d)
+      picture="$out/$name-$lang-$size.png"
+      # shellcheck disable=SC2086
+      if "$holdvane" --headless --window "$size" --lang "$lang" --data-dir "$data" $args \
+        --screenshot "$picture" >/dev/null 2>"$out/$name-$lang-$size.log"; then
+        echo "$picture"
+      else
+        echo "screens: $name $lang $size failed (see $out/$name-$lang-$size.log)" >&2
+        failed=1
+      fi
+      rm -rf "$data"
+    done
+  done
+  [ "$failed" -eq 0 ] || exit 1
+done
