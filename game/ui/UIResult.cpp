@@ -1,13 +1,14 @@
 #include "game/ui/UIResult.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "engine/core/Console.h"
 #include "engine/loc/TextFormat.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -25,7 +26,9 @@
 namespace {
 constexpr float kWidth = 1240.0f;
 constexpr float kHeight = 880.0f;
-constexpr float kSlot = 150.0f;
+constexpr float kSlot = 140.0f;
+constexpr float kSlotGap = 20.0f;
+constexpr float kMoreWidth = 110.0f;
 constexpr Color kCoin = Color::FromHex(0xf4c542);
 
 std::string Loc(const char* key) { return LocalisationExt::GetLocalizedString(key, "UI"); }
@@ -102,17 +105,11 @@ UIResult* UIResult::Build(RectTransform* holder) {
   loot->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -380.0f}, {kWidth - 120.0f, 44.0f});
   RectTransform* row = Ui::CreateElement("Items", rt);
   row->Place({0.5f, 1.0f}, {0.0f, -440.0f}, {kWidth - 120.0f, kSlot});
-  auto* layout = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
-  layout->spacing = 22.0f;
-  layout->childAlignment = TextAnchor::MiddleCenter;
-  layout->childControlWidth = false;
-  layout->childControlHeight = false;
-  layout->childForceExpandWidth = false;
   panel->itemSlotContaner = row;
   panel->itemSlotTemplate = &UIResult::MakeSlot;
   Text* more = Ui::CreateText("More", row, "", theme.headerSize, theme.text);
   more->SetBold(true);
-  more->rectTransform()->SetSizeDelta({120.0f, kSlot});
+  more->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kMoreWidth, kSlot});
   more->gameObject()->SetActive(false);
   panel->more = more;
   Text* none = Ui::CreateText("NoLoot", rt, Loc("ResultNoLoot"), theme.bodySize, theme.textSecondary);
@@ -151,6 +148,7 @@ void UIResult::addItems() {
   const std::size_t count = items ? items->size() : 0;
   if (Text* t = noLoot.Get()) t->gameObject()->SetActive(count == 0);
   if (row == nullptr || !itemSlotTemplate) return;
+  std::vector<RectTransform*> shown;
   for (std::size_t i = 0; i < count && i < static_cast<std::size_t>(kShownItems); ++i) {
     const std::shared_ptr<IItem>& item = (*items)[i];
     GameObject* slot = itemSlotTemplate(row);
@@ -162,20 +160,37 @@ void UIResult::addItems() {
       continue;
     }
     slot->SetActive(true);
-    if (auto* rt = slot->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0.0f, 0.0f});
+    if (auto* rt = slot->GetComponent<RectTransform>()) {
+      rt->SetAnchoredPosition({0.0f, 0.0f});
+      shown.push_back(rt);
+    }
     if (Image* icon = image != nullptr ? image->GetComponent<Image>() : nullptr) {
       icon->SetSprite(EnumExtentions::GetSprite(item->IType));
     }
     if (Image* back = bg != nullptr ? bg->GetComponent<Image>() : nullptr) back->SetColor(item->GetColor());
   }
+  const bool extra = count > static_cast<std::size_t>(kShownItems);
   if (Text* t = more.Get()) {
-    const bool extra = count > static_cast<std::size_t>(kShownItems);
-    if (extra) {
-      t->SetText("+" + std::to_string(count - static_cast<std::size_t>(kShownItems)));
-      // After the slots made now.
-      t->gameObject()->transform()->SetAsLastSibling();
-    }
+    if (extra) t->SetText("+" + std::to_string(count - static_cast<std::size_t>(kShownItems)));
     t->gameObject()->SetActive(extra);
+  }
+  Arrange(shown, extra);
+}
+
+void UIResult::Arrange(const std::vector<RectTransform*>& slots, bool extra) {
+  // One centred row: the slots, then "+N".
+  const auto n = static_cast<float>(slots.size());
+  float width = n * kSlot + std::max(0.0f, n - 1.0f) * kSlotGap;
+  if (extra) width += kSlotGap + kMoreWidth;
+  float x = -width * 0.5f;
+  for (RectTransform* slot : slots) {
+    slot->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    slot->SetPivot({0.5f, 0.5f});
+    slot->SetAnchoredPosition({x + kSlot * 0.5f, 0.0f});
+    x += kSlot + kSlotGap;
+  }
+  if (RectTransform* rt = extra && more.Get() != nullptr ? more->rectTransform() : nullptr) {
+    rt->SetAnchoredPosition({x + kMoreWidth * 0.5f, 0.0f});
   }
 }
 

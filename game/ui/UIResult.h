@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -43,4 +44,7 @@ class UIResult : public Component {
  protected:
   void OnCreate() override;
   void OnEnable() override;
+
+ private:
+  void Arrange(const std::vector<RectTransform*>& slots, bool extra);
 };
