@@ -235,12 +235,12 @@ GameObject* MenuShowcase::BuildDummy(const TemplateContext& context) {
   if (Enemy* enemy = root->GetComponent<Enemy>()) DestroyImmediate(enemy);
 
   // The plate the shooter aims at, on the chest (the figure is mirrored: its x points back).
-  GameObject* plate = Node("Target", root, data.Vec2("plate", {-0.03f, 0.68f}));
+  GameObject* plate = Node("Target", root, data.Vec2("plate", {0.0f, 0.66f}));
   plate->transform()->SetAsFirstSibling();
-  // Drawn over the chest, under the front arm, in the figure's own band of sorting orders.
+  // Drawn over the chest and the front arm, in the figure's own band of sorting orders.
   int order = 900;
   for (const SpriteRenderer* r : root->GetComponentsInChildren<SpriteRenderer>(true)) {
-    if (r->gameObject()->name() == "Chest") order = r->sortingOrder + 1;
+    if (r->gameObject()->name() == "Chest") order = r->sortingOrder + 8;
   }
   Draw(plate, BattleTemplates::Dot(0.13f), Color::White(), order);
   Draw(Node("Ring", plate, {0.0f, 0.0f}), BattleTemplates::Dot(0.09f), kPlateRed, order + 1);
