@@ -62,16 +62,19 @@ source_version() {
 }
 
 key_text=""
+declare -A version
 for s in "${sources[@]}"; do
   v="$(source_version "$s")"
   if [ -z "$v" ]; then
     echo "deps: no source package $s in the private lists" >&2
     exit 1
   fi
+  version[$s]="$v"
   key_text+="$s=$v "
 done
+version[emscripten]="$(dpkg-query -W -f='${Version}' emscripten)"
 key_text+="googletest=$(dpkg-query -W -f='${Version}' googletest) "
-key_text+="emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
+key_text+="emscripten=${version[emscripten]}"
 key="$(printf '%s' "$key_text" | sha256sum | cut -c1-16)"
 prefix="$cache/prefix-$key"
 work="$cache/work-$key"
@@ -144,11 +147,34 @@ build_one() {
   echo "deps: $name built in $(($(date +%s) - t0)) s" >&2
 }
 
-build_one sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF &
+# SDL2's configure runs some 160 checks, each an emcc compile or link, one after another: five
+# minutes, the longest part of a cold build. web/sdl2-checks.cmake holds their results, found by a
+# full configure with these options; when its first line names the versions being built, the
+# configure reads them (the same SDL_config.h, in seconds), otherwise it runs every check. Redo
+# the file after a version change: configure once without it and keep the "Have"/"Test" results
+# of its CMakeCache.txt.
+sdl_checks=()
+sdl_seed="$(dirname "$self")/sdl2-checks.cmake"
+if [ "$(head -n 1 "$sdl_seed" 2>/dev/null)" = "# libsdl2=${version[libsdl2]} emscripten=${version[emscripten]}" ]; then
+  mkdir -p "$cache/seeds"
+  seed_copy="$cache/seeds/sdl2-checks-$(sha256sum "$sdl_seed" | cut -c1-16).cmake"
+  cp "$sdl_seed" "$seed_copy"
+  sdl_checks=(-C "$seed_copy")
+else
+  echo "deps: web/sdl2-checks.cmake is for other versions: SDL2's configure runs all its checks" >&2
+fi
+build_one sdl2 libsdl2 "${sdl_checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF &
 sdl_pid=$!
 # The rest does not need SDL2; it builds while SDL2's long configure runs.
+# FreeType with only the modules web/freetype/ftmodule.h names: a folder named after that
+# file's content (so the stamp follows the list) is put first on FreeType's include path.
+ft_list="$(dirname "$self")/freetype/ftmodule.h"
+ft_dir="$cache/freetype-modules-$(sha256sum "$ft_list" | cut -c1-16)"
+mkdir -p "$ft_dir/freetype/config"
+cp "$ft_list" "$ft_dir/freetype/config/ftmodule.h"
+printf 'include_directories(BEFORE "%s")\n' "$ft_dir" >"$ft_dir/modules.cmake"
 build_one freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_PROJECT_INCLUDE="$ft_dir/modules.cmake"
 build_one box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build_one fmt fmtlib -DFMT_TEST=OFF -DFMT_DOC=OFF
 build_one json nlohmann-json3 -DJSON_BuildTests=OFF

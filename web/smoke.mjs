@@ -176,13 +176,25 @@ async function setHidden(page, hidden) {
   }, hidden);
 }
 
+// Closes a full-screen advertisement that shows (the menu shows one on some visits), as a
+// person would: its close button, again until it is gone.
+async function closeAd(page, useTouch) {
+  for (let tries = 0; tries < 20 && (await findOnScreen(page, 'FullScreen')) !== null; tries++) {
+    await tapOn(page, 'Close', useTouch);
+    await page.waitForTimeout(500);
+  }
+}
+
 // The second start: the loading scene opens the menu, whose Start begins a run.
 async function menuToBattle(page, useTouch, label) {
   const scene = await pastLoading(page);
   check(scene === 'Menu', `a second start opens the menu (${scene})`);
   await shot(page, `${label}-menu.png`);
-  const tapped = await tapOn(page, 'Start', useTouch);
-  const to = tapped ? await waitScene(page, 'Holdvane', 10000) : 'no Start button';
+  let to = 'no Start button';
+  for (let attempt = 0; attempt < 3 && to !== 'Holdvane'; attempt++) {
+    await closeAd(page, useTouch);
+    if (await tapOn(page, 'Start', useTouch)) to = await waitScene(page, 'Holdvane', 5000);
+  }
   check(to === 'Holdvane', `a ${useTouch ? 'tap' : 'click'} on Start begins a run (${to})`);
 }
 
@@ -317,10 +329,11 @@ async function battle(browser, base) {
   await firstFrame(page);
   await page.waitForFunction(() => Module.holdvaneScene === 'Holdvane', null, { timeout: loadTimeoutMs });
   await framesAfter(page, 60);
-  await shot(page, 'phone-battle.png');
   const { fps, workMs } = await frameRate(page, 90);
   const cap = await page.evaluate(() => Module.holdvaneFrameCap);
   console.log(`frame rate in the battle: ${fps.toFixed(1)} fps (cap ${cap}; the program's own work ${workMs.toFixed(1)} ms a frame)`);
+  await framesAfter(page, 60);
+  await shot(page, 'phone-battle.png');  // enemies are in range by now
   check(cap === 30 && fps > 1 && fps <= cap * 1.1, `the battle holds the game's cap of 30 frames a second (${fps.toFixed(1)} fps, cap ${cap})`);
   await page.waitForFunction(() => Module.holdvaneEnded === true, null, { timeout: battleTimeoutMs });
   const output = await page.evaluate(() => Module.holdvaneOutput);
