@@ -32,12 +32,22 @@ GameObject* HoldvaneGameManager::GetTargetToEnemy(TargetsToEnemy target) const {
 
 void HoldvaneGameManager::AddGold(int gold) {
   TemporaryGold += gold;
+  // A coin still flying when the run paid out lands in the inventory at once: nothing the
+  // run gathered is lost.
+  if (RunEnded()) {
+    Inventory::AddCoins(gold);
+    SaveSystem::Save();
+  }
   UIUpdate();
 }
 
 void HoldvaneGameManager::AddTemporaryitem(std::shared_ptr<IItem> item) {
   if (!TemporaryItems) TemporaryItems = std::make_shared<ItemList>();
-  TemporaryItems->push_back(std::move(item));
+  TemporaryItems->push_back(item);
+  if (RunEnded() && item) {
+    Inventory::AddItem(item);
+    SaveSystem::Save();
+  }
 }
 
 void HoldvaneGameManager::UIUpdate() {
