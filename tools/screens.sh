@@ -1,5 +1,5 @@
 #!/bin/sh
-# Renders the battle's screens to PNG in English and Russian at 16:9, 4:3 and 21:9:
+# Renders the loading scene and the battle's screens to PNG in English and Russian at 16:9, 4:3 and 21:9:
 #   tools/screens.sh [HOLDVANE [OUT]]   (default build/dev/holdvane, build/screens)
 # Each row of the table below is one screen: its name and the arguments that reach it (the
 # automatic player stops at it with --screen-at). Add a row for a new screen.
@@ -8,6 +8,7 @@ holdvane=${1:-build/dev/holdvane}
 out=${2:-build/screens}
 mkdir -p "$out"
 screens='
+load    --scene Load --frames 70
 hud     --auto --seed 1 --screen-at hud
 perks   --auto --seed 1 --screen-at perks
 revive  --auto --seed 1 --screen-at revive
