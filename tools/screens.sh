@@ -10,6 +10,7 @@ mkdir -p "$out"
 screens='
 load    --scene Load --frames 70
 hud     --auto --seed 1 --screen-at hud
+pause   --auto --seed 1 --screen-at pause
 perks   --auto --seed 1 --screen-at perks
 revive  --auto --seed 1 --screen-at revive
 result  --auto --seed 1 --screen-at result

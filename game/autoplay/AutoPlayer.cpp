@@ -16,8 +16,10 @@
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/Refs.h"
 #include "game/kinds/EnumTraits.h"
+#include "game/ui/Pause.h"
 #include "game/ui/PerkButton.h"
 #include "game/ui/PerkPanel.h"
+#include "game/ui/UI.h"
 #include "game/ui/UIAwakePanel.h"
 #include "game/ui/UIEventPanel.h"
 #include "game/ui/UIMenu.h"
@@ -175,10 +177,23 @@ bool AutoPlayer::HoldScreen(HoldvaneGameManager& gm) {
     if (open == nullptr || open->GetComponent<UIResult>() == nullptr) return false;
     settled = panelSeconds_ >= kSettleSeconds;
     if (!settled) return true;
-  } else if (screenAt == "hud") {
-    // The second stage's fight, well under way.
-    settled = open == nullptr && gm.CurrentStage >= 2 && !gm.StageCompleted() && !gm.GameOver &&
-              Time::timeAsDouble - stageStarted_ >= kHudSeconds;
+  } else if (screenAt == "hud" || screenAt == "pause") {
+    // The second stage's fight, well under way (and for the pause, paused by its button).
+    const bool fighting = open == nullptr && gm.CurrentStage >= 2 && !gm.StageCompleted() && !gm.GameOver &&
+                          Time::timeAsDouble - stageStarted_ >= kHudSeconds;
+    if (screenAt == "hud") {
+      settled = fighting;
+    } else {
+      const UI* hud = dynamic_cast<const UI*>(gm.uI.Get());
+      const Pause* pause = hud != nullptr ? hud->PausePanel.Get() : nullptr;
+      if (pause != nullptr && pause->Shown()) {
+        pausedSeconds_ += Time::unscaledDeltaTime;
+        settled = pausedSeconds_ >= kSettleSeconds;
+        if (!settled) return true;
+      } else if (fighting && hud != nullptr) {
+        Press(hud->PauseBtn.Get());
+      }
+    }
   }
   if (!settled) return false;
   screenTaken_ = true;

@@ -33,7 +33,8 @@ class AutoPlayer : public Component {
   int runs = 1;
   std::FILE* out = nullptr;
   std::vector<std::string> lines;  // every line written, in order
-  // A screen to stop at for its picture ("hud", "perks", "revive", "result"; empty: none): once
+  // A screen to stop at for its picture ("hud", "pause", "perks", "revive", "result"; empty:
+  // none): once
   // it has settled onScreen is called (the program takes the picture of that frame), that
   // panel is left unanswered, and the program quits after the frame.
   std::string screenAt;
@@ -54,7 +55,7 @@ class AutoPlayer : public Component {
   // Game seconds into the second stage for the picture of the HUD.
   static constexpr double kHudSeconds = 6.0;
   static bool IsScreen(const std::string& name) {
-    return name == "hud" || name == "perks" || name == "revive" || name == "result";
+    return name == "hud" || name == "pause" || name == "perks" || name == "revive" || name == "result";
   }
 
  protected:
@@ -96,6 +97,7 @@ class AutoPlayer : public Component {
   double panelSeconds_ = 0.0;  // real seconds it has been
   double stageStarted_ = 0.0;  // game time the battle scene began
   bool screenTaken_ = false;
+  double pausedSeconds_ = 0.0;  // real seconds the pause panel has been shown
   int kills_ = 0;
   std::vector<Ref<EnemyHelth>> enemies_;
   // What the run stands at, kept while the battle scene lives.

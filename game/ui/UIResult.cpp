@@ -87,19 +87,13 @@ UIResult* UIResult::Build(RectTransform* holder) {
   Text* gold = Figure(rt, "Coins", Loc("ResultGold"), 390.0f, kCoin);
   GameObject* coins = gold->gameObject()->parent();
   // The coin beside the number.
-  // The catalogue's coin, or a plain gold disc without one.
-  const GameAssets* assets = GameAssets::Instance.Get();
-  const bool art = assets != nullptr && assets->CoinsSprite != nullptr;
-  Image* coin = Ui::CreateImage("Coin", coins->GetComponent<RectTransform>(), art ? Color::White() : kCoin);
-  if (art) {
-    coin->SetSprite(assets->CoinsSprite);
-    coin->SetPreserveAspect(true);
-  } else {
-    coin->SetCornerRadius(32.0f);
-    coin->SetBorder(4.0f, Color::FromHex(0xa4791a));
-  }
+  // A plain gold disc until the catalogue's coin is found (when the panel opens).
+  Image* coin = Ui::CreateImage("Coin", coins->GetComponent<RectTransform>(), kCoin);
+  coin->SetCornerRadius(32.0f);
+  coin->SetBorder(4.0f, Color::FromHex(0xa4791a));
   coin->rectTransform()->Place({0.0f, 0.0f}, {6.0f, 28.0f}, {64.0f, 64.0f});
   panel->Coins = coins;
+  panel->coinIcon = coin;
 
   Text* loot = Ui::CreateText("LootCaption", rt, Loc("ResultLoot"), theme.smallSize, theme.textSecondary);
   loot->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -380.0f}, {kWidth - 120.0f, 44.0f});
@@ -195,6 +189,14 @@ void UIResult::Arrange(const std::vector<RectTransform*>& slots, bool extra) {
 }
 
 void UIResult::addCoins() {
+  const GameAssets* assets = GameAssets::Instance.Get();
+  if (Image* icon = coinIcon.Get(); icon != nullptr && assets != nullptr && assets->CoinsSprite != nullptr) {
+    icon->SetSprite(assets->CoinsSprite);
+    icon->SetPreserveAspect(true);
+    icon->SetColor(Color::White());
+    icon->SetCornerRadius(0.0f);
+    icon->SetBorder(0.0f, Color::Clear());
+  }
   const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
   GameObject* coins = Coins.Get();
   if (coins == nullptr) return;

@@ -8,6 +8,7 @@
 
 class Button;
 class GameObject;
+class Image;
 class RectTransform;
 class Text;
 
@@ -23,6 +24,7 @@ class UIResult : public Component {
   // Makes one inactive slot under the parent, with child images "Image" and "BG".
   std::function<GameObject*(RectTransform*)> itemSlotTemplate;
   Ref<GameObject> Coins;  // with the label "Amount"
+  Ref<Image> coinIcon;
   Ref<Text> Message;
   int MaxStageValue = 0;
   Ref<Text> stageReached;
