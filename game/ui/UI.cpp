@@ -34,6 +34,7 @@
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
+#include "game/foundation/SoundManager.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/Pause.h"
 #include "game/ui/ProgressBar.h"
@@ -211,6 +212,13 @@ void UI::Fade(Text* label, bool crit) {
 
 void UI::OnAutoAim(bool on) { HoldvaneGameManager::AutoShooting = on; }
 
+void UI::DestroyAllEnemies() {
+  MyEventSystem::TriggerEvent(EventKey::DestroyAllEnemies);
+  SoundManager::PlaySound(Sound::Exsplosion, 1.0f, true);
+}
+
+void UI::LoadScene(const std::string& name) { SceneManager::LoadScene(name); }
+
 void UI::NextLvlBtn() {
   // A second press, or a press after the automatic advance, would reload "LoadNext" itself.
   if (ChangingStage()) return;
@@ -256,6 +264,8 @@ void UI::Update() {
     Pause* p = PausePanel.Get();
     if (p != nullptr && p->Shown()) {
       p->Hide();
+    } else if (eventPanels_ > 0) {
+      if (CloseTopPanel) CloseTopPanel();
     } else if (p != nullptr && CanPause()) {
       p->Open();
     }

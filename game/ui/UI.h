@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -52,6 +53,11 @@ class UI : public BattleHud {
   Ref<Text> BossBanner;
   Ref<GameObject> Hint;  // the first-run hint; goes once the player has fired
 
+  // Escape (or the phone's back) while an event panel is shown: the holder closes its top
+  // panel where that means something (declining the revive, leaving the result) and says
+  // whether it did. Unset, Escape does nothing over an event panel.
+  std::function<bool()> CloseTopPanel;
+
   // The scene being reloaded by the running stage change; empty when none runs.
   static inline std::string NextSc;
 
@@ -61,6 +67,9 @@ class UI : public BattleHud {
   void NextLvlBtn() override;
   void OnEnemyTakeDamage(const HitEventArgs& ev);
   void OnAutoAim(bool on);
+  // For buttons of the scene: every enemy dies with a boom; a scene replaces the battle.
+  void DestroyAllEnemies();
+  void LoadScene(const std::string& name);
   void ShowEventPanel(UIEvents kind);
   void HideEventPanel(UIEvents kind);
   // Whether the pause panel may open now: a battle is on, the player lives, no event panel is

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -198,6 +199,29 @@ TEST_F(BattleHudTest, ThePausePanelFreezesTimeAndOpensByButtonKeyAndLostFocus) {
   EXPECT_TRUE(p->Shown()) << "it waits for the player";
   p->Hide();
   EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(BattleHudTest, EscapeOverAnEventPanelClosesItInsteadOfPausing) {
+  Start();
+  int closed = 0;
+  hud()->CloseTopPanel = [&closed] {
+    ++closed;
+    return true;
+  };
+  MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Awake);
+  EXPECT_FALSE(hud()->MainPanel->enabled()) << "the HUD steps back behind the panel";
+  Key(KeyCode::Escape);
+  game.StepFrames(1);
+  Release(KeyCode::Escape);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(pause()->Shown());
+  AppLifecycle::ReportFocusLost();
+  EXPECT_FALSE(pause()->Shown()) << "the panel already holds the game";
+  MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::Awake);
+  EXPECT_TRUE(hud()->MainPanel->enabled());
+  AppLifecycle::ReportFocusLost();
+  EXPECT_TRUE(pause()->Shown());
+  pause()->Hide();
 }
 
 TEST_F(BattleHudTest, LeavingTheRunGoesToTheResultAndADeadPlayerCannotPause) {
