@@ -33,7 +33,8 @@ const char* UsageText() {
          "  --runs N            with --auto: play N runs (1 or more) in a row, each after the first\n"
          "                      started from the main menu; one summary line per run\n"
          "  --screen-at NAME    with --auto and --screenshot: the picture of a battle screen once it\n"
-         "                      has settled (hud, pause, perks, revive, result), then exit\n"
+         "                      has settled (hud, pause, perks, revive, result), then exit; menu,\n"
+         "                      settings and dialog: the menu's, when the start opens the menu\n"
          "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
          "                      and exit (1 when they cannot be read); changes nothing\n"
          "  --debug             show the debug menu (its DEBUG button) in the scenes that have one\n"
@@ -128,7 +129,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     } else if (arg == "--screen-at") {
       if (!value(options.screenAt)) return false;
       if (!AutoPlayer::IsScreen(options.screenAt)) {
-        error = "--screen-at needs one of hud, pause, perks, revive, result, not '" + options.screenAt + "'";
+        error = "--screen-at needs one of hud, pause, perks, revive, result, menu, settings, dialog, not '" +
+                options.screenAt + "'";
         return false;
       }
     } else if (arg == "--print-save") {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Renders the loading scene and the battle's screens to PNG in English and Russian at 16:9, 4:3 and 21:9:
+# Renders the loading scene, the battle's screens and the menu's to PNG in English and Russian at 16:9, 4:3 and 21:9:
 #   tools/screens.sh [HOLDVANE [OUT]]   (default build/dev/holdvane, build/screens)
 # Each row of the table below is one screen: its name and the arguments that reach it (the
 # automatic player stops at it with --screen-at). Add a row for a new screen.
@@ -14,6 +14,9 @@ pause   --auto --seed 1 --screen-at pause
 perks   --auto --seed 1 --screen-at perks
 revive  --auto --seed 1 --screen-at revive
 result  --auto --seed 1 --screen-at result
+menu    --auto --seed 1 --screen-at menu
+settings --auto --seed 1 --screen-at settings
+dialog  --auto --seed 1 --screen-at dialog
 '
 sizes='1280x720 1024x768 2520x1080'
 failed=0
@@ -23,6 +26,10 @@ echo "$screens" | while read -r name args; do
     for size in $sizes; do
       data=$(mktemp -d)
       picture="$out/$name-$lang-$size.png"
+      # The menu opens on a start that is not the first: let a first start happen before.
+      case $name in
+      menu | settings | dialog) "$holdvane" --headless --frames 300 --data-dir "$data" >/dev/null 2>&1 ;;
+      esac
       # shellcheck disable=SC2086
       if "$holdvane" --headless --window "$size" --lang "$lang" --data-dir "$data" $args \
         --screenshot "$picture" >/dev/null 2>"$out/$name-$lang-$size.log"; then

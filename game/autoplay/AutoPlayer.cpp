@@ -16,9 +16,11 @@
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/Refs.h"
 #include "game/kinds/EnumTraits.h"
+#include "game/ui/AcceptPanel.h"
 #include "game/ui/Pause.h"
 #include "game/ui/PerkButton.h"
 #include "game/ui/PerkPanel.h"
+#include "game/ui/SettingsUI.h"
 #include "game/ui/UI.h"
 #include "game/ui/UIAwakePanel.h"
 #include "game/ui/UIEventPanel.h"
@@ -235,9 +237,14 @@ void AutoPlayer::StartFromMenu() {
     return;
   }
   // An advertisement in front of the menu is watched to its end first.
+  CloseFinishedAdvertisement();
   if (const LocalAdProvider* ads = Ads::Local(); ads != nullptr && ads->Showing() != nullptr) return;
   menuSeconds_ += Time::unscaledDeltaTime;
   if (menuSeconds_ < kMenuSeconds) return;
+  if (IsMenuScreen(screenAt)) {
+    HoldMenuScreen(*menu);
+    return;
+  }
   GameObject* prompt = menu->resume.Get();
   Button* start = menu->Start.Get();
   Button* answer = nullptr;
@@ -250,6 +257,32 @@ void AutoPlayer::StartFromMenu() {
   if (press == nullptr || !press->interactable() || !press->gameObject()->activeInHierarchy()) return;
   NextRun();
   press->Press();
+}
+
+void AutoPlayer::HoldMenuScreen(UIMenu& menu) {
+  if (screenTaken_) {
+    finished_ = true;
+    runsFinished_ = runs;
+    Application::Quit();
+    return;
+  }
+  SettingsUI* settings = menu.SettimgsUI.Get();
+  GameObject* panel = settings != nullptr ? settings->gameObject() : nullptr;
+  const AcceptPanel* dialog = settings != nullptr ? settings->AcceptPanel.Get() : nullptr;
+  if (screenAt != "menu" && panel != nullptr && !panel->activeSelf()) {
+    Press(menu.SettingsBtn.Get());
+    menuSeconds_ = kMenuSeconds;
+    return;
+  }
+  if (screenAt == "dialog" && dialog != nullptr && !dialog->gameObject()->activeSelf()) {
+    Press(settings->button.Get());
+    menuSeconds_ = kMenuSeconds;
+    return;
+  }
+  // Settled: the panel's entrance is over (the dialog's countdown has taken its first step).
+  if (menuSeconds_ < kMenuSeconds + (screenAt == "menu" ? 0.0 : kSettleSeconds + 0.5)) return;
+  screenTaken_ = true;
+  if (onScreen) onScreen();
 }
 
 void AutoPlayer::NextRun() {

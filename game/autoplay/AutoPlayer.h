@@ -14,6 +14,7 @@ class Button;
 class EnemyHelth;
 class GameObject;
 class HoldvaneGameManager;
+class UIMenu;
 
 // The automatic player of `--auto`. It lives on an object kept across scene loads, watches the
 // battle and presses the interface's real buttons as a person would, about a second after a
@@ -33,9 +34,9 @@ class AutoPlayer : public Component {
   int runs = 1;
   std::FILE* out = nullptr;
   std::vector<std::string> lines;  // every line written, in order
-  // A screen to stop at for its picture ("hud", "pause", "perks", "revive", "result"; empty:
-  // none): once
-  // it has settled onScreen is called (the program takes the picture of that frame), that
+  // A screen to stop at for its picture ("hud", "pause", "perks", "revive", "result"; "menu",
+  // "settings" and "dialog" in the menu a start that is not the first opens; empty: none):
+  // once it has settled onScreen is called (the program takes the picture of that frame), that
   // panel is left unanswered, and the program quits after the frame.
   std::string screenAt;
   std::function<void()> onScreen;
@@ -55,8 +56,10 @@ class AutoPlayer : public Component {
   // Game seconds into the second stage for the picture of the HUD.
   static constexpr double kHudSeconds = 6.0;
   static bool IsScreen(const std::string& name) {
-    return name == "hud" || name == "pause" || name == "perks" || name == "revive" || name == "result";
+    return name == "hud" || name == "pause" || name == "perks" || name == "revive" || name == "result" ||
+           IsMenuScreen(name);
   }
+  static bool IsMenuScreen(const std::string& name) { return name == "menu" || name == "settings" || name == "dialog"; }
 
  protected:
   void PostUpdate() override;
@@ -77,6 +80,9 @@ class AutoPlayer : public Component {
   static bool Press(Button* button);
   // Before a run: starts it from the menu once the menu has been open kMenuSeconds.
   void StartFromMenu();
+  // With a menu screen to stop at: opens the settings (and the dialog) as a person would and
+  // takes the picture once it has settled.
+  void HoldMenuScreen(UIMenu& menu);
   // Forgets the run just summed up.
   void NextRun();
   void StageLine(int stage);
