@@ -258,7 +258,7 @@ void BuildOverlays(UI& hud, RectTransform* root) {
   Text* banner = Number("BossBanner", root, theme.titleSize);
   banner->SetColor(kBoss);
   banner->SetOutline(4.0f, kOutline);
-  banner->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 230.0f}, {1200.0f, 110.0f});
+  banner->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -180.0f}, {1200.0f, 110.0f});  // under the enemies left
   banner->gameObject()->SetActive(false);
   hud.BossBanner = banner;
 
