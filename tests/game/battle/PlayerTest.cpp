@@ -11,7 +11,10 @@
 #include "engine/scene/World.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
+#include "game/foundation/EventKey.h"
+#include "game/foundation/MyEventSystem.h"
 #include "game/foundation/SoundManager.h"
+#include "game/foundation/UIEvents.h"
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemTemplates.h"
 #include "game/items/WeaponData.h"
@@ -118,5 +121,29 @@ TEST_F(PlayerTest, AScenesPlayerIsFoundAndASceneWithoutOneGetsTheSurvivor) {
   EXPECT_EQ(World::FindObjectsOfType<Player>().size(), 1u);
   game.StepFrames(3);
   EXPECT_EQ(Player::I(), survivor);
+}
+// One hit of any positive damage kills; hits on the fallen player report no second death.
+// The level climbs to 60 and stops there, each step opening the perk choice.
+TEST_F(PlayerTest, OneHitKillsOnceAndTheLevelStopsAtSixty) {
+  ASSERT_EQ(p->health, 1);
+  MyEventSystem::TriggerEvent(EventKey::AttackPlayer, 0);
+  EXPECT_TRUE(p->isAlive) << "no damage, no death";
+  MyEventSystem::TriggerEvent(EventKey::AttackPlayer, 1);
+  EXPECT_FALSE(p->isAlive);
+  MyEventSystem::TriggerEvent(EventKey::AttackPlayer, 3);
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_TRUE(deaths[0]) << "a death in the fight is the first-death kind";
+  EXPECT_TRUE(p->animator->GetBool("Death"));
+
+  panels.clear();
+  p->lvl = Player::MAX_LVL - 1;
+  EXPECT_TRUE(p->LvlUp());
+  EXPECT_EQ(p->lvl, Player::MAX_LVL);
+  EXPECT_TRUE(gm()->lvlUp);
+  EXPECT_FALSE(p->LvlUp());
+  EXPECT_EQ(p->lvl, Player::MAX_LVL);
+  EXPECT_FALSE(gm()->lvlUp);
+  ASSERT_EQ(panels.size(), 1u) << "only the level gained opens the perk choice";
+  EXPECT_EQ(panels[0].first, UIEvents::LevelUp);
 }
 }  // namespace
