@@ -44,7 +44,7 @@ start=$(date +%s)
 status=0
 "$BUILD_DIR/holdvane" --headless --auto --seed "$SEED" --data-dir "$DATA" --until-stage $((STAGES + 1)) \
   >"$DATA/stages.txt" 2>"$LOG" || status=$?
-cat "$DATA/stages.txt"
+cut -c1-100 "$DATA/stages.txt"
 elapsed=$(($(date +%s) - start))
 
 fail() {

@@ -42,7 +42,11 @@ void itemSlot::Show(const IItem& item) {
     SetShown(EquipCheker2.Get(), true);
   } else {
     if (::Image* bg = BG.Get()) bg->SetColor(item.GetColor());
-    if (Text* amount = Amount.Get()) amount->SetText("x" + std::to_string(item.amountInStack));
+    if (Text* amount = Amount.Get()) {
+      std::string count = "x";  // built in two steps: "x" + to_string trips GCC 12's -Wrestrict at -O3
+      count += std::to_string(item.amountInStack);
+      amount->SetText(count);
+    }
     SetShown(New.Get(), item.itsNew);
     SetShown(REDY.Get(), item.amountInStack > 2);
     SetShown(EquipCheker.Get(), item.isEquiped);
