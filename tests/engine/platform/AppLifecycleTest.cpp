@@ -45,6 +45,21 @@ TEST(AppLifecycle, HandlersHearEachChangeOnceAndMayUnsubscribeOthers) {
   EXPECT_EQ(heard, (std::vector<std::string>{"first hidden", "second hidden", "first shown"}));
 }
 
+TEST(AppLifecycle, ALostFocusReachesEveryHandlerUntilItUnsubscribes) {
+  int a = 0;
+  int b = 0;
+  const int first = AppLifecycle::SubscribeFocusLost([&a] { ++a; });
+  const int second = AppLifecycle::SubscribeFocusLost([&b] { ++b; });
+  AppLifecycle::ReportFocusLost();
+  AppLifecycle::UnsubscribeFocusLost(first);
+  AppLifecycle::ReportFocusLost();
+  AppLifecycle::UnsubscribeFocusLost(second);
+  AppLifecycle::ReportFocusLost();
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  EXPECT_FALSE(AppLifecycle::Hidden()) << "losing the focus is not being hidden";
+}
+
 TEST(AppLifecycle, HidingSavesThePreferencesAndPausesTheSound) {
   TempFolder folder;
   Prefs::Open(folder.Path());
