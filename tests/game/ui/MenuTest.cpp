@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -20,8 +21,11 @@
 #include "game/battle/RangeWeapon.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
+#include "game/items/AmmoItem.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemFabrica.h"
+#include "game/items/WeaponItem.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/AcceptPanel.h"
 #include "game/ui/MenuPages.h"
@@ -287,5 +291,43 @@ TEST_F(MenuTest, ConfirmedDeletionStartsOverAsAFreshInstall) {
   EXPECT_EQ(SaveSystem::GetMaxStage(), 0);
   ASSERT_NE(Inventory::GetEquipment(), nullptr);
   EXPECT_NE(Inventory::GetEquipment()->Weapon, nullptr);
+}
+TEST_F(MenuTest, EquippingAnotherWeaponPutsItInTheFiguresHand) {
+  Returning();
+  Open();
+  auto held = [] {
+    GameObject* hand = Player::I()->weaponPos.Get();
+    if (hand == nullptr || hand->transform()->childCount() != 1) return std::shared_ptr<WeaponItem>();
+    const RangeWeapon* weapon = hand->transform()->GetChild(0)->gameObject()->GetComponent<RangeWeapon>();
+    return weapon != nullptr ? weapon->Item : std::shared_ptr<WeaponItem>();
+  };
+  const auto pistol = held();
+  ASSERT_NE(pistol, nullptr);
+  auto rifle = ItemFabrica::Create<WeaponItem>(ItemType::Rifle, ItemQuality::rare, 1);
+  Inventory::AddItem(rifle);
+  Inventory::EquipItem(rifle);
+  game.StepFrames(2);
+  EXPECT_EQ(held(), rifle);
+  // Ammunition is no weapon: the hand keeps what it holds.
+  auto rounds = ItemFabrica::Create<AmmoItem>(ItemType::ExplosiveAmmo, ItemQuality::common, 1);
+  Inventory::AddItem(rounds);
+  Inventory::EquipItem(rounds);
+  game.StepFrames(2);
+  EXPECT_EQ(held(), rifle);
+}
+TEST_F(MenuTest, AboutHalfTheOpeningsShowAnInterstitial) {
+  int shown = 0;
+  constexpr int kOpenings = 24;
+  for (int i = 0; i < kOpenings; ++i) {
+    game.Restart();
+    Random::Seed(100 + i);
+    Returning();
+    ConsoleCapture capture;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+    game.StepSeconds(AdManager::kShowWaitSeconds + 0.5);  // the show waits for a load
+    if (capture.Contains(LogLevel::Info, "HandleInterstitialShown")) ++shown;
+  }
+  EXPECT_GE(shown, kOpenings / 4);
+  EXPECT_LE(shown, kOpenings * 3 / 4);
 }
 }  // namespace
