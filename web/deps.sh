@@ -166,15 +166,16 @@ fi
 build_one sdl2 libsdl2 "${sdl_checks[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF &
 sdl_pid=$!
 # The rest does not need SDL2; it builds while SDL2's long configure runs.
-# FreeType with only the modules web/freetype/ftmodule.h names: a folder named after that
-# file's content (so the stamp follows the list) is put first on FreeType's include path.
-ft_list="$(dirname "$self")/freetype/ftmodule.h"
-ft_dir="$cache/freetype-modules-$(sha256sum "$ft_list" | cut -c1-16)"
-mkdir -p "$ft_dir/freetype/config"
-cp "$ft_list" "$ft_dir/freetype/config/ftmodule.h"
-printf 'include_directories(BEFORE "%s")\n' "$ft_dir" >"$ft_dir/modules.cmake"
+# FreeType with only the modules web/freetype/ftmodule.h names and without zlib
+# (web/freetype/options.cmake): a copy of that folder named after its content, so the stamp
+# follows it, is read by FreeType's configure.
+ft_src="$(dirname "$self")/freetype"
+ft_dir="$cache/freetype-$(cat "$ft_src/ftmodule.h" "$ft_src/options.cmake" | sha256sum | cut -c1-16)"
+mkdir -p "$ft_dir/include/freetype/config"
+cp "$ft_src/ftmodule.h" "$ft_dir/include/freetype/config/ftmodule.h"
+cp "$ft_src/options.cmake" "$ft_dir/options.cmake"
 build_one freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_PROJECT_INCLUDE="$ft_dir/modules.cmake"
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DCMAKE_PROJECT_INCLUDE="$ft_dir/options.cmake"
 build_one box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
 build_one fmt fmtlib -DFMT_TEST=OFF -DFMT_DOC=OFF
 build_one json nlohmann-json3 -DJSON_BuildTests=OFF

@@ -305,12 +305,12 @@ async function desktop(browser, base) {
   await framesAfter(page, 30);
   await shot(page, 'desktop-battle.png');
 
-  await page.goto(base + '/?--scene=UIGallery&--seed=7');
+  await page.goto(base + '/?--scene=Menu&--seed=7');
   await firstFrame(page);
   await framesAfter(page, 10);
-  await shot(page, 'desktop-gallery.png');
+  await shot(page, 'desktop-menu-by-address.png');
   const named = await sceneOf(page);
-  check(named === 'UIGallery', `an address with --scene=UIGallery opens that scene (${named})`);
+  check(named === 'Menu', `an address with --scene=Menu opens that scene (${named})`);
   check(!lines.some((l) => l.startsWith('page error')), 'no page errors at 1024×768');
   await context.close();
 }
