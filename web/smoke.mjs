@@ -315,10 +315,13 @@ async function desktop(browser, base) {
   await context.close();
 }
 
+// It runs at density 1: at 3 the software GPU of a machine without a real one spends most of each
+// frame filling pixels (10-30 fps against 1-5 ms of the program's own work), and the stage then
+// takes longer than its game time.
 async function battle(browser, base) {
   const context = await browser.newContext({
     viewport: { width: 844, height: 390 },
-    deviceScaleFactor: 3,
+    deviceScaleFactor: 1,
     isMobile: true,
     hasTouch: true,
   });
@@ -383,7 +386,7 @@ async function main() {
     const b = await battle(browser, base);
     console.log(
       `figures: first frame ${p.cold.sinceNavigation.toFixed(0)} ms cold, ${p.warm.sinceLoad.toFixed(0)} ms after the ` +
-        `load event warm; battle ${b.fps.toFixed(1)} fps at 844×390×3 (cap ${b.cap}), ${b.workMs.toFixed(1)} ms of the ` +
+        `load event warm; battle ${b.fps.toFixed(1)} fps at 844×390 (cap ${b.cap}), ${b.workMs.toFixed(1)} ms of the ` +
         `program's own work a frame`,
     );
   } catch (err) {
