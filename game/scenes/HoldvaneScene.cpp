@@ -43,6 +43,7 @@
 #include "game/items/Inventory.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/BattleHudBuilder.h"
+#include "game/ui/UI.h"
 #include "game/ui/UIEventPanel.h"
 
 namespace {
@@ -114,7 +115,10 @@ void HoldvaneScene::Build() {
   BuildCamera(data, *manager);
   BuildSpawner(data, *manager);
   BuildHud(*manager);
-  UIEventPanel::Build();
+  UIEventPanel* panels = UIEventPanel::Build();
+  if (UI* hud = manager->uI.As<UI>()) {
+    hud->CloseTopPanel = [events = Ref<UIEventPanel>(panels)] { return events && events->CloseTop(); };
+  }
   GameObject::Create("Tester keys")->AddComponent<BattleTesterKeys>();
   DebugPanel::Build();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
@@ -63,6 +64,19 @@ void UIEventPanel::ShowEventPanel(UIEvents kind) {
   Transform* t = panel->transform();
   t->SetLocalScale({kEnterFrom, kEnterFrom, 1.0f});
   Tweens::Scale(t, 1.0f, kEnterSeconds).SetEase(Ease::OutBack).SetUpdate(true);
+}
+
+bool UIEventPanel::CloseTop() {
+  const auto shown = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+  Button* button = nullptr;
+  if (shown(AwakePanel)) {
+    if (auto* offer = AwakePanel->GetComponent<UIAwakePanel>()) button = offer->declineButton.Get();
+  } else if (shown(Result)) {
+    if (auto* result = Result->GetComponent<UIResult>()) button = result->closeButton.Get();
+  }
+  if (button == nullptr || !button->interactable()) return false;
+  button->Press();
+  return true;
 }
 
 void UIEventPanel::HideEventPanel(UIEvents kind) {

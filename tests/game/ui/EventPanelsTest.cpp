@@ -7,6 +7,7 @@
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -308,5 +309,40 @@ TEST_F(EventPanelsTest, AShowThatFailsAndTheDeclineButtonBothLeadToTheResult) {
     EXPECT_TRUE(gm()->RunEnded());
     EXPECT_TRUE(player() == nullptr || !player()->isAlive);
   }
+}
+}  // namespace
+
+namespace {
+void PressEscape(HeadlessGame& game) {
+  for (const auto kind : {InputEvent::Kind::KeyDown, InputEvent::Kind::KeyUp}) {
+    InputEvent e;
+    e.kind = kind;
+    e.key = KeyCode::Escape;
+    Input::Queue(e);
+    game.StepFrames(1);
+  }
+}
+
+TEST_F(EventPanelsTest, EscapeDeclinesTheReviveLeavesTheResultAndLeavesThePerkChoiceOpen) {
+  if (!SceneManager::HasScene("Menu")) SceneManager::RegisterScene("Menu", [] { GameObject::Create("Menu stand-in"); });
+  Show(UIEvents::LevelUp);
+  game.StepFrames(1);
+  PressEscape(game);
+  EXPECT_TRUE(events()->LevelUP->activeInHierarchy()) << "the perk has to be chosen";
+
+  Build();
+  game.StepFrames(1);
+
+  Player::Kill(true);
+  ASSERT_TRUE(StepUntil([&] { return events()->AwakePanel->activeInHierarchy(); }, 5.0));
+  PressEscape(game);
+  game.StepFrames(1);
+  EXPECT_FALSE(events()->AwakePanel->activeInHierarchy());
+  EXPECT_TRUE(events()->Result->activeInHierarchy()) << "declined: the result follows";
+  EXPECT_FALSE(player() != nullptr && player()->isAlive);
+
+  PressEscape(game);
+  game.StepFrames(1);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
 }
 }  // namespace
