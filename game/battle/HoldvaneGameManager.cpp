@@ -201,6 +201,8 @@ void HoldvaneGameManager::PlayerResurrect() {
 void HoldvaneGameManager::OnQuit(UIEvents uIEvents) {
   if (uIEvents != UIEvents::Result) return;
   if (death_ == Death::Ended) return;  // the run ends, and pays, once
+  // What still rests or flies counts now, so the result shows it; later drops land by themselves.
+  CreditPickups();
   death_ = Death::Ended;
   StopRoutine(deathRoutine_);
   PlayerStats::ResetPerks();

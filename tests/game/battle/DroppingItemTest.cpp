@@ -3,7 +3,9 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/GetItemsHalper.h"
+#include "game/battle/Player.h"
 #include "game/battle/Spirit.h"
+#include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"
 #include "tests/game/battle/BattleFixture.h"
 
@@ -87,5 +89,26 @@ TEST_F(DroppingItemTest, WhatIsOnTheFieldAtTheCompletionIsCreditedOnceAndSavedAg
   ASSERT_NE(gm(), nullptr);
   EXPECT_EQ(gm()->TemporaryGold, 8);
   EXPECT_EQ(gm()->CurrentStage, 2);
+}
+TEST_F(DroppingItemTest, WhatIsOnTheFieldAtTheResultIsPaidInWithTheResultAndCountedOnce) {
+  DroppingItem::SpawnDroppingCoins({2.0f, -1.0f, 0.0f}, 9);
+  DroppingItem::SpawnDroppingItem({2.5f, -1.0f, 0.0f},
+                                  ItemFabrica::Create<WeaponItem>(ItemType::Rifle, ItemQuality::common, 1));
+  const int coins = Inventory::Coins;
+  const std::size_t items = Inventory::GetItemList()->size();
+  Player::Kill(false);
+  game.StepSeconds(1.2);  // the result opens before the pick-ups land
+  ASSERT_FALSE(DroppingItem::Live().empty());
+  EXPECT_EQ(Inventory::Coins, coins + 9);
+  EXPECT_EQ(Inventory::GetItemList()->size(), items + 1);
+  EXPECT_EQ(gm()->GetGold(), 9) << "the result panel reads them";
+  // They land and add nothing more; a drop made after the result lands once.
+  DroppingItem::SpawnDroppingCoins(PlayerAt(), 4);
+  game.StepSeconds(3.0);
+  EXPECT_TRUE(DroppingItem::Live().empty());
+  EXPECT_EQ(gm()->GetGold(), 13);
+  EXPECT_EQ(gm()->TemporaryItems->size(), 1u);
+  EXPECT_EQ(Inventory::Coins, coins + 13);
+  EXPECT_EQ(Inventory::GetItemList()->size(), items + 1);
 }
 }  // namespace
