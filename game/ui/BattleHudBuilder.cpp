@@ -163,7 +163,7 @@ void BuildControls(UI& hud, RectTransform* main) {
   mark->SetRaycastTarget(false);
   mark->rectTransform()->Stretch();
   Icon("Icon", aim, "Art/UI/AutoAim.svg", {0.5f, 1.0f}, {0.0f, -14.0f}, 96.0f);
-  Text* label = Ui::CreateText("Label", aim, Tr("AutoAim"), 22.0f, theme.text);
+  Text* label = Ui::CreateText("Label", aim, Tr("AutoAim"), 20.0f, theme.text);  // "АВТОПРИЦЕЛ" fits the card
   label->SetBold(true);
   label->SetHorizontalOverflow(Text::Wrap::Overflow);
   label->SetOutline(2.0f, kOutline);
@@ -273,7 +273,8 @@ void BuildOverlays(UI& hud, RectTransform* root) {
   RectTransform* aimHint = Ui::CreateElement("AutoAimHint", hint);
   aimHint->gameObject()->AddComponent<SafeArea>();
   aimHint->Stretch();
-  Image* aimPill = Card("AutoAim", aimHint, {0.0f, 0.0f}, {kMargin, kMargin + 190.0f}, {760.0f, 72.0f}, 36.0f);
+  // Beside the switch, over the ground: above it the pill would cover the figure's legs.
+  Image* aimPill = Card("AutoAim", aimHint, {0.0f, 0.0f}, {kMargin + 204.0f, kMargin + 32.0f}, {760.0f, 72.0f}, 36.0f);
   aimPill->SetRaycastTarget(false);
   Text* aim = Ui::CreateText("Text", aimPill->rectTransform(), Tr("HintAutoAim"), theme.smallSize, theme.text);
   aim->SetBold(true);
