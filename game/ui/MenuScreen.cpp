@@ -169,6 +169,7 @@ SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
   panel->Stretch();
   Veil(*panel);
   RectTransform* card = Card("Card", *panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 700.0f});
+  card->GetComponent<Image>()->SetColor(theme.panel.WithAlpha(1.0f));  // the inventory's slots must not show through
   Text* title = Label("Title", *card, "SettingsTitle", theme.headerSize);
   title->SetBold(true);
   title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -32.0f}, {880.0f, 72.0f});

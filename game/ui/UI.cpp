@@ -270,6 +270,7 @@ void UI::Update() {
       p->Open();
     }
   }
+  RefreshHint();
   // Below a third the wall's bar pulses red (on real time: it goes on while paused).
   if (Image* fill = WallBarFill.Get()) {
     const ProgressBar* bar = Bar.Get();
@@ -347,6 +348,17 @@ void UI::OnHideEventPanel(UIEvents panel) {
 void UI::SetPanelsShown(bool shown) {
   if (Canvas* c = MainPanel.Get()) c->SetEnabled(shown);
   if (Canvas* c = TopPanel.Get()) c->SetEnabled(shown);
+  RefreshHint();
+}
+
+void UI::RefreshHint() {
+  // The first-run hint goes with the HUD while a panel or the pause card is up: it would
+  // show through the card or stick out beside it.
+  GameObject* hint = Hint.Get();
+  if (hint == nullptr) return;
+  const Pause* pause = PausePanel.Get();
+  const bool shown = hintWatch_ && eventPanels_ == 0 && (pause == nullptr || !pause->Shown());
+  if (hint->activeSelf() != shown) hint->SetActive(shown);
 }
 
 void UI::Next(bool shown) {

@@ -112,6 +112,7 @@ class UI : public BattleHud {
   void OnFired();
   // The two HUD canvases (with the pause button and the auto-aim toggle).
   void SetPanelsShown(bool shown);
+  void RefreshHint();
   void Next(bool shown);
 
   int lifecycle_ = 0;

@@ -346,4 +346,28 @@ TEST_F(BattleHudTest, TheFirstRunHintGoesWithTheFirstShot) {
   Refs::PlayerAIM->OnShoot.Invoke(PlayerAIM::OnShootEventArgs{});
   EXPECT_FALSE(hint->activeSelf());
 }
+TEST_F(BattleHudTest, TheFirstRunHintStepsAsideForAnEventPanel) {
+  Start();
+  GameObject* hint = hud()->Hint.Get();
+  ASSERT_TRUE(hint->activeSelf());
+  MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::LevelUp);
+  EXPECT_FALSE(hint->activeSelf()) << "hidden behind the perk choice";
+  MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::LevelUp);
+  EXPECT_TRUE(hint->activeSelf()) << "back while nothing has been fired";
+  Refs::PlayerAIM->OnShoot.Invoke(PlayerAIM::OnShootEventArgs{});
+  MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Awake);
+  MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::Awake);
+  EXPECT_FALSE(hint->activeSelf()) << "a fired gun ends it for good";
+}
+
+TEST_F(BattleHudTest, TheFirstRunHintStepsAsideForThePauseCard) {
+  Start();
+  GameObject* hint = hud()->Hint.Get();
+  hud()->PausePanel->Open();
+  game.StepFrames(1);
+  EXPECT_FALSE(hint->activeSelf());
+  hud()->PausePanel->Hide();
+  game.StepFrames(1);
+  EXPECT_TRUE(hint->activeSelf());
+}
 }  // namespace
