@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ads/Ads.h"
+#include "engine/loc/Localization.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,6 +18,13 @@
 #include "engine/ui/UiTheme.h"
 
 namespace {
+// The placeholder's own words from the program's "Ads" string table once the localisation is
+// up; the English text stands in before that and for a missing entry.
+std::string Say(std::string_view entry, const char* english) {
+  const std::string* text = Localization::IsInitialized() ? Localization::FindText("Ads", entry) : nullptr;
+  return text != nullptr ? *text : std::string(english);
+}
+
 constexpr int kSortingOrder = 32000;  // above every game canvas
 constexpr float kCardWidth = 1100.0f;
 constexpr float kCardHeight = 620.0f;
@@ -92,7 +102,7 @@ void AdPlaceholder::ShowFullScreen(AdFormat format, double secondsLeft, double t
   fullScreen_ = true;
   const bool rewarded = format == AdFormat::Rewarded;
   if (finished) {
-    countdown_ = rewarded ? "Reward earned" : "";
+    countdown_ = rewarded ? Say("RewardEarned", "Reward earned") : "";
   } else {
     countdown_ = std::to_string(static_cast<int>(std::ceil(secondsLeft - 1e-9)));
   }
@@ -101,13 +111,14 @@ void AdPlaceholder::ShowFullScreen(AdFormat format, double secondsLeft, double t
     if (!full->activeSelf()) full->SetActive(true);
     full->transform()->SetAsLastSibling();
   }
-  if (Text* t = title_.Get()) t->SetText(rewarded ? "Rewarded advertisement" : "Advertisement");
+  if (Text* t = title_.Get())
+    t->SetText(rewarded ? Say("RewardedTitle", "Rewarded advertisement") : Say("Title", "Advertisement"));
   if (Text* t = body_.Get()) {
     if (!rewarded) {
-      t->SetText("An advertisement would play here.");
+      t->SetText(Say("Body", "An advertisement would play here."));
     } else {
-      t->SetText(finished ? "You have earned your reward. Close to continue."
-                          : "Watch to the end to earn your reward. Closing now gives nothing.");
+      t->SetText(finished ? Say("RewardedDone", "You have earned your reward. Close to continue.")
+                          : Say("RewardedBody", "Watch to the end to earn your reward. Closing now gives nothing."));
     }
   }
   if (Text* t = countdownText_.Get()) t->SetText(countdown_);
@@ -115,7 +126,7 @@ void AdPlaceholder::ShowFullScreen(AdFormat format, double secondsLeft, double t
     const double done = totalSeconds > 0.0 ? 1.0 - std::clamp(secondsLeft / totalSeconds, 0.0, 1.0) : 1.0;
     fill->SetSizeDelta({static_cast<float>(done) * kBarWidth, 0.0f});
   }
-  if (Text* t = closeLabel_.Get()) t->SetText(finished ? "\u2715" : (rewarded ? "Skip" : "\u2715"));
+  if (Text* t = closeLabel_.Get()) t->SetText(finished ? "\u2715" : (rewarded ? Say("Skip", "Skip") : "\u2715"));
   if (Button* b = close_.Get()) {
     b->GetComponent<RectTransform>()->SetSizeDelta(
         {finished || !rewarded ? UiTheme::Current().touchTarget : 200.0f, UiTheme::Current().touchTarget});
@@ -190,7 +201,7 @@ void AdPlaceholder::RebuildBanners() {
         Ui::CreateImage("Banner " + bar.unitId, root->GetComponent<RectTransform>(), Color::FromHex(0x1f2633));
     image->rectTransform()->Place(anchor, {0.0f, 0.0f}, size);
     image->SetBorder(theme.borderWidth, theme.accent);
-    Text* label = Ui::CreateText("Label", image->rectTransform(), "Advertisement",
+    Text* label = Ui::CreateText("Label", image->rectTransform(), Say("Title", "Advertisement"),
                                  std::min(theme.smallSize, size.y * 0.45f), theme.textSecondary);
     label->rectTransform()->Stretch(8.0f);
   }

@@ -46,7 +46,10 @@ void RegisterGameResets() {
     GameEvents::OnEnemyTakeDamage.Clear();
   });
   ProcessReset::Register("Log", [] { Log::SetSink(nullptr); });
-  ProcessReset::Register("UI", [] { UI::NextSc.clear(); });
+  ProcessReset::Register("UI", [] {
+    UI::NextSc.clear();
+    UI::HintLearned = false;
+  });
   ProcessReset::Register("ItemPanel", [] { ItemPanel::Item.reset(); });
   ProcessReset::Register("UpdateTimerTime", [] { UpdateTimerTime::Reset(); });
   ProcessReset::Register("PoolObjects", [] {

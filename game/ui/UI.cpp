@@ -74,7 +74,7 @@ void UI::OnCreate() {
   if (Button* b = NEXT.Get()) b->onClick.AddListener([this] { NextLvlBtn(); }, this);
   // A new player learns to shoot first: the hint shows until the first shot.
   if (GameObject* hint = Hint.Get()) {
-    hintWatch_ = SaveSystem::GetMaxStage() <= 1;
+    hintWatch_ = !HintLearned && SaveSystem::GetMaxStage() <= 1;
     hint->SetActive(hintWatch_);
   }
 }
@@ -317,6 +317,7 @@ Routine UI::ShowBossBanner() {
 void UI::OnFired() {
   if (!hintWatch_) return;
   hintWatch_ = false;
+  HintLearned = true;
   if (GameObject* hint = Hint.Get()) {
     hint->SetActive(false);
   }

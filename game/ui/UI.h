@@ -60,6 +60,9 @@ class UI : public BattleHud {
 
   // The scene being reloaded by the running stage change; empty when none runs.
   static inline std::string NextSc;
+  // The player has fired in this process: the first-run hint does not come back on the next
+  // stage of the same first run (the best stage is written only when the run ends).
+  static inline bool HintLearned = false;
 
   void INLocationInit() override;
   void UIDisplayed() override;

@@ -345,6 +345,10 @@ TEST_F(BattleHudTest, TheFirstRunHintGoesWithTheFirstShot) {
   ASSERT_TRUE(hint->activeSelf()) << "a new player sees it";
   Refs::PlayerAIM->OnShoot.Invoke(PlayerAIM::OnShootEventArgs{});
   EXPECT_FALSE(hint->activeSelf());
+  // The next stage of the same first run (the best stage is still unwritten).
+  Build();
+  game.StepFrames(1);
+  EXPECT_FALSE(hud()->Hint->activeSelf()) << "a player who has fired is not taught again";
 }
 TEST_F(BattleHudTest, TheFirstRunHintStepsAsideForAnEventPanel) {
   Start();
