@@ -57,7 +57,7 @@ void DeleteAllProgress() {
 
 void MenuScene::Build() {
   BattleTemplates::Register();
-  BuildPersistent();
+  const bool openedDirectly = BuildPersistent();
   BuildServices();
   GameObject* camera = BuildCamera();
   BuildStage();
@@ -67,14 +67,16 @@ void MenuScene::Build() {
   auto* manager = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
   manager->uI = menu;
   manager->camera = camera->GetComponent<Camera>();
+  // Someone who asked for the menu by name gets the menu, even on a fresh folder.
+  manager->firstStartJump = !openedDirectly;
   DebugPanel::Build();
 }
 
-void MenuScene::BuildPersistent() {
+bool MenuScene::BuildPersistent() {
   if (!SaveSystem::IsLoaded && !Device::PersistentDataPath().empty() && FileAccess::Exists(SaveSystem::FilePath())) {
     SaveSystem::Load(false);
   }
-  if (DontDestroy::I() != nullptr) return;
+  if (DontDestroy::I() != nullptr) return false;
   const std::string language = Device::LanguageCode(Device::Language());
   Localization::InitializationOperation();
   Localization::SelectLocale(Localization::FindLocale(language) != nullptr ? language : "en");
@@ -82,6 +84,7 @@ void MenuScene::BuildPersistent() {
   host->AddComponent<DontDestroy>();
   host->AddComponent<SoundAssets>();
   host->AddComponent<AdManager>();
+  return true;
 }
 
 void MenuScene::BuildServices() {

@@ -11,8 +11,9 @@ class MenuScene {
 
  private:
   // Opened without the loading scene before it (--scene Menu): the kept services and the
-  // save, read before anything may write it.
-  static void BuildPersistent();
+  // save, read before anything may write it. Says whether the menu is the process's first
+  // scene.
+  static bool BuildPersistent();
   static void BuildServices();
   static GameObject* BuildCamera();
   static void BuildStage();

@@ -32,9 +32,9 @@ void MenuManager::OnCreate() {
 }
 
 void MenuManager::OnStart() {
-  if (firstStart_) {
+  if (firstStart_ && firstStartJump) {
     SceneManager::LoadScene("Holdvane");
-  } else if (Random::Value() > 0.5f) {
+  } else if (!firstStart_ && Random::Value() > 0.5f) {
     AdManager::FullscreenShow();
   }
   const auto equipment = Inventory::_equipment;

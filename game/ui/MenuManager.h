@@ -15,6 +15,9 @@ class MenuManager : public Component {
  public:
   Ref<UIMenu> uI;
   Ref<Camera> camera;  // the main camera; narrow screens (below 1.4 wide) get a lens of 3
+  // A first start goes on into the battle; off for a menu opened by name (--scene Menu),
+  // which still sets the fresh install up.
+  bool firstStartJump = true;
 
   // Weapons only: the figure in the menu takes the equipped weapon.
   void UseItem(IItem* item);

@@ -19,6 +19,7 @@
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
+#include "game/foundation/DontDestroy.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
 #include "game/items/AmmoItem.h"
@@ -85,10 +86,20 @@ class MenuTest : public ::testing::Test {
   HeadlessGame game;
 };
 
-TEST_F(MenuTest, FirstStartGoesStraightIntoBattle) {
+TEST_F(MenuTest, FirstStartGoesStraightIntoBattleUnlessTheMenuWasAskedForByName) {
+  // Reached through the program's start the kept host already exists.
+  GameObject::Create("DontDestroy")->AddComponent<DontDestroy>();
   ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
   game.StepFrames(2);
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Holdvane");
+}
+
+TEST_F(MenuTest, AMenuOpenedByNameOnAFreshFolderStaysWithTheStartingWeapon) {
+  ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+  game.StepFrames(2);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
+  ASSERT_TRUE(Inventory::_equipment && Inventory::_equipment->Weapon);
+  EXPECT_FALSE(SaveSystem::FirstStart()) << "the fresh install was set up";
 }
 
 TEST_F(MenuTest, CoinsFollowTheInventoryAndTheFigureHoldsTheEquippedWeaponWithoutFiring) {
