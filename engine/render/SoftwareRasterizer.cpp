@@ -154,13 +154,31 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
       const int tw = texture->width - 1;
       const int th = texture->height - 1;
       const bool white = mr == 256 && mg == 256 && mb == 256 && ma == 256;
+      // When v does not change along the row, every texel comes from one texture row.
+      const bool rowFixed = v.fx == 0.0f;
+      const std::uint32_t* texRow =
+          texture->pixels +
+          static_cast<std::ptrdiff_t>(std::min(std::max(static_cast<int>(sv), 0), th)) * texture->width;
+      // An opaque result depends on the texel alone, so a run of equal texels reuses it.
+      bool cached = false;
+      std::uint32_t cachedTexel = 0;
+      std::uint32_t cachedOut = 0;
       for (int x = lo; x <= hi; ++x) {
         // Truncation is floor here: negative coordinates are clamped to the first texel anyway.
         const int tx = std::min(std::max(static_cast<int>(su), 0), tw);
-        const int ty = std::min(std::max(static_cast<int>(sv), 0), th);
         su += u.fx;
-        sv += v.fx;
-        const std::uint32_t t = texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->width + tx];
+        std::uint32_t t;
+        if (rowFixed) {
+          t = texRow[tx];
+        } else {
+          const int ty = std::min(std::max(static_cast<int>(sv), 0), th);
+          sv += v.fx;
+          t = texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->width + tx];
+        }
+        if (cached && t == cachedTexel) {
+          row[x] = cachedOut;
+          continue;
+        }
         int al = static_cast<int>(t >> 24);
         if (al == 0) continue;
         if (white) {
@@ -171,9 +189,30 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
         }
         al = (al * ma) >> 8;
         if (al <= 0) continue;
-        row[x] = Blend(row[x], (static_cast<int>((t >> 16) & 0xFF) * mr) >> 8,
-                       (static_cast<int>((t >> 8) & 0xFF) * mg) >> 8, (static_cast<int>(t & 0xFF) * mb) >> 8, al);
+        const std::uint32_t out =
+            Blend(row[x], (static_cast<int>((t >> 16) & 0xFF) * mr) >> 8, (static_cast<int>((t >> 8) & 0xFF) * mg) >> 8,
+                  (static_cast<int>(t & 0xFF) * mb) >> 8, al);
+        row[x] = out;
+        if (al >= 255) {
+          cached = true;
+          cachedTexel = t;
+          cachedOut = out;
+        }
       }
+      continue;
+    }
+    if (!textured && oneColour) {
+      // One flat colour: the same source for the whole span.
+      const int al = (255 * ma) >> 8;
+      if (al <= 0) continue;
+      const int r = (255 * mr) >> 8;
+      const int g = (255 * mg) >> 8;
+      const int bl = (255 * mb) >> 8;
+      if (al >= 255) {
+        std::fill_n(row + lo, hi - lo + 1, Blend(0, r, g, bl, al));
+        continue;
+      }
+      for (int x = lo; x <= hi; ++x) row[x] = Blend(row[x], r, g, bl, al);
       continue;
     }
     for (int x = lo; x <= hi; ++x) {
