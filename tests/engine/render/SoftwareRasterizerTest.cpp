@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -68,5 +69,45 @@ TEST(SoftwareRasterizerTest, TexturesMapTexelsAndStayInsideTheClip) {
     }
   }
   EXPECT_EQ(inside, 50);
+}
+// One tint over a texture has spans of its own; a tint that differs between the vertices by
+// less than a channel step takes the per-pixel way. Both must give the same picture.
+TEST(SoftwareRasterizerTest, OneTintOverATextureMatchesThePerPixelWay) {
+  // Runs of equal texels: opaque, translucent, fully transparent, and a lone opaque one.
+  const std::uint32_t texels[8] = {0xFF204060u, 0xFF204060u, 0x80FF8000u, 0x80FF8000u,
+                                   0x00FFFFFFu, 0xFF204060u, 0xFFC0C0C0u, 0x40102030u};
+  const SoftwareRasterizer::Texture tex{texels, 4, 2};
+  struct Case {
+    const char* name;
+    Vector2 corners[4];  // its corners take the texture's corners (0,1) (1,1) (1,0) (0,0)
+  };
+  const Color tints[] = {Color::White(), Color::FromHex(0x33415a), Color::FromHex(0x33415a).WithAlpha(0.5f)};
+  const Case shapes[] = {
+      {"along the axes", {{3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}, {3.2f, 2.3f}}},
+      {"texture turned a quarter", {{3.2f, 2.3f}, {3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}}},
+      {"turned freely", {{10.1f, 39.0f}, {62.0f, 27.4f}, {50.3f, 1.2f}, {1.5f, 11.8f}}},
+  };
+  const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  for (const Case& shape : shapes) {
+    for (const Color& tint : tints) {
+      Color nudged = tint;
+      nudged.a = std::nextafter(tint.a, 0.0f);
+      std::vector<std::uint32_t> pictures[2];
+      for (int way = 0; way < 2; ++way) {
+        Picture p(64, 40);
+        for (std::size_t i = 0; i < p.pixels.size(); ++i)
+          p.pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+        RenderVertex q[4];
+        for (int k = 0; k < 4; ++k) q[k] = V(shape.corners[k].x, shape.corners[k].y, tint, uv[k].x, uv[k].y);
+        if (way == 1) q[1].color = nudged;
+        SoftwareRasterizer::FillTriangle(p.target, 0, 0, 64, 40, q[0], q[1], q[2], &tex);
+        SoftwareRasterizer::FillTriangle(p.target, 0, 0, 64, 40, q[0], q[2], q[3], &tex);
+        pictures[way] = p.pixels;
+      }
+      int differing = 0;
+      for (std::size_t i = 0; i < pictures[0].size(); ++i) differing += pictures[0][i] != pictures[1][i] ? 1 : 0;
+      EXPECT_EQ(differing, 0) << shape.name << ", tint alpha " << tint.a;
+    }
+  }
 }
 }  // namespace
