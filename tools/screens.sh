@@ -1,5 +1,7 @@
 #!/bin/sh
-# Renders the loading scene, the battle's screens and the menu's to PNG in English and Russian at 16:9, 4:3 and 21:9:
+# Renders the loading scene, the battle's screens and the menu's to PNG in English and Russian at 16:9, 4:3 and 21:9
+# (then, on a virtual display, the screens reached only with the mouse: the inventory, the item
+# details and the HUD with a special ammunition):
 #   tools/screens.sh [HOLDVANE [OUT]]   (default build/dev/holdvane, build/screens)
 # Each row of the table below is one screen: its name and the arguments that reach it (the
 # automatic player stops at it with --screen-at). Add a row for a new screen.
@@ -7,6 +9,9 @@ set -u
 holdvane=${1:-build/dev/holdvane}
 out=${2:-build/screens}
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
+case $holdvane in /*) ;; *) holdvane=$(pwd)/$holdvane ;; esac
+tools=$(cd "$(dirname "$0")" && pwd)
 screens='
 load    --scene Load --frames 70
 hud     --auto --seed 1 --screen-at hud
@@ -42,4 +47,11 @@ echo "$screens" | while read -r name args; do
     done
   done
   [ "$failed" -eq 0 ] || exit 1
-done
+done || exit 1
+
+if command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
+  HOLDVANE="$holdvane" "$tools/inventory-screens.sh" "$out" || exit 1
+  "$tools/hud-screens.sh" "$holdvane" "$out" || exit 1
+else
+  echo "screens: Xvfb, xdotool or ImageMagick missing; the inventory, item details and special-ammunition pictures are skipped" >&2
+fi
