@@ -4,6 +4,7 @@
 
 #include "engine/core/RandomStream.h"
 #include "engine/core/Time.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -89,8 +90,10 @@ Routine PerkButton::Twisterator(std::vector<std::shared_ptr<Sprite>> s, std::str
   while (true) {
     co_await WaitSeconds(step);
     if (Image* icon = Icon.Get(); icon != nullptr && count > 0) {
-      icon->SetSprite(s[static_cast<std::size_t>(SpinStream().Range(0, count))]);
-      icon->SetColor(Color::White().WithAlpha(0.55f));
+      std::shared_ptr<Sprite> art = s[static_cast<std::size_t>(SpinStream().Range(0, count))];
+      // A missing icon shows nothing rather than a blank square.
+      icon->SetColor(art != nullptr ? Color::White().WithAlpha(0.55f) : Color::Clear());
+      icon->SetSprite(std::move(art));
     }
     if (::Text* t = Text.Get()) t->SetText("???");
   }
@@ -106,8 +109,9 @@ void PerkButton::Show(Perk stopped) {
   if (::Button* b = button.Get()) b->SetInteractable(true);
   perk = stopped;
   if (Image* icon = Icon.Get()) {
-    icon->SetSprite(PerkInfo::GetSprite(stopped));
-    icon->SetColor(Color::White());
+    std::shared_ptr<Sprite> art = PerkInfo::GetSprite(stopped);
+    icon->SetColor(art != nullptr ? Color::White() : Color::Clear());
+    icon->SetSprite(std::move(art));
   }
   if (::Text* t = Text.Get()) {
     t->SetFontSize(kHintTextSize);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
-#include "engine/loc/TextFormat.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -159,7 +159,9 @@ void UIResult::addItems() {
       shown.push_back(rt);
     }
     if (Image* icon = image != nullptr ? image->GetComponent<Image>() : nullptr) {
-      icon->SetSprite(EnumExtentions::GetSprite(item->IType));
+      std::shared_ptr<Sprite> art = EnumExtentions::GetSprite(item->IType);
+      icon->SetColor(art != nullptr ? Color::White() : Color::Clear());  // no blank square for a missing icon
+      icon->SetSprite(std::move(art));
     }
     if (Image* back = bg != nullptr ? bg->GetComponent<Image>() : nullptr) back->SetColor(item->GetColor());
   }
