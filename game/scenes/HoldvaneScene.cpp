@@ -26,6 +26,7 @@
 #include "game/battle/EffectTemplates.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/Landscape.h"
 #include "game/battle/ParalaxBackground.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerAIM.h"
@@ -50,12 +51,7 @@ namespace {
 constexpr int kGroundLayer = 8;
 constexpr int kWallLayer = 9;
 
-constexpr Color kSkyTop = Color::FromHex(0x18202e);
-constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
-constexpr Color kHillsFar = Color::FromHex(0x26324a);
-constexpr Color kHillsNear = Color::FromHex(0x2e3b55);
-constexpr Color kGround = Color::FromHex(0x2a2622);
-constexpr Color kGroundEdge = Color::FromHex(0x3a342d);
+using Landscape::kSkyTop;
 constexpr Color kPlankLight = Color::FromHex(0x8d6e63);
 constexpr Color kPlankDark = Color::FromHex(0x6d4c41);
 constexpr Color kMetal = Color::FromHex(0x9e9e9e);
@@ -177,30 +173,10 @@ void HoldvaneScene::BuildCamera(DataReader& data, HoldvaneGameManager& manager) 
 }
 
 void HoldvaneScene::BuildStage(DataReader& data) {
-  const float top = data.Float("groundTop", -1.0f);
-  GameObject* sky = GameObject::Create("Sky");
-  sky->AddComponent<ParalaxBackground>();  // the sky stays still on screen while the camera shakes
-  // A banded gradient from the horizon up; the camera's clear colour is the top.
-  constexpr int kBands = 10;
-  for (int i = 0; i < kBands; ++i) {
-    const float f = static_cast<float>(i) / (kBands - 1);
-    GameObject* band = Marker("Band", {0.0f, top + 0.2f + 0.42f * static_cast<float>(i)}, sky);
-    Draw(band, Sprite::Rect({12.0f, 0.44f}), Color::Lerp(kSkyHorizon, kSkyTop, f), -100 + i);
-  }
-  GameObject* hills = GameObject::Create("Hills");
-  const float far[][3] = {{-3.6f, 1.6f, 0.9f}, {-1.2f, 2.2f, 0.7f}, {1.4f, 1.8f, 1.0f}, {3.8f, 2.4f, 0.8f}};
-  for (const auto& h : far) {
-    Draw(Marker("Far", {h[0], top}, hills), Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsFar, -80);
-  }
-  const float near[][3] = {{-2.6f, 1.4f, 0.45f}, {0.2f, 1.9f, 0.55f}, {2.9f, 1.5f, 0.5f}};
-  for (const auto& h : near) {
-    Draw(Marker("Near", {h[0], top}, hills), Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsNear, -70);
-  }
-  GameObject* ground = Marker("Ground", {0.0f, top - 1.5f});
-  ground->SetLayer(kGroundLayer);
-  ground->AddComponent<BoxCollider2D>(Vector2{14.0f, 3.0f});
-  Draw(ground, Sprite::Rect({14.0f, 3.0f}), kGround, -60);
-  Draw(Marker("Edge", {0.0f, top - 0.025f}, ground), Sprite::Rect({14.0f, 0.05f}), kGroundEdge, -59);
+  const Landscape::Parts parts = Landscape::Build(data.Float("groundTop", -1.0f), Landscape::Battle());
+  parts.sky->AddComponent<ParalaxBackground>();  // the sky stays still on screen while the camera shakes
+  parts.ground->SetLayer(kGroundLayer);
+  parts.ground->AddComponent<BoxCollider2D>(Vector2{14.0f, 3.0f});
 }
 
 GameObject* HoldvaneScene::BuildWall(DataReader& data) {

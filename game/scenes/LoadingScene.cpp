@@ -11,25 +11,15 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/Landscape.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/persistence/LoadSceneManager.h"
 #include "game/persistence/VersionData.h"
 
 namespace {
-constexpr Color kSkyTop = Color::FromHex(0x18202e);
-constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
-constexpr Color kHillsFar = Color::FromHex(0x26324a);
-constexpr Color kHillsNear = Color::FromHex(0x2e3b55);
-constexpr Color kGround = Color::FromHex(0x2a2622);
-constexpr Color kGroundEdge = Color::FromHex(0x3a342d);
+using Landscape::kSkyTop;
 constexpr float kGroundTop = -1.0f;
-
-GameObject* Place(const char* name, Vector2 at, GameObject* parent = nullptr) {
-  GameObject* o = GameObject::Create(name, parent);
-  o->transform()->SetPosition({at.x, at.y, 0.0f});
-  return o;
-}
 
 RectTransform* Centred(RectTransform* rt, Vector2 position, Vector2 size) {
   rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -66,27 +56,7 @@ void LoadingScene::BuildBackdrop() {
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->orthographicSize = 1.7f;
   camera->backgroundColor = kSkyTop;
-  GameObject* sky = GameObject::Create("Sky");
-  constexpr int kBands = 10;
-  for (int i = 0; i < kBands; ++i) {
-    const float f = static_cast<float>(i) / (kBands - 1);
-    GameObject* band = Place("Band", {0.0f, kGroundTop + 0.2f + 0.42f * static_cast<float>(i)}, sky);
-    band->AddComponent<SpriteRenderer>(Sprite::Rect({12.0f, 0.44f}), Color::Lerp(kSkyHorizon, kSkyTop, f), -100 + i);
-  }
-  const float far[][3] = {{-3.6f, 1.6f, 0.9f}, {-1.2f, 2.2f, 0.7f}, {1.4f, 1.8f, 1.0f}, {3.8f, 2.4f, 0.8f}};
-  for (const auto& h : far) {
-    Place("Far", {h[0], kGroundTop}, sky)
-        ->AddComponent<SpriteRenderer>(Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsFar, -80);
-  }
-  const float near[][3] = {{-2.6f, 1.4f, 0.45f}, {0.2f, 1.9f, 0.55f}, {2.9f, 1.5f, 0.5f}};
-  for (const auto& h : near) {
-    Place("Near", {h[0], kGroundTop}, sky)
-        ->AddComponent<SpriteRenderer>(Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsNear, -70);
-  }
-  Place("Ground", {0.0f, kGroundTop - 1.5f}, sky)
-      ->AddComponent<SpriteRenderer>(Sprite::Rect({14.0f, 3.0f}), kGround, -60);
-  Place("Edge", {0.0f, kGroundTop - 0.025f}, sky)
-      ->AddComponent<SpriteRenderer>(Sprite::Rect({14.0f, 0.05f}), kGroundEdge, -59);
+  Landscape::Build(kGroundTop, Landscape::Battle());
 }
 
 void LoadingScene::BuildTitle(RectTransform* canvas, LoadSceneManager& manager) {

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/BattleTemplates.h"
+#include "game/battle/Landscape.h"
 #include "game/battle/Player.h"
 #include "game/debug/DebugPanel.h"
 #include "game/foundation/DontDestroy.h"
@@ -26,12 +27,7 @@
 #include "game/ui/UIMenu.h"
 
 namespace {
-constexpr Color kSkyTop = Color::FromHex(0x18202e);
-constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
-constexpr Color kHillsFar = Color::FromHex(0x26324a);
-constexpr Color kHillsNear = Color::FromHex(0x2e3b55);
-constexpr Color kGround = Color::FromHex(0x2a2622);
-constexpr Color kGroundEdge = Color::FromHex(0x3a342d);
+using Landscape::kSkyTop;
 constexpr Color kLines = Color::FromHex(0xece8e1);
 constexpr Color kAccent = Color::FromHex(0x2ec4b6);
 constexpr float kGroundTop = -1.0f;
@@ -103,25 +99,10 @@ GameObject* MenuScene::BuildCamera() {
 }
 
 void MenuScene::BuildStage() {
-  GameObject* sky = GameObject::Create("Sky");
-  constexpr int kBands = 10;
-  for (int i = 0; i < kBands; ++i) {
-    const float f = static_cast<float>(i) / (kBands - 1);
-    GameObject* band = At("Band", {0.0f, kGroundTop + 0.2f + 0.42f * static_cast<float>(i)}, sky);
-    Draw(band, Sprite::Rect({12.0f, 0.44f}), Color::Lerp(kSkyHorizon, kSkyTop, f), -100 + i);
-  }
-  GameObject* hills = GameObject::Create("Hills");
-  const float far[][3] = {{-3.4f, 1.8f, 0.8f}, {-0.6f, 2.4f, 0.6f}, {2.2f, 1.9f, 0.9f}, {4.4f, 2.2f, 0.7f}};
-  for (const auto& h : far) {
-    Draw(At("Far", {h[0], kGroundTop}, hills), Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsFar, -80);
-  }
-  const float near[][3] = {{-2.2f, 1.6f, 0.42f}, {1.0f, 2.0f, 0.5f}, {3.6f, 1.5f, 0.45f}};
-  for (const auto& h : near) {
-    Draw(At("Near", {h[0], kGroundTop}, hills), Sprite::Ellipse({h[1] * 2.0f, h[2] * 2.0f}), kHillsNear, -70);
-  }
-  GameObject* ground = At("Ground", {0.0f, kGroundTop - 1.5f});
-  Draw(ground, Sprite::Rect({14.0f, 3.0f}), kGround, -60);
-  Draw(At("Edge", {0.0f, 1.5f - 0.025f}, ground), Sprite::Rect({14.0f, 0.05f}), kGroundEdge, -59);
+  Landscape::Layout layout;
+  layout.far = {{-3.4f, 1.8f, 0.8f}, {-0.6f, 2.4f, 0.6f}, {2.2f, 1.9f, 0.9f}, {4.4f, 2.2f, 0.7f}};
+  layout.near = {{-2.2f, 1.6f, 0.42f}, {1.0f, 2.0f, 0.5f}, {3.6f, 1.5f, 0.45f}};
+  Landscape::Build(kGroundTop, layout);
 }
 
 GameObject* MenuScene::BuildFigure() {

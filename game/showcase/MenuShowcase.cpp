@@ -24,6 +24,7 @@
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemyHelth.h"
+#include "game/battle/Landscape.h"
 #include "game/battle/ParalaxBackground.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/battle/ShotEffectTemplates.h"
@@ -44,12 +45,8 @@ constexpr int kGroundLayer = 8;
 constexpr int kEnemyLayer = 10;
 constexpr int kPlayerLayer = 11;
 
-constexpr Color kSkyTop = Color::FromHex(0x18202e);
-constexpr Color kSkyHorizon = Color::FromHex(0x33415a);
-constexpr Color kHillsFar = Color::FromHex(0x26324a);
-constexpr Color kHillsNear = Color::FromHex(0x2e3b55);
-constexpr Color kGround = Color::FromHex(0x2a2622);
-constexpr Color kGroundEdge = Color::FromHex(0x3a342d);
+using Landscape::kGround;
+using Landscape::kGroundEdge;
 constexpr Color kLines = Color::FromHex(0xece8e1);
 constexpr Color kAccent = Color::FromHex(0x2ec4b6);
 constexpr Color kPlateRed = Color::FromHex(0xe63946);
@@ -118,22 +115,15 @@ void MenuShowcase::BuildEffects(GameObject* root) {
 }
 
 void MenuShowcase::BuildStage(DataReader& data, GameObject* root) {
-  const float top = data.Float("groundTop", -1.0f);
-  GameObject* sky = Node("Sky", root, {0.0f, 0.0f});
-  sky->AddComponent<ParalaxBackground>();
-  constexpr int kBands = 12;
-  for (int i = 0; i < kBands; ++i) {
-    const float f = static_cast<float>(i) / (kBands - 1);
-    GameObject* band = Node("Band", sky, {0.0f, top + 0.25f + 0.5f * static_cast<float>(i)});
-    Draw(band, Sprite::Rect({16.0f, 0.52f}), Color::Lerp(kSkyHorizon, kSkyTop, f), -100 + i);
-  }
-  GameObject* hills = Node("Hills", root, {0.0f, 0.0f});
-  const float far[][3] = {{-4.6f, 1.8f, 1.0f}, {-1.6f, 2.4f, 0.8f}, {1.6f, 2.0f, 1.1f}, {4.6f, 2.6f, 0.9f}};
-  for (const auto& h : far)
-    Draw(Node("Far", hills, {h[0], top}), Sprite::Ellipse({h[1] * 2, h[2] * 2}), kHillsFar, -80);
-  const float near[][3] = {{-3.4f, 1.5f, 0.5f}, {0.2f, 2.0f, 0.6f}, {3.6f, 1.7f, 0.55f}};
-  for (const auto& h : near)
-    Draw(Node("Near", hills, {h[0], top}), Sprite::Ellipse({h[1] * 2, h[2] * 2}), kHillsNear, -70);
+  Landscape::Layout layout;
+  layout.bands = 12;
+  layout.bandBase = 0.25f;
+  layout.bandStep = 0.5f;
+  layout.bandSize = {16.0f, 0.52f};
+  layout.far = {{-4.6f, 1.8f, 1.0f}, {-1.6f, 2.4f, 0.8f}, {1.6f, 2.0f, 1.1f}, {4.6f, 2.6f, 0.9f}};
+  layout.near = {{-3.4f, 1.5f, 0.5f}, {0.2f, 2.0f, 0.6f}, {3.6f, 1.7f, 0.55f}};
+  layout.ground = false;  // the showcase's own, which the ragdolls fall on
+  Landscape::Build(data.Float("groundTop", -1.0f), layout, root).sky->AddComponent<ParalaxBackground>();
   BuildGround(data, root, true);
 }
 
