@@ -25,8 +25,15 @@ GameObject* Part(const char* name, Vector2 at, GameObject* parent) {
   return o;
 }
 
-SpriteRenderer* Draw(GameObject* o, std::shared_ptr<Sprite> sprite, Color colour, int order) {
-  return o->AddComponent<SpriteRenderer>(std::move(sprite), colour, order);
+GameObject* Limb(const char* name, GameObject* parent, Vector2 local, float angle) {
+  GameObject* o = GameObject::Create(name, parent);
+  o->transform()->SetLocalPosition({local.x, local.y, 0.0f});
+  o->transform()->SetLocalRotation(angle);
+  return o;
+}
+
+void Paint(GameObject* o, std::shared_ptr<Sprite> sprite, Color colour, int order) {
+  o->AddComponent<SpriteRenderer>(std::move(sprite), colour, order);
 }
 
 GameObject* BuildTemplate(const TemplateContext& context) {
@@ -43,40 +50,8 @@ GameObject* PlayerFigure::Build(const std::string& name, Vector2 at, Transform* 
   auto* trigger = root->AddComponent<BoxCollider2D>(Vector2{0.5f, 1.0f});
   trigger->SetOffset({0.0f, 0.5f});
   trigger->SetTrigger(true);
-  struct Stroke {
-    const char* name;
-    Vector2 joint;
-    float angle, length, width;
-    bool up;
-  };
-  // Facing the enemies, the gun held out at shoulder height.
-  const Stroke strokes[] = {
-      {"LegBack", {0.0f, 0.5f}, -12.0f, 0.5f, 0.055f, false},
-      {"LegFront", {0.0f, 0.5f}, 14.0f, 0.5f, 0.055f, false},
-      {"Chest", {0.0f, 0.5f}, -4.0f, 0.28f, 0.075f, true},
-      {"ArmBack", {0.0f, 0.76f}, 70.0f, 0.3f, 0.05f, false},
-  };
-  for (const Stroke& s : strokes) {
-    GameObject* part = Part(s.name, {0, 0}, root);
-    part->transform()->SetLocalPosition({s.joint.x, s.joint.y, 0.0f});
-    part->transform()->SetLocalRotation(s.angle);
-    Draw(part, BattleTemplates::Limb(s.width, s.length, s.up), kPlayerLines, 50);
-  }
-  GameObject* head = Part("Head", {0, 0}, root);
-  head->transform()->SetLocalPosition({0.02f, 0.9f, 0.0f});
-  Draw(head, BattleTemplates::Dot(0.18f), kPlayerLines, 51);
-  GameObject* bandana = Part("Bandana", {0, 0}, head);
-  bandana->transform()->SetLocalPosition({-0.005f, 0.035f, 0.0f});
-  Draw(bandana, Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kPlayerAccent, 52);
-  // The front arm turns about the shoulder towards the target; the gun sits in its hand.
-  GameObject* arm = Part("Arm", {0, 0}, root);
-  arm->transform()->SetLocalPosition({0.0f, 0.76f, 0.0f});
-  GameObject* front = Part("ArmFront", {0, 0}, arm);
-  front->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
-  front->transform()->SetLocalRotation(88.0f);
-  Draw(front, BattleTemplates::Limb(0.05f, 0.36f, false), kPlayerLines, 50);
-  GameObject* hand = Part("WeaponPos", {0, 0}, arm);
-  hand->transform()->SetLocalPosition({0.36f, 0.0f, 0.0f});
+  GameObject* hand = Draw(root);
+  GameObject* arm = hand->transform()->parent()->gameObject();
   // The hand must hold something before the first installation replaces it.
   Part("Gun", {0, 0}, hand)->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
   auto* aim = root->AddComponent<PlayerAIM>();
@@ -87,6 +62,31 @@ GameObject* PlayerFigure::Build(const std::string& name, Vector2 at, Transform* 
   root->AddComponent<Animator>(AnimationLibrary::LoadController("Player"));
   root->AddComponent<Player>()->weaponPos = hand;
   return root;
+}
+
+GameObject* PlayerFigure::Draw(GameObject* root, const Pose& pose) {
+  struct Stroke {
+    const char* name;
+    Vector2 joint;
+    float angle, length, width;
+    bool up;
+  };
+  const Stroke strokes[] = {
+      {"LegBack", {0.0f, 0.5f}, pose.legBack, 0.5f, 0.055f, false},
+      {"LegFront", {0.0f, 0.5f}, pose.legFront, 0.5f, 0.055f, false},
+      {"Chest", {0.0f, 0.5f}, pose.chest, 0.28f, 0.075f, true},
+      {"ArmBack", {0.0f, 0.76f}, pose.armBack, 0.3f, 0.05f, false},
+  };
+  for (const Stroke& s : strokes) {
+    Paint(Limb(s.name, root, s.joint, s.angle), BattleTemplates::Limb(s.width, s.length, s.up), kPlayerLines, 50);
+  }
+  GameObject* head = Limb("Head", root, {0.02f, 0.9f}, 0.0f);
+  Paint(head, BattleTemplates::Dot(0.18f), kPlayerLines, 51);
+  Paint(Limb("Bandana", head, {-0.005f, 0.035f}, 0.0f), Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kPlayerAccent, 52);
+  // The front arm turns about the shoulder towards the target; the weapon sits in its hand.
+  GameObject* arm = Limb("Arm", root, {0.0f, 0.76f}, 0.0f);
+  Paint(Limb("ArmFront", arm, {0.0f, 0.0f}, 88.0f), BattleTemplates::Limb(0.05f, 0.36f, false), kPlayerLines, 50);
+  return Limb("WeaponPos", arm, {0.36f, 0.0f}, 0.0f);
 }
 
 void PlayerFigure::Register() { Resources::RegisterBuilder("PlayerFigure", BuildTemplate); }

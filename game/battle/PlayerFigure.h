@@ -14,5 +14,18 @@ class Transform;
 class PlayerFigure {
  public:
   static GameObject* Build(const std::string& name, Vector2 at, Transform* parent = nullptr);
+
+  // The angles of the standing figure's strokes, in degrees.
+  struct Pose {
+    float legBack = -12.0f;
+    float legFront = 14.0f;
+    float chest = -4.0f;
+    float armBack = 70.0f;
+  };
+  // The drawn figure alone under `root`: legs, chest, back arm, the head with its bandana and
+  // the front arm turning about the shoulder ("Arm", with "ArmFront" and the hand "WeaponPos").
+  // Returns the hand.
+  static GameObject* Draw(GameObject* root, const Pose& pose);
+  static GameObject* Draw(GameObject* root) { return Draw(root, Pose{}); }
   static void Register();
 };

@@ -6,14 +6,13 @@
 #include "engine/loc/Localization.h"
 #include "engine/platform/Device.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/battle/Landscape.h"
 #include "game/battle/Player.h"
+#include "game/battle/PlayerFigure.h"
 #include "game/debug/DebugPanel.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameAssets.h"
@@ -28,18 +27,12 @@
 
 namespace {
 using Landscape::kSkyTop;
-constexpr Color kLines = Color::FromHex(0xece8e1);
-constexpr Color kAccent = Color::FromHex(0x2ec4b6);
 constexpr float kGroundTop = -1.0f;
 
 GameObject* At(const char* name, Vector2 at, GameObject* parent = nullptr) {
   GameObject* o = GameObject::Create(name, parent);
   o->transform()->SetLocalPosition({at.x, at.y, 0.0f});
   return o;
-}
-
-void Draw(GameObject* o, std::shared_ptr<Sprite> sprite, Color colour, int order) {
-  o->AddComponent<SpriteRenderer>(std::move(sprite), colour, order);
 }
 
 // Deleting all progress, once confirmed: nothing saved is left and the game starts over
@@ -109,32 +102,10 @@ GameObject* MenuScene::BuildFigure() {
   // The same stroke figure as in battle, standing at ease with the weapon lowered; it has no
   // aim, so it never turns to a target or fires.
   GameObject* root = At("Player", {-1.9f, kGroundTop});
-  struct Stroke {
-    const char* name;
-    Vector2 joint;
-    float angle, length, width;
-    bool up;
-  };
-  const Stroke strokes[] = {
-      {"LegBack", {0.0f, 0.5f}, -10.0f, 0.5f, 0.055f, false},
-      {"LegFront", {0.0f, 0.5f}, 12.0f, 0.5f, 0.055f, false},
-      {"Chest", {0.0f, 0.5f}, -3.0f, 0.28f, 0.075f, true},
-      {"ArmBack", {0.0f, 0.76f}, 60.0f, 0.3f, 0.05f, false},
-  };
-  for (const Stroke& s : strokes) {
-    GameObject* part = At(s.name, s.joint, root);
-    part->transform()->SetLocalRotation(s.angle);
-    Draw(part, BattleTemplates::Limb(s.width, s.length, s.up), kLines, 50);
-  }
-  GameObject* head = At("Head", {0.02f, 0.9f}, root);
-  Draw(head, BattleTemplates::Dot(0.18f), kLines, 51);
-  Draw(At("Bandana", {-0.005f, 0.035f}, head), Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kAccent, 52);
-  GameObject* arm = At("Arm", {0.0f, 0.76f}, root);
-  arm->transform()->SetLocalRotation(-35.0f);  // the weapon held low, pointing at the ground ahead
-  GameObject* front = At("ArmFront", {0.0f, 0.0f}, arm);
-  front->transform()->SetLocalRotation(88.0f);
-  Draw(front, BattleTemplates::Limb(0.05f, 0.36f, false), kLines, 50);
-  GameObject* hand = At("WeaponPos", {0.36f, 0.0f}, arm);
+  // At ease: the legs a little closer, the back arm lower.
+  GameObject* hand = PlayerFigure::Draw(root, {-10.0f, 12.0f, -3.0f, 60.0f});
+  // The weapon held low, pointing at the ground ahead.
+  hand->transform()->parent()->SetLocalRotation(-35.0f);
   At("Gun", {0.0f, 0.0f}, hand);
   root->AddComponent<Animator>(AnimationLibrary::LoadController("Player"));
   root->AddComponent<Player>()->weaponPos = hand;

@@ -26,6 +26,7 @@
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/Landscape.h"
 #include "game/battle/ParalaxBackground.h"
+#include "game/battle/PlayerFigure.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/battle/ShotEffectTemplates.h"
 #include "game/battle/WeaponTracer.h"
@@ -47,8 +48,6 @@ constexpr int kPlayerLayer = 11;
 
 using Landscape::kGround;
 using Landscape::kGroundEdge;
-constexpr Color kLines = Color::FromHex(0xece8e1);
-constexpr Color kAccent = Color::FromHex(0x2ec4b6);
 constexpr Color kPlateRed = Color::FromHex(0xe63946);
 
 GameObject* Node(const char* name, GameObject* parent, Vector2 local, float angle = 0.0f) {
@@ -139,27 +138,7 @@ void MenuShowcase::BuildGround(DataReader& data, GameObject* root, bool drawn) {
 
 GameObject* MenuShowcase::BuildFigure(GameObject* root) {
   GameObject* figure = Node("MenuPlayer", root, {0.0f, 0.0f});
-  struct Stroke {
-    const char* name;
-    Vector2 joint;
-    float angle, length, width;
-    bool up;
-  };
-  const Stroke strokes[] = {
-      {"LegBack", {0.0f, 0.5f}, -12.0f, 0.5f, 0.055f, false},
-      {"LegFront", {0.0f, 0.5f}, 14.0f, 0.5f, 0.055f, false},
-      {"Chest", {0.0f, 0.5f}, -4.0f, 0.28f, 0.075f, true},
-      {"ArmBack", {0.0f, 0.76f}, 70.0f, 0.3f, 0.05f, false},
-  };
-  for (const Stroke& s : strokes) {
-    Draw(Node(s.name, figure, s.joint, s.angle), BattleTemplates::Limb(s.width, s.length, s.up), kLines, 50);
-  }
-  GameObject* head = Node("Head", figure, {0.02f, 0.9f});
-  Draw(head, BattleTemplates::Dot(0.18f), kLines, 51);
-  Draw(Node("Bandana", head, {-0.005f, 0.035f}), Sprite::RoundedRect({0.19f, 0.04f}, 0.015f), kAccent, 52);
-  GameObject* arm = Node("Arm", figure, {0.0f, 0.76f});
-  Draw(Node("ArmFront", arm, {0.0f, 0.0f}, 88.0f), BattleTemplates::Limb(0.05f, 0.36f, false), kLines, 50);
-  GameObject* hand = Node("WeaponPos", arm, {0.36f, 0.0f});
+  GameObject* hand = PlayerFigure::Draw(figure);
   if (const WeaponData* weapon = ShownWeapon()) RangeWeapon::Create(*weapon, hand);
   return figure;
 }
