@@ -24,7 +24,7 @@ struct EngineSetup {
   // folder with platform devices, none otherwise.
   std::string dataFolder;
   // Hold the data folder against a second running program until Stop: one that holds it
-  // already makes the start fail; a file system without locks is warned about.
+  // already, or a folder that cannot be locked, makes the start fail.
   bool lockDataFolder = false;
   // Keep the preference store in memory only, even when a data folder is open.
   bool prefsInMemory = true;

@@ -28,7 +28,8 @@ FolderLock& DataLock() {
   return lock;
 }
 
-// One running program per data folder: two would overwrite each other's files.
+// One running program per data folder: two would overwrite each other's files. A folder
+// that cannot be locked is not used: a second copy could not be kept off it either.
 bool LockDataFolder(std::string& error) {
   switch (DataLock().Acquire(Device::PersistentDataPath(), error)) {
     case FolderLock::Outcome::Held:
@@ -37,13 +38,10 @@ bool LockDataFolder(std::string& error) {
       }
       return true;
     case FolderLock::Outcome::InUse:
-      return false;
     case FolderLock::Outcome::Failed:
-      Console::Warning(error + "; running without the lock");
-      error.clear();
-      return true;
+      return false;
   }
-  return true;
+  return false;
 }
 
 WindowSettings WindowOf(int width, int height, std::int64_t frames) {

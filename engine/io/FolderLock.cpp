@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/io/FileAccess.h"
-
 FolderLock::Outcome FolderLock::Acquire(const std::string& folder, std::string& error) {
   Release();
 #if defined(__EMSCRIPTEN__)
@@ -21,10 +19,9 @@ FolderLock::Outcome FolderLock::Acquire(const std::string& folder, std::string& 
   held_ = true;
   return Outcome::Held;
 #else
-  const std::string path = FileAccess::Join(folder, kFileName);
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) {
-    error = "cannot open " + path + " to lock the folder: " + std::strerror(errno);
+    error = "cannot open the folder " + folder + " to lock it: " + std::strerror(errno);
     return Outcome::Failed;
   }
   int result = 0;

@@ -3,11 +3,12 @@
 #include <string>
 
 // Keeps a second running program off a folder while this one writes there: an exclusive
-// lock on an open file in the folder. The system drops the lock when the file is closed or
-// the process ends in any way, so a crash never leaves a folder locked.
+// lock on the folder itself, held through an open handle of it. Nothing inside the folder
+// can be deleted or replaced to get past it (a lock on a file in the folder could be, by
+// deleting the file), and the system drops it when the handle is closed or the process ends
+// in any way, so a crash never leaves a folder locked.
 class FolderLock {
  public:
-  static constexpr const char* kFileName = ".lock";
   // False where there is nothing to lock against (a browser page owns its storage alone):
   // there Acquire always holds.
 #if defined(__EMSCRIPTEN__)
@@ -19,7 +20,7 @@ class FolderLock {
   enum class Outcome {
     Held,    // this object holds the folder
     InUse,   // another program (or another FolderLock) holds it
-    Failed,  // the folder's file system gives no lock; error says why
+    Failed,  // the folder cannot be opened or its file system gives no lock; error says why
   };
 
   FolderLock() = default;

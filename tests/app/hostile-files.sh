@@ -29,6 +29,37 @@ damaged_prefs_start() {
   ! grep -q "Prefs:" "$folder.log" || fail "the next start still reports the preferences"
 }
 
+# The first program holds the folder (it logs its seed once it has taken it); after the
+# command BETWEEN, a second program on the folder is refused with one line and exit 1.
+second_refused() {
+  between=${1:-}
+  "$program" --headless --frames 100000000 --data-dir "$folder" >"$folder.log" 2>&1 &
+  first=$!
+  trap 'kill $first 2>/dev/null' EXIT
+  tries=0
+  until grep -q "Random seed" "$folder.log"; do
+    kill -0 $first 2>/dev/null || { cat "$folder.log"; fail "the first program ended early"; }
+    tries=$((tries + 1))
+    [ $tries -le 600 ] || fail "the first program never started"
+    sleep 0.05
+  done
+  [ -z "$between" ] || eval "$between"
+  out=$("$program" --headless --frames 3 --data-dir "$folder" 2>&1)
+  rc=$?
+  printf '%s\n' "$out"
+  [ $rc -eq 1 ] || fail "the second program exited $rc"
+  [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "the refusal is not one line"
+  printf '%s' "$out" | grep -qF "is in use by another running copy" || fail "the refusal does not say why"
+  # Reading the stored progress takes no lock.
+  "$program" --print-save --data-dir "$folder" >/dev/null || fail "--print-save was refused"
+  kill -9 $first
+  wait $first 2>/dev/null
+  trap - EXIT
+  ! grep -q "without the lock" "$folder.log" || fail "the first program ran without the lock"
+  # Once the first has ended, however it ended, the folder is free again.
+  "$program" --headless --frames 3 --data-dir "$folder" >/dev/null 2>&1 || fail "the folder stayed locked"
+}
+
 case $name in
 deep_prefs)
   # 200 KB of nested arrays.
@@ -52,30 +83,17 @@ print_save_deep_prefs)
   [ "$(wc -c <"$folder/prefs.json")" -eq 200006 ] || fail "the file was changed"
   ;;
 second_process)
-  # The first program holds the folder; it logs its seed once it has taken the folder.
-  "$program" --headless --frames 100000000 --data-dir "$folder" >"$folder.log" 2>&1 &
-  first=$!
-  trap 'kill $first 2>/dev/null' EXIT
-  tries=0
-  until grep -q "Random seed" "$folder.log"; do
-    kill -0 $first 2>/dev/null || { cat "$folder.log"; fail "the first program ended early"; }
-    tries=$((tries + 1))
-    [ $tries -le 600 ] || fail "the first program never started"
-    sleep 0.05
-  done
-  out=$("$program" --headless --frames 3 --data-dir "$folder" 2>&1)
-  rc=$?
-  printf '%s\n' "$out"
-  [ $rc -eq 1 ] || fail "the second program exited $rc"
-  [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "the refusal is not one line"
-  printf '%s' "$out" | grep -qF "is in use by another running copy" || fail "the refusal does not say why"
-  # Reading the stored progress takes no lock.
-  "$program" --print-save --data-dir "$folder" >/dev/null || fail "--print-save was refused"
-  kill $first
-  wait $first 2>/dev/null
-  trap - EXIT
-  # Once the first has ended, however it ended, the folder is free again.
-  "$program" --headless --frames 3 --data-dir "$folder" >/dev/null 2>&1 || fail "the folder stayed locked"
+  second_refused
+  ;;
+lock_file_deleted)
+  # What lies in the folder is no part of the lock: an older build's ".lock", deleted while
+  # the first program runs, lets no second one in.
+  : >"$folder/.lock"
+  second_refused 'rm -f "$folder/.lock"'
+  ;;
+lock_is_folder)
+  mkdir "$folder/.lock"
+  second_refused
   ;;
 screenshot_full_disk)
   # No file may grow past 4 KiB (ulimit counts 512-byte blocks), as on a nearly full disk;

@@ -118,6 +118,29 @@ TEST(FolderLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   EXPECT_NE(error.find("no/such/folder"), std::string::npos) << error;
 }
 
+// The lock is the folder's own: what lies in the folder, a ".lock" folder of an older build
+// included, and whatever is deleted from it while the lock is held, cannot let a second
+// holder in.
+TEST(FolderLock, NothingInTheFolderGetsPastIt) {
+  if (!FolderLock::kExclusive) GTEST_SKIP() << "no folder locks on this platform";
+  TempFolder folder;
+  fs::create_directory(folder.File(".lock"));
+  std::string error;
+  FolderLock first;
+  ASSERT_EQ(first.Acquire(folder.Path(), error), FolderLock::Outcome::Held) << error;
+  FolderLock second;
+  EXPECT_EQ(second.Acquire(folder.Path(), error), FolderLock::Outcome::InUse);
+  for (const auto& entry : fs::directory_iterator(folder.Path())) fs::remove_all(entry.path());
+  EXPECT_TRUE(fs::is_empty(folder.Path()));
+  EXPECT_EQ(second.Acquire(folder.Path(), error), FolderLock::Outcome::InUse);
+  EXPECT_NE(error.find("in use by another running copy"), std::string::npos) << error;
+
+  // A file is no folder to lock.
+  ASSERT_TRUE(FileAccess::WriteTextAtomic(folder.File("plain"), "x", error)) << error;
+  FolderLock file;
+  EXPECT_EQ(file.Acquire(folder.File("plain"), error), FolderLock::Outcome::Failed);
+}
+
 TEST(ImageFile, PictureOntoAFullDiskIsReportedAndLeavesNoFile) {
   if (!FileSizeLimit::kAvailable) GTEST_SKIP() << "no file size limit on this system";
   TempFolder folder;
