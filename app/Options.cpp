@@ -38,6 +38,8 @@ const char* UsageText() {
          "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
          "                      and exit (1 when they cannot be read); changes nothing\n"
          "  --debug             show the debug menu (its DEBUG button) in the scenes that have one\n"
+         "  --safe-area L,T,R,B keep the interface clear of insets of that many points from the left,\n"
+         "                      top, right and bottom edges, as of a phone's notch (for tests)\n"
          "  --help              show this text\n";
 }
 
@@ -137,6 +139,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.printSave = true;
     } else if (arg == "--debug") {
       options.debug = true;
+    } else if (arg == "--safe-area") {
+      if (!value(text)) return false;
+      ScreenInsets insets;
+      if (!Device::ParseInsets(text, insets)) {
+        error = "--safe-area needs four numbers of points, 0 or more, as L,T,R,B (say 47,0,47,21), not '" + text + "'";
+        return false;
+      }
+      options.safeArea = insets;
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot)) return false;
       if (options.screenshot.empty()) {

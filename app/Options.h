@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Device.h"
+
 // What the command line asked for.
 struct Options {
   bool headless = false;
@@ -23,6 +25,8 @@ struct Options {
   std::string screenAt;    // --screen-at NAME (with --auto and --screenshot): the picture of that screen
   bool printSave = false;  // --print-save: print the save file and the run snapshot, then exit
   bool debug = false;      // --debug: the debug menu of every scene that has one is active
+  // --safe-area L,T,R,B: insets in points kept clear as a notch's would be (developer's test)
+  std::optional<ScreenInsets> safeArea;
 };
 
 // Parses argv; on a bad or unknown option returns false with a one-line reason in error.

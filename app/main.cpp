@@ -7,6 +7,7 @@
 #include "engine/core/EngineSetup.h"
 #include "engine/core/EngineStart.h"
 #include "engine/core/LogText.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/sdl/SdlDevice.h"
 #include "engine/render/RenderStartup.h"
 #include "engine/scene/SceneManager.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "holdvane: %s\n", LogText::Escape(error).c_str());
     return 1;
   }
+  if (options.safeArea) Device::SetSafeAreaInsets(*options.safeArea);
   // Standard output carries only its lines; the log goes to standard error.
   if (options.autoPlay) {
     AutoPlayer* player = AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout);

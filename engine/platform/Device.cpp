@@ -1,12 +1,21 @@
 #include "engine/platform/Device.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 
 #include "engine/io/FileAccess.h"
 #include "engine/platform/Screen.h"
 
 ScreenArea Device::SafeArea() {
   const ScreenArea full{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  if (hasInsets_) {
+    const float d = Screen::density();
+    const ScreenArea a{insets_.left * d, insets_.top * d, full.width - (insets_.left + insets_.right) * d,
+                       full.height - (insets_.top + insets_.bottom) * d};
+    if (a.width < full.width * 0.25f || a.height < full.height * 0.25f) return full;  // not a plausible notch
+    return a;
+  }
   if (!hasSafeArea_) return full;
   // Keep a stored area inside the current screen (the window may have shrunk since).
   ScreenArea a = safeArea_;
@@ -21,6 +30,33 @@ ScreenArea Device::SafeArea() {
 void Device::SetSafeArea(const ScreenArea& area) {
   safeArea_ = area;
   hasSafeArea_ = true;
+  hasInsets_ = false;
+}
+
+void Device::SetSafeAreaInsets(const ScreenInsets& points) {
+  const auto clean = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
+  insets_ = {clean(points.left), clean(points.top), clean(points.right), clean(points.bottom)};
+  hasInsets_ = true;
+  hasSafeArea_ = false;
+}
+
+bool Device::ParseInsets(const std::string& text, ScreenInsets& out) {
+  float values[4] = {};
+  const char* p = text.c_str();
+  for (int i = 0; i < 4; ++i) {
+    char* end = nullptr;
+    const double v = std::strtod(p, &end);
+    if (end == p || !std::isfinite(v) || v < 0.0 || v > 10000.0) return false;
+    values[i] = static_cast<float>(v);
+    p = end;
+    if (i < 3) {
+      if (*p != ',') return false;
+      ++p;
+    }
+  }
+  if (*p != '\0') return false;
+  out = {values[0], values[1], values[2], values[3]};
+  return true;
 }
 
 std::string Device::LanguageCode(const std::string& locale) {
@@ -45,6 +81,8 @@ bool Device::OpenDataFolder(const std::string& folder, std::string& error) {
 void Device::Reset() {
   hasSafeArea_ = false;
   safeArea_ = {};
+  hasInsets_ = false;
+  insets_ = {};
   language_ = "en";
   dataPath_.clear();
 }

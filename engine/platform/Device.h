@@ -11,6 +11,16 @@ struct ScreenArea {
   bool operator==(const ScreenArea&) const = default;
 };
 
+// How far each edge of the safe area lies inside the screen's edge, in points (CSS pixels
+// in a browser, window coordinates on a desktop).
+struct ScreenInsets {
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  bool operator==(const ScreenInsets&) const = default;
+};
+
 // What the program knows about the device it runs on: the screen's safe area, the language,
 // and the persistent data folder. Backends (SDL, or tests) fill it in at start-up; the
 // screen's size itself is Screen's.
@@ -20,7 +30,16 @@ class Device {
   // the whole screen unless a backend sets one.
   static ScreenArea SafeArea();
   static void SetSafeArea(const ScreenArea& area);
-  static void ClearSafeArea() { hasSafeArea_ = false; }
+  // The safe area as insets from the screen's edges in points (what a browser page and a
+  // phone report): it follows the screen through resizes and density changes. Negative or
+  // non-finite insets count as 0; insets that would leave no area leave the whole screen.
+  static void SetSafeAreaInsets(const ScreenInsets& points);
+  static void ClearSafeArea() {
+    hasSafeArea_ = false;
+    hasInsets_ = false;
+  }
+  // Parses "L,T,R,B" (four numbers of points, 0 or more); false when it is not that.
+  static bool ParseInsets(const std::string& text, ScreenInsets& out);
 
   // Two-letter lower-case language code ("en", "ru", "de").
   static const std::string& Language() { return language_; }
@@ -41,6 +60,8 @@ class Device {
  private:
   static inline bool hasSafeArea_ = false;
   static inline ScreenArea safeArea_;
+  static inline bool hasInsets_ = false;
+  static inline ScreenInsets insets_;
   static inline std::string language_ = "en";
   static inline std::string dataPath_;
 };

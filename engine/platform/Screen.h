@@ -8,6 +8,15 @@ class Screen {
   static int width() { return width_; }
   static int height() { return height_; }
   static bool fullScreen() { return fullScreen_; }
+  // Pixels per point: a window's pixels per window coordinate, a page's canvas pixels per
+  // CSS pixel (2 or 3 on phones); 1 headless. Sizes people touch and read are judged in points.
+  static float density() { return density_; }
+  // Values that are not positive and finite are ignored.
+  static void SetDensity(float pixelsPerPoint) {
+    if (pixelsPerPoint > 0.0f && pixelsPerPoint < 1000.0f) density_ = pixelsPerPoint;
+  }
+  // True when the screen is taller than wide (a phone held upright).
+  static bool portrait() { return height_ > width_; }
   // Sizes below one pixel are ignored (a minimised window keeps the last real size).
   static void SetSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
@@ -19,6 +28,7 @@ class Screen {
     width_ = kDefaultWidth;
     height_ = kDefaultHeight;
     fullScreen_ = false;
+    density_ = 1.0f;
   }
 
   static constexpr int kDefaultWidth = 1280;
@@ -28,4 +38,5 @@ class Screen {
   static inline int width_ = kDefaultWidth;
   static inline int height_ = kDefaultHeight;
   static inline bool fullScreen_ = false;
+  static inline float density_ = 1.0f;
 };

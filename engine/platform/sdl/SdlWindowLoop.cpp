@@ -28,6 +28,9 @@ void RefreshScreenSize() {
   int h = 0;
   SDL_GetWindowSizeInPixels(window, &w, &h);
   Screen::SetSize(w, h);
+  int points = 0;
+  SDL_GetWindowSize(window, &points, nullptr);
+  if (w > 0 && points > 0) Screen::SetDensity(static_cast<float>(w) / static_cast<float>(points));
   Screen::SetFullScreenFlag((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 

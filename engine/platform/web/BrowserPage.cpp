@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/AppLifecycle.h"
+#include "engine/platform/Device.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
@@ -72,6 +73,14 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void holdvane_page_hidden(int hidden) {
   AppLifecycle::SetHidden(hidden != 0);
   if (hidden != 0) BrowserPage::SyncStorage();
+}
+
+// The page's safe area (env(safe-area-inset-*)): the insets from the left, top, right and bottom
+// edges in CSS pixels. The page calls it at the start and whenever they change (a turn of the
+// phone); the interface keeps its screens inside the area from the next frame on.
+EMSCRIPTEN_KEEPALIVE void holdvane_set_safe_area(double left, double top, double right, double bottom) {
+  Device::SetSafeAreaInsets(
+      {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom)});
 }
 
 // The page's script may read and change text preferences (support and the smoke test do):
