@@ -18,6 +18,7 @@
 #include "game/foundation/Refs.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"
+#include "game/items/PlayerEquipment.h"
 #include "game/persistence/SaveSystem.h"
 
 GameObject* HoldvaneGameManager::GetTargetToEnemy(TargetsToEnemy target) const {
@@ -84,8 +85,9 @@ void HoldvaneGameManager::AwakeSingleton() {
       if (::Wall* wall = Wall.Get()) wall->SetHP(30);
     }
   } else {
-    // A new run: nothing of an earlier run's perks stays in memory.
+    // A new run: nothing of an earlier run's perks or stock stays in memory.
     PlayerStats::ResetPerks();
+    PlayerEquipment::ResumedStock.reset();
     if (::Wall* wall = Wall.Get()) wall->SetHP(30);
   }
   UIUpdate();
@@ -267,6 +269,11 @@ void HoldvaneGameManager::Save() {
   record.FirstDeath = _firstDeath;
   record.Temp_compleated = compleated;
   record.Perks = PlayerStats::_perks;
+  if (PlayerEquipment::IsInited) {
+    record.Temp_SpecialAmmo = PlayerEquipment::SpecialStock(PlayerStats::CurAmmoType, PlayerStats::CurrentBulletCount);
+  } else {
+    record.Temp_SpecialAmmo = PlayerEquipment::ResumedStock;  // not handed to the supplies yet
+  }
   Prefs::SetString(TempSaveKey, SaveSystem::SerializeObject(record));
   Prefs::Save();
 }
@@ -295,6 +302,9 @@ bool HoldvaneGameManager::Load() {
   if (record.Temp_compleated) compleated = *record.Temp_compleated;
   Log::Info("Load из  префсов " + text);
   PlayerStats::_perks = record.Perks ? *record.Perks : std::vector<Perk>{};
+  // Between stages of one process the supplies live on; a run resumed after a restart gets
+  // the stock it had at this write.
+  if (!PlayerEquipment::IsInited) PlayerEquipment::ResumedStock = record.Temp_SpecialAmmo;
   return true;
 }
 

@@ -8,6 +8,12 @@
 
 class AmmoItem;
 
+// The rounds a special supply holds in a run: its reserve and what the gun holds of it.
+struct AmmoStock {
+  ::ItemType IType = ::ItemType::None;
+  int BulletsCount = 0;
+};
+
 // One ammunition supply in battle: its kind, whether it runs out, whether it is in use,
 // the features every round carries and the rounds left in reserve (outside the magazine).
 class PlayerAmmo {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemMath.h"
 
 void PlayerEquipment::BuildBattleState(const std::shared_ptr<InventoryEquipment>& equipment) {
   _standartAmmo = InventoryEquipment::StandartAmmo()->ToPlayerAmmo();
@@ -16,6 +17,27 @@ void PlayerEquipment::BuildBattleState(const std::shared_ptr<InventoryEquipment>
     }
   }
   CurrentAmmo = _standartAmmo;
+  if (ResumedStock) {
+    for (const auto& supply : SpecialAmmo) {
+      if (!supply || supply->IsInfinity) continue;
+      for (const AmmoStock& stock : *ResumedStock) {
+        if (stock.IType == supply->ItemType) supply->BulletsCount = std::max(0, stock.BulletsCount);
+      }
+    }
+    ResumedStock.reset();
+  }
+}
+
+std::vector<AmmoStock> PlayerEquipment::SpecialStock(::ItemType magazineKind, int magazineRounds) {
+  std::vector<AmmoStock> stock;
+  for (const auto& supply : SpecialAmmo) {
+    if (!supply || supply->IsInfinity || supply == _standartAmmo) continue;
+    int rounds = supply->BulletsCount;
+    if (supply->ItemType == magazineKind && magazineRounds > 0)
+      rounds = ItemMath::AddSaturating(rounds, magazineRounds);
+    stock.push_back({supply->ItemType, rounds});
+  }
+  return stock;
 }
 
 void PlayerEquipment::Reset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -22,6 +23,9 @@ class PlayerEquipment {
   static inline std::vector<std::shared_ptr<PlayerAmmo>> SpecialAmmo;
   static inline std::vector<std::shared_ptr<Feature>> Features;
   static inline bool IsInited = false;
+  // The special stock a resumed run brings: given to the supplies of the same kinds when they
+  // are next built, then forgotten. Unset, the supplies start full.
+  static inline std::optional<std::vector<AmmoStock>> ResumedStock;
 
   static bool IsHaveFeature() { return !Features.empty(); }
 
@@ -38,6 +42,9 @@ class PlayerEquipment {
   }
   // The supplies and features of a new battle (the part of Init before the gun is bound).
   static void BuildBattleState(const std::shared_ptr<InventoryEquipment>& equipment);
+  // The rounds of every special supply (not the standard one), with the magazine's rounds
+  // counted back to the supply of their kind.
+  static std::vector<AmmoStock> SpecialStock(::ItemType magazineKind, int magazineRounds);
   // Forgets the supplies and features; the next Init builds them again.
   static void Reset();
   // Switches the supply in use and its features.

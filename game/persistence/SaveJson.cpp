@@ -31,6 +31,8 @@ const std::string kItemList = TypeName("List<Items.IItem>");
 const std::string kFeatureList = TypeName("List<Items.FeaturesData>");
 const std::string kBoolList = TypeName("List<bool>");
 const std::string kPerkList = TypeName("List<Perk>");
+const std::string kAmmoStock = TypeName("AmmoStock");
+const std::string kAmmoStockList = TypeName("List<AmmoStock>");
 
 const char* const kCritChance = "criticalСhance";
 
@@ -438,7 +440,22 @@ std::shared_ptr<ItemList> ReadItems(const In& in, const json& object, const char
 // The members each class has, and what kind of value each holds. While a text is parsed,
 // members no class of the game has are dropped at once, so a text full of unknown members
 // costs no more memory than its known part.
-enum class Kind { Skip, Scalar, SaveRoot, TempRoot, Item, Stats, Feature, Perk, Items, Features, Bools, Perks };
+enum class Kind {
+  Skip,
+  Scalar,
+  SaveRoot,
+  TempRoot,
+  Item,
+  Stats,
+  Feature,
+  Perk,
+  Stock,
+  Items,
+  Features,
+  Bools,
+  Perks,
+  Stocks
+};
 
 struct Member {
   const char* name;
@@ -463,7 +480,8 @@ const std::vector<Member>& Members(Kind kind) {
                                                {"FirstDeath", Kind::Scalar},
                                                {"Temp_BarrikadeMaxHP", Kind::Scalar},
                                                {"Temp_compleated", Kind::Bools},
-                                               {"Perks", Kind::Perks}};
+                                               {"Perks", Kind::Perks},
+                                               {"Temp_SpecialAmmo", Kind::Stocks}};
   static const std::vector<Member> item = {
       {"$type", Kind::Scalar},          {"ID", Kind::Scalar},        {"Stats", Kind::Stats},
       {"itsNew", Kind::Scalar},         {"isEquiped", Kind::Scalar}, {"AvailableFeatures", Kind::Features},
@@ -481,6 +499,8 @@ const std::vector<Member>& Members(Kind kind) {
       {"$type", Kind::Scalar}, {"Type", Kind::Scalar}, {"ReqiredQuality", Kind::Scalar}, {"isPassive", Kind::Scalar}};
   static const std::vector<Member> perk = {
       {"$type", Kind::Scalar}, {"perkTipe", Kind::Scalar}, {"Amount", Kind::Scalar}};
+  static const std::vector<Member> stock = {
+      {"$type", Kind::Scalar}, {"IType", Kind::Scalar}, {"BulletsCount", Kind::Scalar}};
   switch (kind) {
     case Kind::SaveRoot:
       return saveRoot;
@@ -494,13 +514,16 @@ const std::vector<Member>& Members(Kind kind) {
       return feature;
     case Kind::Perk:
       return perk;
+    case Kind::Stock:
+      return stock;
     default:
       return none;
   }
 }
 
 bool IsList(Kind kind) {
-  return kind == Kind::Items || kind == Kind::Features || kind == Kind::Bools || kind == Kind::Perks;
+  return kind == Kind::Items || kind == Kind::Features || kind == Kind::Bools || kind == Kind::Perks ||
+         kind == Kind::Stocks;
 }
 
 // What the entries of a list (or of an array where none belongs) are.
@@ -512,6 +535,8 @@ Kind Element(Kind list) {
       return Kind::Feature;
     case Kind::Perks:
       return Kind::Perk;
+    case Kind::Stocks:
+      return Kind::Stock;
     case Kind::Bools:
       return Kind::Scalar;
     default:
@@ -644,6 +669,16 @@ std::string SaveJson::Write(const TempSaveObject& record) {
     }
     out.EndList();
   }
+  if (record.Temp_SpecialAmmo) {
+    out.BeginList("Temp_SpecialAmmo", kAmmoStockList);
+    for (const AmmoStock& stock : *record.Temp_SpecialAmmo) {
+      out.BeginObject(kAmmoStock);
+      out.Int("IType", static_cast<int>(stock.IType));
+      out.Int("BulletsCount", stock.BulletsCount);
+      out.EndObject();
+    }
+    out.EndList();
+  }
   out.EndObject();
   return std::move(out.text);
 }
@@ -702,6 +737,19 @@ SaveJson::ReadResult SaveJson::Read(const std::string& text, TempSaveObject& out
                           values.push_back(perk);
                         }
                         r.Perks = std::move(values);
+                      }
+                      if (const json* stocks = in.List(o, "Temp_SpecialAmmo", kAmmoStockList, at)) {
+                        std::vector<AmmoStock> values;
+                        values.reserve(stocks->size());
+                        for (std::size_t i = 0; i < stocks->size(); ++i) {
+                          const std::string sat = fmt::format("{}.Temp_SpecialAmmo[{}]", at, i);
+                          const json& s = in.Object((*stocks)[i], kAmmoStock, sat);
+                          AmmoStock stock;
+                          stock.IType = in.Enum(s, "IType", sat, ItemType::None);
+                          stock.BulletsCount = in.Int(s, "BulletsCount", sat, 0);
+                          values.push_back(stock);
+                        }
+                        r.Temp_SpecialAmmo = std::move(values);
                       }
                     });
 }

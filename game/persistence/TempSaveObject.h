@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/items/IItem.h"
+#include "game/items/PlayerAmmo.h"
 #include "game/kinds/Perk.h"
 
 // The run snapshot: what passes from one stage of a run to the next and survives a restart
@@ -18,4 +19,7 @@ struct TempSaveObject {
   int Temp_BarrikadeMaxHP = 0;
   std::optional<std::vector<bool>> Temp_compleated;
   std::optional<std::vector<Perk>> Perks;
+  // The special ammunition's rounds at this write; absent in snapshots of older versions,
+  // whose runs resume with full supplies.
+  std::optional<std::vector<AmmoStock>> Temp_SpecialAmmo;
 };

@@ -68,6 +68,7 @@ void RegisterGameResets() {
     PlayerEquipment::Weapon = nullptr;
     PlayerEquipment::CurrentAmmo.reset();
     PlayerEquipment::_standartAmmo.reset();
+    PlayerEquipment::ResumedStock.reset();
   });
   ProcessReset::Register("IItem", [] { IItem::ResetIdentities(); });
   ProcessReset::Register("SaveSystem", [] { SaveSystem::ResetState(); });

@@ -41,6 +41,7 @@ class BattleFixture : public ::testing::Test {
   }
 
   BattleFixture() : game(BattleSetup()) {}
+  explicit BattleFixture(const EngineSetup& setup) : game(setup) {}
 
   // Loads a fresh copy of the battle scene and listens to it.
   void Build() {
