@@ -151,10 +151,10 @@ void EnemyHelth::RagdollEnabled(const PartJoint& partJoint, Vector3 directionFor
     force = {directionForce.x + 15.0f, directionForce.y + Random::Range(5.0f, 15.0f)};
     mode = ForceMode2D::Impulse;
   }
+  // One push, once the part is a live body (a body that is not yet one ignores forces).
   part->SetSimulated(true);
   part->SetBodyType(BodyType2D::Dynamic);
   part->AddForce(force, mode);
-  part->AddForce(force, ForceMode2D::Force);
   part->gameObject()->SetLayer(kRagdollLayer);
   if (UpdateTimerTime::CurrentFps > 20 && partJoint.Detacheble && Random::Value() > 0.5f) {
     const Vector3 at = part->transform()->position();

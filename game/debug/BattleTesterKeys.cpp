@@ -3,11 +3,15 @@
 #include <vector>
 
 #include "engine/platform/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/Extensions.h"
 #include "game/foundation/Refs.h"
+#include "game/ui/UI.h"
 
 namespace {
 void Hit(Enemy* enemy, float damage) {
@@ -39,5 +43,16 @@ void BattleTesterKeys::HitNearest(int damage) {
 void BattleTesterKeys::Update() {
   if (Input::GetKeyDown(KeyCode::K)) KillAll();
   if (Input::GetKeyDown(KeyCode::H)) HitNearest(hitDamage);
-  if (Input::GetKeyDown(KeyCode::A)) HoldvaneGameManager::AutoShooting = !HoldvaneGameManager::AutoShooting;
+  if (Input::GetKeyDown(KeyCode::A)) SwitchAutoShooting();
+}
+
+void BattleTesterKeys::SwitchAutoShooting() {
+  // Through the HUD's switch, so the switch shows the state it sets.
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  UI* hud = gm != nullptr ? gm->uI.As<UI>() : nullptr;
+  if (Toggle* toggle = hud != nullptr ? hud->AutoAim.Get() : nullptr) {
+    toggle->SetIsOn(!toggle->isOn());
+    return;
+  }
+  HoldvaneGameManager::AutoShooting = !HoldvaneGameManager::AutoShooting;
 }

@@ -1,10 +1,10 @@
 #include "game/items/Feature.h"
 
-#include "engine/core/Console.h"
+#include "game/foundation/Log.h"
 #include "game/items/ItemMath.h"
 
 void Feature::UseFeature(Vector3 targetposition, Enemy* enemy, GameObject* gameObject) const {
-  Console::Info("UseFeature " + EnumName(Type));
+  Log::Info("UseFeature " + EnumName(Type));  // once per bullet: the quiet log, not the console
   switch (Type) {
     case Features::Explosive:
       Explosion(targetposition);

@@ -35,6 +35,7 @@
 #include "game/battle/Wall.h"
 #include "game/battle/WeaponTracer.h"
 #include "game/debug/BattleTesterKeys.h"
+#include "game/debug/DebugHelper.h"
 #include "game/debug/DebugPanel.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameAssets.h"
@@ -80,7 +81,9 @@ std::vector<Template> Templates(DataReader& data, const std::string& field) {
 }
 }  // namespace
 
-void HoldvaneScene::Build() {
+void HoldvaneScene::Build() { BuildBattle(DebugHelper::Activated); }
+
+void HoldvaneScene::BuildBattle(bool testerKeys) {
   BattleTemplates::Register();
   EffectTemplates::Register();
   ShotEffectTemplates::Register();
@@ -115,7 +118,7 @@ void HoldvaneScene::Build() {
   if (UI* hud = manager->uI.As<UI>()) {
     hud->CloseTopPanel = [events = Ref<UIEventPanel>(panels)] { return events && events->CloseTop(); };
   }
-  GameObject::Create("Tester keys")->AddComponent<BattleTesterKeys>();
+  if (testerKeys) GameObject::Create("Tester keys")->AddComponent<BattleTesterKeys>();
   DebugPanel::Build();
 }
 

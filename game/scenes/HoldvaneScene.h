@@ -8,7 +8,10 @@ class HoldvaneGameManager;
 // barricade, the player, the markers, the spawner, the manager and the HUD.
 class HoldvaneScene {
  public:
+  // The battle as a player meets it: the tester keys only with --debug.
   static void Build();
+  // The battle, with the tester keys (K, H, A) or without them.
+  static void BuildBattle(bool testerKeys);
 
  private:
   static void BuildPersistent();

@@ -8,7 +8,7 @@
 #include "game/showcase/RaglingFigure.h"
 
 void TestScene::Build() {
-  HoldvaneScene::Build();
+  HoldvaneScene::BuildBattle(true);            // a tester's scene: the tester keys always work here
   RaglingFigure::Spawn({-0.9f, -1.0f, 0.0f});  // the walking ragdoll to try out: D, A, J
   const UiTheme& theme = UiTheme::Current();
   RectTransform* canvas = Ui::CreateCanvas("TestSceneLabel", 1);

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -158,6 +159,39 @@ TEST_F(EnemyTest, LimbsTearOnlyOnAFastFrameRate) {
     }
     EXPECT_EQ(torn > 0, c.tears) << c.fps << " fps";
   }
+}
+
+TEST_F(EnemyTest, ADyingPartGetsOnePushAtTheDataForce) {
+  // The data's force without its random part: ForceDirection times ForcePower.
+  gm()->enemysSettings = EnemysSettings{{1.0f, 2.0f}, 4, false};
+  const float mass = 2.0f;
+  // A living enemy's part (not simulated until it dies) released with the given direction;
+  // its velocity a few frames later, without gravity.
+  auto release = [&](Vector3 direction) {
+    GameObject* owner = GameObject::Create("Owner");
+    auto* health = owner->AddComponent<EnemyHelth>();
+    GameObject* limb = GameObject::Create("Limb");
+    limb->transform()->SetPosition({0.0f, 2.0f, 0.0f});
+    auto* body = limb->AddComponent<RigidBody2D>();
+    body->SetMass(mass);
+    body->SetGravityScale(0.0f);
+    body->SetSimulated(false);
+    health->RagdollEnabled(EnemyHelth::PartJoint{body, {}, {}, false}, direction);
+    game.StepFrames(3);
+    const Vector2 v = body->velocity();
+    DestroyImmediate(owner);
+    DestroyImmediate(limb);
+    return v;
+  };
+  // Every death: the data's force, as a continuous force over one physics step.
+  const Vector2 pushed = release(Vector3{});
+  EXPECT_NEAR(pushed.x, 4.0f * Time::fixedDeltaTime / mass, 1e-5f);
+  EXPECT_NEAR(pushed.y, 8.0f * Time::fixedDeltaTime / mass, 1e-5f);
+  // A thrown part: one impulse of (x + 15, y + 5..15), not followed by the same force again.
+  const Vector2 thrown = release(Vector3{1.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(thrown.x, 16.0f / mass, 1e-4f);
+  EXPECT_GE(thrown.y, 5.0f / mass - 1e-4f);
+  EXPECT_LE(thrown.y, 15.0f / mass + 1e-4f);
 }
 
 TEST_F(EnemyTest, AHitFlinchesAndFlashesTheBodyForATenthOfASecond) {

@@ -15,6 +15,7 @@
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
+#include "game/debug/DebugHelper.h"
 #include "game/foundation/GameEvents.h"
 #include "game/items/InventoryEquipment.h"
 #include "game/items/PlayerAmmo.h"
@@ -331,6 +332,11 @@ TEST_F(PlayerAIMTest, TheFirstMagazineIsLoadedWithoutTheReloadReaction) {
 
 namespace {
 TEST_F(PlayerAIMTest, TheTesterKeySwitchesAutomaticAiming) {
+  // A tester's key: the battle has it with --debug.
+  DebugHelper::Activated = true;
+  Build();
+  game.StepFrames(1);
+  DebugHelper::Activated = false;
   ASSERT_FALSE(HoldvaneGameManager::AutoShooting);
   const double t = Time::realtimeAsDouble;
   Input::Play(InputScript().KeyTap(t + 0.05, KeyCode::A, 0.05).KeyTap(t + 0.3, KeyCode::A, 0.05));

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "game/foundation/GameAssets.h"
+#include "game/foundation/Log.h"
 #include "game/items/AmmoItem.h"
 #include "game/items/FeatureExtentions.h"
 #include "game/items/ItemFabrica.h"
@@ -394,8 +397,12 @@ TEST(ItemAssetsTest, EveryKindHasAPlayableTemplate) {
 
 namespace {
 
-TEST(FeatureUseTest, EachKindReachesItsBattleEffect) {
+TEST(FeatureUseTest, EachKindReachesItsBattleEffectAndSaysSoInTheQuietLogOnly) {
   ConsoleCapture console;
+  std::vector<std::string> logged;
+  Log::SetSink([&](Log::Level level, const std::string& text) {
+    if (level == Log::Level::Info) logged.push_back(text);
+  });
   std::vector<std::string> calls;
   Feature::Battle.Explosion = [&](const Feature&, Vector3) { calls.push_back("blast"); };
   Feature::Battle.Incendiary = [&](const Feature&, Vector3, Enemy*, GameObject*) { calls.push_back("fire"); };
@@ -407,8 +414,12 @@ TEST(FeatureUseTest, EachKindReachesItsBattleEffect) {
   }
   Feature::Battle = {};
   EXPECT_EQ(calls, (std::vector<std::string>{"blast", "fire", "bounce"}));
-  EXPECT_TRUE(console.Contains(LogLevel::Info, "UseFeature Explosive"));
-  EXPECT_EQ(console.Count(LogLevel::Info), 11);
+  Log::SetSink(nullptr);
+  // Said once per bullet and feature: never on the console a player's log reads.
+  EXPECT_TRUE(console.Lines().empty()) << console.Lines().front().text;
+  ASSERT_EQ(logged.size(), EnumValues<Features>().size());
+  EXPECT_EQ(logged.front(), "UseFeature " + EnumName(EnumValues<Features>().front()));
+  EXPECT_NE(std::find(logged.begin(), logged.end(), "UseFeature Explosive"), logged.end());
 }
 
 }  // namespace
