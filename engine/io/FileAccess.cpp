@@ -53,6 +53,55 @@ bool IsTemporaryName(const std::string& name) {
   return numbers == 3 && inNumber;
 }
 
+// What a file of the mode is, for a message: "a device", "a FIFO", "a folder".
+std::string KindName(mode_t mode) {
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// The file a write to path lands in: path itself, or the end of its chain of symbolic links
+// (so a link the player made to a synced folder stays a link and its target is updated).
+// False with a one-line reason when that is anything but a regular file or a file still to
+// be made: a device, a FIFO or a folder is never replaced.
+bool WriteTarget(const std::string& path, std::string& target, std::string& error) {
+  constexpr int kMaxLinks = 40;
+  fs::path at(path);
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0) {
+      if (errno != ENOENT) {
+        error = "cannot write " + path + ": " + Reason(errno);
+        return false;
+      }
+      target = at.string();  // a new file (or the missing target of a link)
+      return true;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      std::error_code ec;
+      const fs::path next = fs::read_symlink(at, ec);
+      if (ec) {
+        error = "cannot write " + path + ": cannot read the link " + at.string() + ": " + ec.message();
+        return false;
+      }
+      at = next.is_absolute() ? next : at.parent_path() / next;
+      continue;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      const std::string where = at.string() == path ? path : path + " (a link to " + at.string() + ")";
+      error =
+          "cannot write " + where + ": it is " + KindName(info.st_mode) + ", not a regular file, and is left as it is";
+      return false;
+    }
+    target = at.string();
+    return true;
+  }
+  error = "cannot write " + path + ": more than " + std::to_string(kMaxLinks) + " links in a row";
+  return false;
+}
+
 // Creates a fresh file beside path; -1 with errno set when it cannot.
 int CreateTemporary(const std::string& path, std::string& temporary) {
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -114,6 +163,11 @@ bool SyncFolder(const std::string& path, std::string& error) {
 FileAccess::ReadOutcome FileAccess::ReadFile(const std::string& path, std::size_t maxBytes, std::string& text,
                                              std::string& error) {
   text.clear();
+  // A FIFO or a device would hold the reader for as long as it likes (or forever).
+  if (struct stat info{}; ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = "cannot read " + path + ": it is " + KindName(info.st_mode) + ", not a regular file";
+    return ReadOutcome::Failed;
+  }
   const std::string tooLargeError = "cannot read " + path + ": larger than " + MiB(maxBytes);
   std::error_code sizeError;
   if (const auto size = fs::file_size(path, sizeError); !sizeError && size > maxBytes) {
@@ -154,7 +208,9 @@ bool FileAccess::ReadText(const std::string& path, std::string& text, std::strin
   return ReadFile(path, maxBytes, text, error) == ReadOutcome::Read;
 }
 
-bool FileAccess::WriteAtomic(const std::string& path, const void* data, std::size_t size, std::string& error) {
+bool FileAccess::WriteAtomic(const std::string& linkOrPath, const void* data, std::size_t size, std::string& error) {
+  std::string path;
+  if (!WriteTarget(linkOrPath, path, error)) return false;
   std::string temporary;
   const int fd = CreateTemporary(path, temporary);
   if (fd < 0) {

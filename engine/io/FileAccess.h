@@ -6,7 +6,9 @@
 // Whole-file access. Writes are atomic: the bytes go to a temporary file of a name no other
 // writer uses, beside the target, are flushed to the disk, then renamed over the target and
 // the folder is synced, so a crash, a failed write or a second writer at the same moment
-// leaves either the previous file or the new one, never a mix.
+// leaves either the previous file or the new one, never a mix. A write through a symbolic
+// link replaces the link's target (the temporary sits beside the target), so the link stays;
+// only regular files are ever replaced or read: a device, a FIFO or a folder is refused.
 class FileAccess {
  public:
   // The largest file ReadText takes unless the caller names a smaller limit.
@@ -14,13 +16,15 @@ class FileAccess {
 
   enum class ReadOutcome { Read, Failed, TooLarge };
 
-  // Reads the whole file into text. Failed (with a one-line reason) when it is missing or
-  // unreadable, TooLarge when it holds more than maxBytes (found without reading more than
-  // maxBytes + 1 of it); text is then left empty.
+  // Reads the whole file into text. Failed (with a one-line reason) when it is missing,
+  // unreadable or not a regular file (a FIFO would hold the reader), TooLarge when it holds
+  // more than maxBytes (found without reading more than maxBytes + 1 of it); text is then
+  // left empty.
   static ReadOutcome ReadFile(const std::string& path, std::size_t maxBytes, std::string& text, std::string& error);
   static bool ReadText(const std::string& path, std::string& text, std::string& error,
                        std::size_t maxBytes = kMaxTextBytes);
-  // Replaces path with the bytes. False with a one-line reason; the previous file is then as it was.
+  // Replaces path (or the file its links lead to) with the bytes. False with a one-line reason,
+  // the previous file then as it was; false too when path is not a regular file or a new one.
   static bool WriteAtomic(const std::string& path, const void* data, std::size_t size, std::string& error);
   static bool WriteTextAtomic(const std::string& path, const std::string& text, std::string& error);
   static bool Exists(const std::string& path);

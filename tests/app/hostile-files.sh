@@ -107,6 +107,52 @@ screenshot_full_disk)
   printf '%s' "$out" | grep -qF "Screenshot not written" || fail "the failure is not reported"
   ! ls "$folder"/shot.png* >/dev/null 2>&1 || fail "a partial picture was left: $(ls "$folder")"
   ;;
+screenshot_device | screenshot_fifo)
+  # A picture onto something that is not a regular file (a private node like /dev/full, a
+  # FIFO) is refused with a reason and exit 1; the node stays what it was.
+  node="$folder/node"
+  if [ "$name" = screenshot_device ]; then
+    mknod "$node" c 1 7 2>/dev/null || { echo "skipped ($name): mknod is refused here"; exit 77; }
+  else
+    mkfifo "$node" || fail "mkfifo failed"
+  fi
+  out=$(timeout 60 "$program" --headless --scene RenderDemo --frames 3 --window 640x360 --data-dir "$folder/data" \
+    --screenshot "$node" 2>&1)
+  rc=$?
+  printf '%s\n' "$out"
+  [ $rc -eq 1 ] || fail "exit $rc"
+  printf '%s' "$out" | grep -qF "not a regular file" || fail "the refusal does not say why"
+  if [ "$name" = screenshot_device ]; then
+    [ -c "$node" ] || fail "the device node was replaced: $(ls -l "$node")"
+  else
+    [ -p "$node" ] || fail "the FIFO was replaced: $(ls -l "$node")"
+  fi
+  ! ls "$folder"/node.tmp-* >/dev/null 2>&1 || fail "a temporary was left: $(ls "$folder")"
+  ;;
+linked_saves)
+  # The save and the preferences linked into a synced folder stay links; their targets change.
+  "$program" --headless --auto --seed 3 --until-stage 2 --data-dir "$folder/data" >/dev/null 2>&1 ||
+    fail "the first run failed"
+  mkdir -p "$folder/synced"
+  for file in saveFile.json prefs.json; do
+    [ -f "$folder/data/$file" ] || fail "the first run left no $file"
+    mv "$folder/data/$file" "$folder/synced/$file"
+    ln -s "../synced/$file" "$folder/data/$file"
+  done
+  inodes=$(ls -i "$folder/synced" | sort)
+  "$program" --headless --auto --seed 4 --until-stage 3 --data-dir "$folder/data" >"$folder.log" 2>&1
+  rc=$?
+  tail -n 5 "$folder.log"
+  [ $rc -eq 0 ] || fail "exit $rc"
+  for file in saveFile.json prefs.json; do
+    [ -L "$folder/data/$file" ] || fail "$file is no longer a link"
+    [ -f "$folder/synced/$file" ] || fail "the synced $file is gone"
+    # Each atomic write makes a new file: a new inode is a write that went through the link.
+    ! printf '%s\n' "$inodes" | grep -qx "$(ls -i "$folder/synced/$file")" || fail "the synced $file was not written"
+  done
+  grep -qF 'Temp_stage\":3' "$folder/synced/prefs.json" || fail "the synced preferences do not hold stage 3"
+  ! ls "$folder"/data/*.tmp-* "$folder"/synced/*.tmp-* >/dev/null 2>&1 || fail "a temporary was left"
+  ;;
 *)
   fail "no such case"
   ;;

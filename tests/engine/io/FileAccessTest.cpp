@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/io/FileAccess.h"
@@ -94,6 +100,94 @@ TEST(FileAccess, OnlyTemporariesLeftByUnfinishedWritesAreRemoved) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, expected);
   EXPECT_EQ(FileAccess::RemoveLeftoverTemporaries(folder.File("no-such-folder")), 0);
+}
+
+// A save or preference file the player linked elsewhere (a synced folder) stays a link: the
+// write replaces the link's target, through any chain of links, and leaves no temporary.
+TEST(FileAccess, AWriteThroughALinkUpdatesItsTargetAndTheLinkStays) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link name, what it points to
+    const char* target;                                      // the file the text must land in
+    bool targetExists;
+  };
+  const std::vector<Case> cases = {
+      {"relative", {{"data/save.json", "../synced/save.json"}}, "synced/save.json", true},
+      {"absolute", {{"data/save.json", "@synced/save.json"}}, "synced/save.json", true},
+      {"chain", {{"data/save.json", "hop.json"}, {"data/hop.json", "../synced/save.json"}}, "synced/save.json", true},
+      {"dangling", {{"data/save.json", "../synced/new.json"}}, "synced/new.json", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    fs::create_directories(folder.File("data"));
+    fs::create_directories(folder.File("synced"));
+    std::string error;
+    if (c.targetExists) {
+      ASSERT_TRUE(FileAccess::WriteTextAtomic(folder.File(c.target), "old", error)) << error;
+    }
+    for (const auto& [link, to] : c.links) {
+      const std::string points = to[0] == '@' ? folder.File(to.substr(1)) : to;
+      std::error_code ec;
+      fs::create_symlink(points, folder.File(link), ec);
+      if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+    }
+    ASSERT_TRUE(FileAccess::WriteTextAtomic(folder.File("data/save.json"), "new", error)) << error;
+    for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(folder.File(link))) << link;
+    std::string text;
+    ASSERT_TRUE(FileAccess::ReadText(folder.File(c.target), text, error)) << error;
+    EXPECT_EQ(text, "new");
+    ASSERT_TRUE(FileAccess::ReadText(folder.File("data/save.json"), text, error)) << error;
+    EXPECT_EQ(text, "new");
+    // The temporary was made beside the target, and is gone.
+    EXPECT_EQ(FileAccess::RemoveLeftoverTemporaries(folder.File("data")), 0);
+    EXPECT_EQ(FileAccess::RemoveLeftoverTemporaries(folder.File("synced")), 0);
+  }
+}
+
+// Only regular files are replaced: a device (a private node like /dev/full), a FIFO or a
+// folder, named directly or through a link, is refused with a reason and stays what it was.
+TEST(FileAccess, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
+  struct Case {
+    const char* name;
+    const char* kind;  // as the reason says it
+    int (*make)(const std::string& path);
+    bool (*still)(const fs::file_status& status);
+  };
+  const std::vector<Case> cases = {
+      {"device", "a device", [](const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, makedev(1, 7)); },
+       [](const fs::file_status& s) { return fs::is_character_file(s); }},
+      {"FIFO", "a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0666); },
+       [](const fs::file_status& s) { return fs::is_fifo(s); }},
+      {"folder", "a folder", [](const std::string& p) { return ::mkdir(p.c_str(), 0777); },
+       [](const fs::file_status& s) { return fs::is_directory(s); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string node = folder.File("node");
+    if (c.make(node) != 0) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": cannot be made here (" << std::strerror(errno) << ")\n";
+      continue;
+    }
+    std::error_code ec;
+    fs::create_symlink("node", folder.File("link"), ec);
+    for (const std::string& path : {node, folder.File("link")}) {
+      if (path != node && ec) continue;
+      std::string error;
+      EXPECT_FALSE(FileAccess::WriteTextAtomic(path, "picture", error)) << path;
+      EXPECT_NE(error.find(std::string("it is ") + c.kind + ", not a regular file"), std::string::npos) << error;
+      EXPECT_NE(error.find(path), std::string::npos) << error;
+      EXPECT_TRUE(c.still(fs::symlink_status(node))) << "the " << c.name << " was replaced";
+      // Reading it is refused at once too (a FIFO would hold the reader until a writer came).
+      std::string text;
+      if (!fs::is_directory(node)) {
+        EXPECT_EQ(FileAccess::ReadFile(path, 1024, text, error), FileAccess::ReadOutcome::Failed);
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+      }
+    }
+    EXPECT_EQ(FileAccess::RemoveLeftoverTemporaries(folder.Path()), 0);
+  }
 }
 
 TEST(FolderLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {

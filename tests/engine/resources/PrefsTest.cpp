@@ -234,7 +234,7 @@ TEST(FileAccess, FailedWriteLeavesThePreviousFile) {
   // A folder where the file should be cannot be replaced either.
   fs::create_directories(folder.File("prefs.json/in-the-way"));
   EXPECT_FALSE(Prefs::Save());
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "cannot replace"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "it is a folder, not a regular file"));
   fs::remove_all(folder.File("prefs.json"));
   EXPECT_TRUE(Prefs::Save());
   Prefs::Open(folder.Path());
