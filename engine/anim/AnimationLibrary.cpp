@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
 #include "engine/io/FileAccess.h"
 #include "engine/resources/Resources.h"
 
@@ -49,16 +50,9 @@ bool ReadJson(const char* folder, std::string_view path, nlohmann::json& out, st
     Console::Error(fmt::format("Animation data \"{}\": not a path below {}/", path, folder));
     return false;
   }
-  std::string text;
   std::string error;
-  if (!FileAccess::ReadText(file, text, error)) {
-    Console::Error(fmt::format("{}: cannot be read: {}", file, error));
-    return false;
-  }
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    Console::Error(fmt::format("{}: not valid JSON: {}", file, e.what()));
+  if (!DataReader::ReadFile(file, out, error)) {
+    Console::Error(error);
     return false;
   }
   return true;

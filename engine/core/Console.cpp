@@ -1,12 +1,21 @@
 #include "engine/core/Console.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <cstdio>
 
+#include "engine/core/LogRateLimit.h"
 #include "engine/core/LogText.h"
 
 namespace {
 ConsoleCapture* gCapture = nullptr;
+
+LogRateLimit& Limits() {
+  static LogRateLimit limits(1.0);
+  return limits;
 }
+}  // namespace
 
 const char* Console::LevelName(LogLevel level) {
   switch (level) {
@@ -29,6 +38,19 @@ void Console::Write(LogLevel level, std::string_view text) {
   }
   std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()), line.data());
 }
+
+void Console::Limited(LogLevel level, std::string_view key, std::string_view text) {
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  int heldBack = 0;
+  if (!Limits().Allow(key, now, heldBack)) return;
+  if (heldBack == 0) {
+    Write(level, text);
+  } else {
+    Write(level, fmt::format("{} ({} more like it held back)", text, heldBack));
+  }
+}
+
+void Console::ResetLimits() { Limits().Clear(); }
 
 void Console::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Console::Warning(std::string_view text) { Write(LogLevel::Warning, text); }

@@ -21,6 +21,11 @@ class Console {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // For a message that may repeat every frame: at most one line a second (real time) for
+  // each key; the next line written says how many were held back meanwhile.
+  static void Limited(LogLevel level, std::string_view key, std::string_view text);
+  // Forgets the keys of Limited (a new start).
+  static void ResetLimits();
 
   static const char* LevelName(LogLevel level);
 };

@@ -5,9 +5,11 @@
 #include "engine/ads/Ads.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/core/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataReader.h"
 #include "engine/loc/Localization.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsLayers.h"
@@ -39,6 +41,8 @@ std::vector<Entry> EngineEntries() {
     Application::quitRequested = false;
     Engine::maxFixedStepsPerFrame = 8;
   });
+  Add(list, "Console", [] { Console::ResetLimits(); });
+  Add(list, "DataReader", [] { DataReader::ResetReports(); });
   Add(list, "Random", [] { Random::Reset(); });
   Add(list, "Input", [] { Input::Clear(); });
   Add(list, "Device", [] { Device::Reset(); });

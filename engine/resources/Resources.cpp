@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
 #include "engine/io/FileAccess.h"
 
 #ifndef HOLDVANE_ASSETS_DIR
@@ -103,22 +104,10 @@ bool Resources::ReadJsonFile(const std::string& file, nlohmann::json& out, bool 
     if (reportMissing) Console::Error("Resources: missing data file " + file);
     return false;
   }
-  std::string text, error;
+  std::string error;
   ++fileReads_;
-  if (!FileAccess::ReadText(file, text, error)) {
+  if (!DataReader::ReadFile(file, out, error)) {
     Console::Error("Resources: " + error);
-    return false;
-  }
-  // The parser would take a NUL byte for the end of the text; it is damage.
-  if (const auto nul = text.find('\0'); nul != std::string::npos) {
-    Console::Error(fmt::format("Resources: {} is not valid JSON: a NUL byte at byte {}", file, nul));
-    return false;
-  }
-  try {
-    out = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {
-    Console::Error(fmt::format("Resources: {} is not valid JSON: {}", file, e.what()));
-    out = nullptr;
     return false;
   }
   return true;

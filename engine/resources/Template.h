@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/io/DataReader.h"
 #include "engine/math/Vector3.h"
-#include "engine/resources/DataReader.h"
 
 class GameObject;
 class Transform;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
@@ -93,8 +94,13 @@ void RangeWeapon::LoadAmmo(const std::shared_ptr<PlayerAmmo>& ammo, bool force) 
     PlayerStats::CurAmmoType = ammo->ItemType;
     PlayerEquipment::SetCurrent(ammo);
     ReloadRewolwer();
+  } else if (hearingNoBullets_) {
+    Console::Limited(LogLevel::Error, "RangeWeapon.NoRounds",
+                     "RangeWeapon: no ammunition gives this weapon a round (its magazine holds 0); it cannot fire");
   } else if (!OnNoBullets.Empty()) {
+    hearingNoBullets_ = true;
     OnNoBullets.Invoke();
+    hearingNoBullets_ = false;
   }
 }
 

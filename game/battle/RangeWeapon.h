@@ -55,4 +55,7 @@ class RangeWeapon : public Component {
  private:
   void OnShoot(const PlayerAIM::OnShootEventArgs& e);
   void Fired();
+  // True while OnNoBullets is being heard: a reload its handlers start that finds no rounds
+  // either (a magazine of 0) must not raise it again, or the two would call each other forever.
+  bool hearingNoBullets_ = false;
 };

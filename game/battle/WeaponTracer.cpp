@@ -4,10 +4,10 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
+#include "engine/io/DataReader.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/TexturedStrip.h"
-#include "engine/resources/DataReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 

@@ -1,6 +1,6 @@
 #include "game/foundation/GameAssets.h"
 
-#include "engine/resources/DataReader.h"
+#include "engine/io/DataReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "game/kinds/ItemType.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "engine/resources/DataReader.h"
+#include "engine/io/DataReader.h"
 #include "engine/resources/Resources.h"
 
 const VersionData& VersionData::Current() {

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
+#include "engine/io/DataReader.h"
 #include "engine/io/FileAccess.h"
 #include "engine/loc/Localization.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -16,7 +17,6 @@
 #include "engine/render/CameraRig.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/resources/DataReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "game/ads/AdManager.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,13 +10,37 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
-// Reads fields of one JSON data object with their expected kinds. Every problem (a
-// required field missing, a value of the wrong kind or out of range) is reported as one
-// error line naming the file, the field and what was wrong, and the caller's fallback is
-// returned, so a bad data file never stops the game.
+// Bounds of a data file. The game's own files are a few kilobytes and a few levels deep.
+struct DataLimits {
+  std::size_t maxBytes = std::size_t{1} << 20;
+  int maxDepth = 32;
+};
+
+// Reads data files and the fields of their JSON objects with bounds. A file is read only
+// within a size and a nesting limit; a field is read with its expected kind and, for
+// numbers, the range the game can use (never beyond a float's finite range). Every problem
+// (a required field missing, a value of the wrong kind or out of range) is reported once
+// per process as one error line naming the file, the field and what was wrong, and the
+// caller's fallback is returned, so a bad data file never stops the game.
 class DataReader {
  public:
   enum class Need { Optional, Required };
+
+  using Limits = DataLimits;
+
+  // Reads and parses the file within the limits. False, with data null and a one-line
+  // reason naming the file in error, when it is missing, unreadable, too large, nested too
+  // deep, holds a NUL byte or is not JSON.
+  static bool ReadFile(const std::string& path, nlohmann::json& data, std::string& error, Limits limits = {});
+  // The same for text already read; name stands for its source in the reason.
+  static bool Parse(const std::string& text, const std::string& name, nlohmann::json& data, std::string& error,
+                    Limits limits = {});
+  // A reader of the file's top-level object, owning it. A file that cannot be read, or
+  // whose top level is not an object, is reported and reads as an empty object, so every
+  // field gives its fallback.
+  static DataReader Open(const std::string& path, Limits limits = {});
+  // Forgets which fields were reported, so a new start reports them again.
+  static void ResetReports();
 
   // file names the source in messages ("assets/Items/Pistol.json"); data must outlive the reader.
   DataReader(const nlohmann::json& data, std::string file);
@@ -33,6 +58,9 @@ class DataReader {
                     Need need = Need::Optional);
   // [x, y] or {"x": …, "y": …}.
   Vector2 Vec2(const std::string& field, Vector2 fallback, Need need = Need::Optional);
+  // A point within the box [min, max] (each coordinate); one outside is reported and
+  // replaced by the fallback.
+  Vector2 Vec2In(const std::string& field, Vector2 fallback, Vector2 min, Vector2 max, Need need = Need::Optional);
   // [x, y, z] or {"x": …, "y": …, "z": …}; z may be left out (0).
   Vector3 Vec3(const std::string& field, Vector3 fallback, Need need = Need::Optional);
   // "#RRGGBB", "#RRGGBBAA", [r, g, b(, a)] in 0..1, or {"r": …, "g": …, "b": …, "a": …}.
@@ -51,10 +79,11 @@ class DataReader {
   const nlohmann::json& Raw(const std::string& field) const;
   const nlohmann::json& Data() const { return *data_; }
   const std::string& File() const { return file_; }
-  // Problems this reader (and the readers it made) reported.
+  // Problems this reader (and the readers it made) found, reported or not.
   int Problems() const { return *problems_; }
 
-  // Reports a problem of the caller's own about a field, in the same form.
+  // Reports a problem of the caller's own about a field, in the same form (once per
+  // process for each file and field).
   void Report(const std::string& field, const std::string& what);
 
  private:
@@ -64,6 +93,7 @@ class DataReader {
                  const std::string& fallback);
   std::string FieldName(const std::string& field) const { return prefix_ + field; }
 
+  std::shared_ptr<const nlohmann::json> owned_;  // the data of Open
   const nlohmann::json* data_;
   std::string file_;
   std::string prefix_;

@@ -1,13 +1,21 @@
-#include "engine/resources/DataReader.h"
+#include "engine/io/DataReader.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "engine/core/Console.h"
+#include "engine/io/FileAccess.h"
 
 namespace {
+
+// file + "\n" + field of every problem already written.
+std::set<std::string>& Reported() {
+  static std::set<std::string> reported;
+  return reported;
+}
 
 const nlohmann::json& EmptyObject() {
   static const nlohmann::json empty = nlohmann::json::object();
@@ -39,10 +47,11 @@ std::string Describe(const nlohmann::json& v) {
   }
 }
 
+// A number a float can hold: finite, and within the float's range.
 bool ReadNumber(const nlohmann::json& v, double& out) {
   if (!v.is_number()) return false;
   out = v.get<double>();
-  return std::isfinite(out);
+  return std::isfinite(out) && std::fabs(out) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 int HexDigit(char c) {
@@ -72,6 +81,77 @@ std::string Show(Color c) { return fmt::format("[{}, {}, {}, {}]", c.r, c.g, c.b
 
 }  // namespace
 
+bool DataReader::Parse(const std::string& text, const std::string& name, nlohmann::json& data, std::string& error,
+                       Limits limits) {
+  data = nullptr;
+  if (text.size() > limits.maxBytes) {
+    error = fmt::format("{}: larger than the limit of {} bytes", name, limits.maxBytes);
+    return false;
+  }
+  // The parser would take a NUL byte for the end of the text.
+  if (const auto nul = text.find('\0'); nul != std::string::npos) {
+    error = fmt::format("{} is not valid JSON: a NUL byte at byte {}", name, nul);
+    return false;
+  }
+  // The parser keeps no call stack per level; the callback refuses a level too deep before
+  // its value is made, and from then on keeps nothing, so no deep value ever exists.
+  bool tooDeep = false;
+  const int maxDepth = limits.maxDepth;
+  const auto limit = [&tooDeep, maxDepth](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if (tooDeep) return false;
+    const bool opens =
+        event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= maxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  try {
+    nlohmann::json parsed = nlohmann::json::parse(text, limit);
+    if (tooDeep) {
+      error = fmt::format("{}: nests deeper than {} levels", name, maxDepth);
+      return false;
+    }
+    data = std::move(parsed);
+  } catch (const nlohmann::json::exception& e) {
+    error = fmt::format("{} is not valid JSON: {}", name, e.what());
+    return false;
+  }
+  return true;
+}
+
+bool DataReader::ReadFile(const std::string& path, nlohmann::json& data, std::string& error, Limits limits) {
+  data = nullptr;
+  std::string text;
+  std::string reason;
+  switch (FileAccess::ReadFile(path, limits.maxBytes, text, reason)) {
+    case FileAccess::ReadOutcome::Read:
+      return Parse(text, path, data, error, limits);
+    case FileAccess::ReadOutcome::TooLarge:
+      error = fmt::format("{}: larger than the limit of {} bytes", path, limits.maxBytes);
+      return false;
+    case FileAccess::ReadOutcome::Failed:
+      break;
+  }
+  error = reason;
+  return false;
+}
+
+DataReader DataReader::Open(const std::string& path, Limits limits) {
+  auto data = std::make_shared<nlohmann::json>();
+  std::string error;
+  if (!ReadFile(path, *data, error, limits)) {
+    Console::Error(error + "; every value of it takes its default");
+  } else if (!data->is_object()) {
+    Console::Error(fmt::format("{}: the top level must be an object, not {}; every value of it takes its default", path,
+                               data->type_name()));
+  }
+  if (!data->is_object()) *data = nlohmann::json::object();
+  DataReader reader(*data, path);
+  reader.owned_ = std::move(data);
+  return reader;
+}
+
+void DataReader::ResetReports() { Reported().clear(); }
+
 DataReader::DataReader(const nlohmann::json& data, std::string file)
     : DataReader(data, std::move(file), "", std::make_shared<int>(0)) {}
 
@@ -82,6 +162,8 @@ DataReader::DataReader(const nlohmann::json& data, std::string file, std::string
 
 void DataReader::Report(const std::string& field, const std::string& what) {
   ++*problems_;
+  // A template builder reads its data at every copy it makes: the first time is enough.
+  if (!Reported().insert(file_ + "\n" + FieldName(field)).second) return;
   Console::Error(fmt::format("{}: field \"{}\": {}", file_, FieldName(field), what));
 }
 
@@ -119,7 +201,11 @@ float DataReader::FloatIn(const std::string& field, float fallback, float min, f
   }
   double d = 0.0;
   if (!ReadNumber(*v, d)) {
-    WrongKind(field, "a number", *v, fmt::format("{}", fallback));
+    if (v->is_number()) {
+      Report(field, fmt::format("{} is beyond any number the game can use; using {}", v->dump(), fallback));
+    } else {
+      WrongKind(field, "a number", *v, fmt::format("{}", fallback));
+    }
     return fallback;
   }
   if (d < min || d > max) {
@@ -212,6 +298,18 @@ Vector2 DataReader::Vec2(const std::string& field, Vector2 fallback, Need need) 
   }
   WrongKind(field, "[x, y]", *v, Show(fallback));
   return fallback;
+}
+
+Vector2 DataReader::Vec2In(const std::string& field, Vector2 fallback, Vector2 min, Vector2 max, Need need) {
+  if (!Has(field)) return Vec2(field, fallback, need);
+  const int before = Problems();
+  const Vector2 v = Vec2(field, fallback, need);
+  if (Problems() != before) return v;
+  if (v.x < min.x || v.x > max.x || v.y < min.y || v.y > max.y) {
+    Report(field, fmt::format("{} is outside {} … {}; using {}", Show(v), Show(min), Show(max), Show(fallback)));
+    return fallback;
+  }
+  return v;
 }
 
 Vector3 DataReader::Vec3(const std::string& field, Vector3 fallback, Need need) {
