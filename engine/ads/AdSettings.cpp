@@ -66,6 +66,7 @@ AdSettings AdSettings::Parse(const std::string& jsonText, const std::string& sou
   if (root.contains("local") && root["local"].is_object()) {
     const auto& local = root["local"];
     ReadNumber(local, "loadDelaySeconds", 0.0, 3600.0, settings.loadDelaySeconds, source);
+    ReadNumber(local, "interstitialReloadSeconds", 0.0, 3600.0, settings.interstitialReloadSeconds, source);
     ReadNumber(local, "fillRate", 0.0, 1.0, settings.fillRate, source);
     ReadNumber(local, "interstitialSeconds", 0.0, 3600.0, settings.interstitialSeconds, source);
     ReadNumber(local, "rewardedSeconds", 0.0, 3600.0, settings.rewardedSeconds, source);

@@ -9,6 +9,9 @@
 //   "units":  ad unit identifiers by the name the game asks for ("interstitial", ...)
 //   "density": physical pixels per density-independent pixel
 //   "local":  the local provider: "loadDelaySeconds", "fillRate" (0-1),
+//             "interstitialReloadSeconds" (an interstitial asked for after one closed loads
+//             no sooner than this long after that close, as ad networks pace them; rewarded
+//             loads take loadDelaySeconds),
 //             "interstitialSeconds", "rewardedSeconds", "rewardAmount", "rewardType",
 //             "closeWhenFinished" (with a window; headless runs always close by themselves),
 //             "pauseGame" (game time stands still while a full-screen one is up, as it does
@@ -17,6 +20,7 @@ struct AdSettings {
   std::map<std::string, std::string> units;
   double density = 1.0;
   double loadDelaySeconds = 1.0;
+  double interstitialReloadSeconds = 60.0;
   double fillRate = 1.0;
   double interstitialSeconds = 5.0;
   double rewardedSeconds = 10.0;

@@ -62,7 +62,11 @@ double LocalAdProvider::NextUniform() {
 void LocalAdProvider::Load(const std::shared_ptr<Ad>& ad, const AdRequest& /*request*/) {
   if (dying_ || !ad) return;
   Forget(ad.get());
-  loads_.push_back({ad, ad.get(), settings_.loadDelaySeconds});
+  double delay = settings_.loadDelaySeconds;
+  if (ad->Format() == AdFormat::Interstitial && lastInterstitialClose_ >= 0.0) {
+    delay = std::max(delay, lastInterstitialClose_ + settings_.interstitialReloadSeconds - Time::realtimeAsDouble);
+  }
+  loads_.push_back({ad, ad.get(), delay});
   if (ad->Format() == AdFormat::Banner) banners_.push_back(ad);
   EnsureRunning();
 }
@@ -139,6 +143,7 @@ bool LocalAdProvider::ShowFinished() const { return screen_.ad && screen_.finish
 void LocalAdProvider::Close() {
   if (!screen_.ad) return;
   std::shared_ptr<FullScreenAd> ad = std::move(screen_.ad);
+  if (ad->Format() == AdFormat::Interstitial) lastInterstitialClose_ = Time::realtimeAsDouble;
   if (screen_.paused && Time::timeScale == 0.0f) Time::timeScale = screen_.savedTimeScale;
   screen_ = {};
   UpdatePicture();

@@ -16,15 +16,14 @@ class FullScreenAd;
 
 // An advertising service that serves placeholders of its own, so every advertising flow
 // plays offline. Loads complete after the settings' delay and fill as often as the fill
-// rate says (a generator of its own, seeded, so the game's random sequence is untouched).
-// A shown interstitial or rewarded advertisement covers the game with a placeholder
-// that counts down its time and has a close button: a rewarded one pays when the count
-// reaches zero, closing earlier dismisses it without the reward. Headless, or with
-// closeWhenFinished, it closes by itself when the count is over. A visible banner is
-// drawn as a bar at its position. Time is real time, driven once per frame after the
-// late updates; every event is delivered there. While a full-screen one is up, game time
-// stands still (the pauseGame setting) and resumes at its old pace when it closes, unless
-// something else changed the time scale meanwhile.
+// rate says; an interstitial loads no sooner than the settings' reload time after the last
+// interstitial closed, which paces them as ad networks do (a generator of its own, seeded, so the game's random
+// sequence is untouched). A shown interstitial or rewarded advertisement covers the game with a placeholder that counts
+// down its time and has a close button: a rewarded one pays when the count reaches zero, closing earlier dismisses it
+// without the reward. Headless, or with closeWhenFinished, it closes by itself when the count is over. A visible banner
+// is drawn as a bar at its position. Time is real time, driven once per frame after the late updates; every event is
+// delivered there. While a full-screen one is up, game time stands still (the pauseGame setting) and resumes at its old
+// pace when it closes, unless something else changed the time scale meanwhile.
 class LocalAdProvider : public AdProvider {
  public:
   explicit LocalAdProvider(AdSettings settings, std::uint64_t seed = 0x5EEDull);
@@ -94,4 +93,6 @@ class LocalAdProvider : public AdProvider {
   bool dying_ = false;
   std::unique_ptr<AdPlaceholder> picture_;
   std::string runnerName_;
+  double clock_ = 0.0;                   // real seconds this provider has run
+  double lastInterstitialClose_ = -1.0;  // on clock_; below 0 while none has closed
 };

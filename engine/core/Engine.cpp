@@ -18,8 +18,9 @@ void Engine::AdvanceClocks(double frameSeconds) {
   // good: it counts as a still frame instead.
   if (!std::isfinite(frameSeconds) || frameSeconds < 0.0) frameSeconds = 0.0;
   ++Time::frameCount;
-  const double scale =
-      std::isfinite(Time::timeScale) && Time::timeScale > 0.0f ? static_cast<double>(Time::timeScale) : 0.0;
+  const double scale = !Time::IsHeld() && std::isfinite(Time::timeScale) && Time::timeScale > 0.0f
+                           ? static_cast<double>(Time::timeScale)
+                           : 0.0;
   const double scaled = frameSeconds * scale;
   Time::unscaledDeltaTime = static_cast<float>(frameSeconds);
   Time::deltaTime = static_cast<float>(scaled);

@@ -5,6 +5,7 @@ void Time::Reset() {
   fixedDeltaTime = 0.02f;
   fixedTime = time = realtimeSinceStartup = 0.0f;
   timeScale = 1.0f;
+  holders_.clear();
   frameCount = 0;
   timeAsDouble = realtimeAsDouble = fixedTimeAsDouble = 0.0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 // Frame clocks, written by the engine at the start of every frame. Game code reads them
 // and may set timeScale (0 pauses game time; real time goes on).
@@ -18,7 +20,24 @@ struct Time {
   static inline double realtimeAsDouble = 0.0;
   static inline double fixedTimeAsDouble = 0.0;
 
+  // Holds game time still while any holder keeps its hold, whatever timeScale says meanwhile
+  // (a pause panel stays a pause when something else restores the scale under it). A
+  // holder holds once however often it asks; Release lets go of its hold.
+  static void Hold(const void* holder) {
+    if (!IsHeldBy(holder)) holders_.push_back(holder);
+  }
+  static void Release(const void* holder) {
+    holders_.erase(std::remove(holders_.begin(), holders_.end(), holder), holders_.end());
+  }
+  static bool IsHeld() { return !holders_.empty(); }
+  static bool IsHeldBy(const void* holder) {
+    return std::find(holders_.begin(), holders_.end(), holder) != holders_.end();
+  }
+
   static void Reset();
+
+ private:
+  static inline std::vector<const void*> holders_;
 };
 
 // Settings of the running program.

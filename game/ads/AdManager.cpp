@@ -13,6 +13,7 @@
 #include "engine/platform/Device.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 
 namespace {
 // A handler that reaches the manager only while it lives: the service may still deliver
@@ -77,12 +78,17 @@ void AdManager::FullscreenShow() {
   if (manager == nullptr) return;
   // Real time: game time stands still while a full-screen advertisement is up.
   manager->showDeadline_ = Time::realtimeAsDouble + kShowWaitSeconds;
+  manager->showScene_ = SceneManager::GetActiveScene().handle();
   if (RoutineScheduler::IsRunning(manager->showRoutine_)) return;
   manager->showRoutine_ = manager->StartRoutine(manager->ShowWhenLoaded());
 }
 
 Routine AdManager::ShowWhenLoaded() {
   while (true) {
+    if (SceneManager::GetActiveScene().handle() != showScene_) {
+      DisplayMessage("Interstitial request dropped: its scene has closed");
+      co_return;
+    }
     if (FullscreenLoaded && interstitial) {
       // This advertisement shows once: nothing may try to show it again.
       FullscreenLoaded = false;

@@ -43,8 +43,10 @@ class AdManager : public Singleton<AdManager> {
   static constexpr double kFirstRetrySeconds = 1.0;
   static constexpr double kMaxRetrySeconds = 60.0;
 
-  // Shows the interstitial if one is loaded now or within kShowWaitSeconds. There is at most
-  // one waiting request: a call while one waits lets it wait until this call's limit.
+  // Shows the interstitial if one is loaded now or within kShowWaitSeconds, while the scene
+  // that asked is still the active one: a request still waiting when its scene closes is
+  // dropped, so none opens in the middle of the next scene. There is at most one waiting
+  // request: a call while one waits lets it wait until this call's limit, for its scene.
   static void FullscreenShow();
   // Shows the current rewarded advertisement, loaded or not (a failure is reported).
   static void RewardedShow();
@@ -83,6 +85,7 @@ class AdManager : public Singleton<AdManager> {
   bool registered_ = false;
   RoutineHandle showRoutine_;
   double showDeadline_ = 0.0;  // on the real-time clock
+  int showScene_ = 0;          // the handle of the scene the waiting request belongs to
   LoadRetry interstitialRetry_;
   LoadRetry rewardedRetry_;
 

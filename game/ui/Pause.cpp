@@ -44,6 +44,9 @@ void Pause::Leave() {
 }
 
 void Pause::OnEnable() {
+  // The hold keeps the battle still even when something that closes behind the panel (an
+  // advertisement that was up when it opened) puts the time scale back.
+  Time::Hold(this);
   Time::timeScale = 0.0f;
   if (RectTransform* card = Card.Get()) {
     // Real time: the game's clock stands still behind the panel.
@@ -52,4 +55,7 @@ void Pause::OnEnable() {
   }
 }
 
-void Pause::OnDisable() { Time::timeScale = 1.0f; }
+void Pause::OnDisable() {
+  Time::Release(this);
+  Time::timeScale = 1.0f;
+}

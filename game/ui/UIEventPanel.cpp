@@ -69,9 +69,9 @@ void UIEventPanel::ShowEventPanel(UIEvents kind) {
 bool UIEventPanel::CloseTop() {
   const auto shown = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
   Button* button = nullptr;
-  if (shown(AwakePanel)) {
-    if (auto* offer = AwakePanel->GetComponent<UIAwakePanel>()) button = offer->declineButton.Get();
-  } else if (shown(Result)) {
+  // The revive offer stays: a key meant as "pause" must not throw the revive away.
+  if (shown(AwakePanel)) return false;
+  if (shown(Result)) {
     if (auto* result = Result->GetComponent<UIResult>()) button = result->closeButton.Get();
   }
   if (button == nullptr || !button->interactable()) return false;

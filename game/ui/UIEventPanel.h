@@ -24,8 +24,9 @@ class UIEventPanel : public Component {
 
   void ShowEventPanel(UIEvents kind);
   void HideEventPanel(UIEvents kind);
-  // Escape (or the phone's back) over a panel: declines the revive offer or leaves the result,
-  // as pressing their buttons would; the perk choice has to be made. Says whether it closed one.
+  // Escape (or the phone's back) over a panel: leaves the result, as its button would; the
+  // revive offer is answered only by its buttons and the perk choice has to be made. Says
+  // whether it closed one.
   bool CloseTop();
 
  protected:

@@ -36,6 +36,7 @@ class LocalAdProviderTest : public ::testing::Test {
  protected:
   LocalAdProviderTest() {
     settings.loadDelaySeconds = 0.5;
+    settings.interstitialReloadSeconds = 0.0;  // no pacing but in the test of it
     settings.interstitialSeconds = 2.0;
     settings.rewardedSeconds = 3.0;
     settings.reward = {2, "Revive"};
@@ -130,6 +131,44 @@ TEST_F(LocalAdProviderTest, InterstitialShowsItsTimeAndThenCloses) {
   StepUntil([&] { return !ad->IsShowing(); });
   EXPECT_EQ(Time::timeScale, 0.0f);
   Time::timeScale = 1.0f;
+}
+
+TEST_F(LocalAdProviderTest, AnInterstitialLoadsNoSoonerThanTheReloadTimeAfterTheLastOneClosed) {
+  provider->Settings().interstitialReloadSeconds = 20.0;
+  struct Case {
+    const char* name;
+    double askedAfterClose;  // seconds from the last interstitial's close to the next load
+    double loadSeconds;      // how long that load takes
+  };
+  const Case cases[] = {
+      {"asked at the close", 0.0, 20.0},
+      {"asked later", 15.0, 5.0},
+      {"asked after the reload time: the usual delay", 30.0, 0.5},
+  };
+  const double frame = 1.0 / 30.0;
+  auto ad = InterstitialAd::Create("unit-i");
+  ad->Load();
+  EXPECT_NEAR(StepUntil([&] { return ad->IsLoaded(); }), 0.5, frame + 1e-6) << "none has closed yet";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    provider->Close();
+    game.StepSeconds(c.askedAfterClose);
+    ad->Load();
+    EXPECT_NEAR(StepUntil([&] { return ad->IsLoaded(); }, 60.0), c.loadSeconds, 2 * frame);
+  }
+  // Rewarded loads are not paced by interstitials, nor by their own shows.
+  ad->Show();
+  provider->Close();
+  auto rewarded = RewardedAd::Create("unit-r");
+  for (int i = 0; i < 2; ++i) {
+    rewarded->Load();
+    EXPECT_NEAR(StepUntil([&] { return rewarded->IsLoaded(); }), 0.5, frame + 1e-6);
+    rewarded->Show();
+    provider->Close();
+  }
+  game.StepFrames(2);
 }
 
 TEST_F(LocalAdProviderTest, RewardedPaysOnlyWhenWatchedToTheEnd) {
@@ -253,7 +292,8 @@ TEST(AdSettingsTest, ReadsUnitsAndRejectsBadValues) {
   ConsoleCapture capture;
   const AdSettings s = AdSettings::Parse(
       R"({"units": {"interstitial": "i-1", "banner": 5}, "density": 2.0,
-          "local": {"loadDelaySeconds": -1, "fillRate": 0.25, "rewardedSeconds": "long"}})",
+          "local": {"loadDelaySeconds": -1, "fillRate": 0.25, "rewardedSeconds": "long",
+                    "interstitialReloadSeconds": -5}})",
       "Ads.json");
   EXPECT_EQ(s.UnitId("interstitial"), "i-1");
   EXPECT_EQ(s.UnitId("banner"), "local-banner");
@@ -261,6 +301,8 @@ TEST(AdSettingsTest, ReadsUnitsAndRejectsBadValues) {
   EXPECT_EQ(s.fillRate, 0.25);
   EXPECT_EQ(s.loadDelaySeconds, 1.0);
   EXPECT_EQ(s.rewardedSeconds, 10.0);
+  EXPECT_EQ(s.interstitialReloadSeconds, 60.0);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"interstitialReloadSeconds\" must be a number"));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"loadDelaySeconds\" must be a number"));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"rewardedSeconds\" must be a number"));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "the unit \"banner\" is not a text"));
@@ -274,5 +316,6 @@ TEST(AdSettingsTest, ReadsUnitsAndRejectsBadValues) {
   for (const char* unit : {"interstitial", "banner", "rewarded"}) {
     EXPECT_EQ(deployed.units.count(unit), 1u) << unit;
   }
+  EXPECT_EQ(deployed.interstitialReloadSeconds, 60.0) << "about a minute between interstitials, as networks pace them";
 }
 }  // namespace

@@ -24,6 +24,7 @@ class AdManagerTest : public ::testing::Test {
     AdSettings settings;
     settings.units = {{"interstitial", "i-unit"}, {"banner", "b-unit"}, {"rewarded", "r-unit"}};
     settings.loadDelaySeconds = 0.5;
+    settings.interstitialReloadSeconds = 0.0;  // the manager's own timing, without the network's pacing
     settings.interstitialSeconds = 1.0;
     settings.rewardedSeconds = 2.0;
     settings.reward = {1, "Revive"};

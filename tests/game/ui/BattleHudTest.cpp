@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/Ads.h"
+#include "engine/ads/LocalAdProvider.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/ads/AdManager.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
@@ -199,6 +202,42 @@ TEST_F(BattleHudTest, ThePausePanelFreezesTimeAndOpensByButtonKeyAndLostFocus) {
   EXPECT_TRUE(p->Shown()) << "it waits for the player";
   p->Hide();
   EXPECT_EQ(Time::timeScale, 1.0f);
+}
+
+TEST_F(BattleHudTest, PauseHoldsTimeWhateverClosesBehindIt) {
+  // Auto-aim off, a stage-start interstitial up, Escape, the advertisement closed: the pause
+  // card is still up, so the battle must stay still under it.
+  struct Case {
+    const char* name;
+    bool pauseFirst;  // the card opened before the advertisement (its own half of openings)
+  };
+  const Case cases[] = {{"Escape while the advertisement is up", false}, {"the advertisement over the card", true}};
+  Start();
+  HoldvaneGameManager::AutoShooting = false;
+  LocalAdProvider* ads = Ads::Local();
+  ASSERT_NE(ads, nullptr);
+  ads->Settings().interstitialReloadSeconds = 0.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(StepUntil([] { return AdManager::FullscreenLoaded; }, 5.0));
+    if (c.pauseFirst) pause()->Open();
+    gm()->ShowADD();
+    ASSERT_TRUE(StepUntil([ads] { return ads->Showing() != nullptr; }, 1.0));
+    if (!c.pauseFirst) {
+      Key(KeyCode::Escape);
+      game.StepFrames(1);
+      Release(KeyCode::Escape);
+    }
+    ASSERT_TRUE(pause()->Shown());
+    ads->Close();
+    const double frozen = Now();
+    game.StepSeconds(2.0);
+    EXPECT_TRUE(pause()->Shown());
+    EXPECT_EQ(Now(), frozen) << "game time went on behind the pause card";
+    pause()->ResumeBtn->Press();
+    game.StepSeconds(0.5);
+    EXPECT_GT(Now(), frozen) << "Resume lets the battle go on";
+  }
 }
 
 TEST_F(BattleHudTest, EscapeOverAnEventPanelClosesItInsteadOfPausing) {

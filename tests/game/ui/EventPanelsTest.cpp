@@ -18,6 +18,7 @@
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/GameAssets.h"
 #include "game/items/ItemFabrica.h"
+#include "game/ui/Pause.h"
 #include "game/ui/PerkButton.h"
 #include "game/ui/PerkPanel.h"
 #include "game/ui/UI.h"
@@ -323,7 +324,7 @@ void PressEscape(HeadlessGame& game) {
   }
 }
 
-TEST_F(EventPanelsTest, EscapeDeclinesTheReviveLeavesTheResultAndLeavesThePerkChoiceOpen) {
+TEST_F(EventPanelsTest, EscapeLeavesTheReviveOfferAndThePerkChoiceOpenAndLeavesTheResult) {
   if (!SceneManager::HasScene("Menu")) SceneManager::RegisterScene("Menu", [] { GameObject::Create("Menu stand-in"); });
   Show(UIEvents::LevelUp);
   game.StepFrames(1);
@@ -335,8 +336,17 @@ TEST_F(EventPanelsTest, EscapeDeclinesTheReviveLeavesTheResultAndLeavesThePerkCh
 
   Player::Kill(true);
   ASSERT_TRUE(StepUntil([&] { return events()->AwakePanel->activeInHierarchy(); }, 5.0));
-  PressEscape(game);
-  game.StepFrames(1);
+  // Escape (the phone's back comes as Escape) means "pause" elsewhere: it must not throw the
+  // revive away, nor open the pause card over the offer.
+  for (int i = 0; i < 3; ++i) PressEscape(game);
+  game.StepSeconds(1.0);
+  EXPECT_TRUE(events()->AwakePanel->activeInHierarchy()) << "only the offer's buttons answer it";
+  EXPECT_FALSE(events()->Result->activeInHierarchy());
+  if (auto* hud = dynamic_cast<UI*>(Refs::HoldvaneGM->uI.Get())) {
+    EXPECT_FALSE(hud->PausePanel->Shown());
+  }
+  offer()->declineButton->Press();
+  game.StepFrames(2);
   EXPECT_FALSE(events()->AwakePanel->activeInHierarchy());
   EXPECT_TRUE(events()->Result->activeInHierarchy()) << "declined: the result follows";
   EXPECT_FALSE(player() != nullptr && player()->isAlive);

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/ads/Ads.h"
+#include "engine/ads/LocalAdProvider.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
@@ -28,6 +31,7 @@
 #include "game/items/ItemFabrica.h"
 #include "game/items/WeaponItem.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/persistence/TempSaveObject.h"
 #include "game/ui/AcceptPanel.h"
 #include "game/ui/MenuPages.h"
 #include "game/ui/SettingsUI.h"
@@ -340,5 +344,67 @@ TEST_F(MenuTest, AboutHalfTheOpeningsShowAnInterstitial) {
   }
   EXPECT_GE(shown, kOpenings / 4);
   EXPECT_LE(shown, kOpenings * 3 / 4);
+}
+TEST_F(MenuTest, LeavingTheMenuBringsNoSecondInterstitialWithinSecondsOfTheFirst) {
+  // The menu asks for an interstitial on about half its openings; the battle that follows a
+  // resumed run asks on about half its starts. Interstitials are paced by their loads (about
+  // a minute after the last one closed), and a request still waiting when the menu closes is
+  // dropped: it never opens over the battle.
+  struct Case {
+    const char* name;
+    bool resume;           // a run snapshot: the prompt's Continue leaves the menu
+    double leaveSeconds;   // seconds after the menu opened (or its interstitial closed)
+    bool waitForTheMenus;  // the menu's interstitial comes up and is closed first
+  };
+  const Case cases[] = {
+      {"Start while the menu's request waits for its load", false, 0.3, false},
+      {"Continue while the menu's request waits for its load", true, 0.3, false},
+      {"Continue seconds after the menu's interstitial", true, 3.0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int asked = 0;
+    for (int seed = 0; seed < 8; ++seed) {
+      game.Restart();
+      Random::Seed(300 + seed);
+      Returning();
+      SaveSystem::SetMaxStage(3);
+      HoldvaneGameManager::AutoShooting = false;
+      Prefs::DeleteKey(SaveSystem::TempSaveKey);
+      if (c.resume) {
+        TempSaveObject record;
+        record.Temp_stage = 3;
+        record.Temp_BarrikadeHP = 30;
+        record.Temp_BarrikadeMaxHP = 30;
+        record.FirstDeath = true;
+        Prefs::SetString(SaveSystem::TempSaveKey, SaveSystem::SerializeObject(record));
+      }
+      ConsoleCapture capture;
+      ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+      LocalAdProvider* ads = Ads::Local();
+      ASSERT_NE(ads, nullptr);
+      int shown = 0;
+      if (c.waitForTheMenus) {
+        game.StepSeconds(AdManager::kShowWaitSeconds);
+        if (ads->Showing() == nullptr) continue;  // this opening asked for none
+        ads->Close();
+        shown = 1;
+      }
+      game.StepSeconds(c.leaveSeconds);
+      ASSERT_EQ(ads->Showing(), nullptr);
+      Button* leave = c.resume ? Named(menu()->resume.Get(), "Accept") : menu()->Start.Get();
+      ASSERT_NE(leave, nullptr);
+      leave->Press();
+      game.StepFrames(2);
+      ASSERT_EQ(SceneManager::ActiveSceneName(), "Holdvane");
+      for (int frame = 0; frame < 20 * 30; ++frame) {
+        game.StepFrames(1);
+        EXPECT_EQ(ads->Showing(), nullptr) << "an interstitial opened " << frame / 30.0 << " s into the battle";
+        if (ads->Showing() != nullptr) break;
+      }
+      if (shown == 1 || capture.Contains(LogLevel::Info, "Interstitial request dropped")) ++asked;
+    }
+    EXPECT_GE(asked, 2) << "the menu asked on too few openings for the case to say anything";
+  }
 }
 }  // namespace
