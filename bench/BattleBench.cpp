@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,9 +79,11 @@ void BuildField() {
 }
 
 // Rebuilt every 100 frames (2 s), well inside the corpses' 5 s.
+// `prepare` runs, untimed, once the field exists (before the first timed frame).
 template <class F>
-void RunOnField(benchmark::State& state, F frame) {
+void RunOnField(benchmark::State& state, F frame, const std::function<void()>& prepare = {}) {
   BuildField();
+  if (prepare) prepare();
   int frames = 0;
   for (auto _ : state) {
     if (frames == 100) {
@@ -123,12 +126,28 @@ BENCHMARK(BM_Stage20FieldBox2DStep)->Unit(benchmark::kMicrosecond);
 // The same field drawn at 1280x720: the game's frame goes on between pictures.
 void RenderField(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
   std::unique_ptr<RenderSystem> system;
-  RunOnField(state, [&system, &device] {
-    if (!system) system = std::make_unique<RenderSystem>(std::move(device));  // once the field exists
-    Engine::Tick(kStep);
-    system->RenderFrame();
-  });
+  int frames = 0;
+  int reused = 0;
+  // Made once the field exists; its first frames rasterise every texture the field shows, so
+  // they are drawn before the timing starts and the figure is that of steady frames.
+  auto prepare = [&system, &device] {
+    system = std::make_unique<RenderSystem>(std::move(device));
+    for (int i = 0; i < 5; ++i) {
+      Engine::Tick(kStep);
+      system->RenderFrame();
+    }
+  };
+  RunOnField(
+      state,
+      [&system, &frames, &reused] {
+        Engine::Tick(kStep);
+        system->RenderFrame();
+        ++frames;
+        if (system->lastFrame().backdropReused) ++reused;
+      },
+      prepare);
   state.counters["draw_calls"] = system ? system->lastFrame().drawCalls : 0;
+  state.counters["backdrop_reused"] = frames > 0 ? static_cast<double>(reused) / frames : 0.0;
   if (system) state.SetLabel(system->device().Name());
 }
 

@@ -64,6 +64,12 @@ class RenderDevice {
   // return them after EndFrame (a window's back buffer is gone once presented). Devices
   // that always keep their pixels ignore it.
   virtual void KeepNextFrame() {}
+  // The still backdrop (see Renderer::backdrop). KeepBackdrop copies the picture drawn so far
+  // this frame; BeginFrameFromBackdrop begins a frame from that copy instead of a clear, and
+  // is false (having done nothing) when the device keeps no copy of the target's size.
+  virtual bool CanKeepBackdrop() const { return false; }
+  virtual void KeepBackdrop() {}
+  virtual bool BeginFrameFromBackdrop() { return false; }
   // A short name for logs and benchmarks ("null", "software", "opengl").
   virtual std::string Name() const { return "device"; }
 };

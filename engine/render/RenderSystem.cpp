@@ -64,15 +64,50 @@ void RenderSystem::RenderFrame() {
   if (shot) device_->KeepNextFrame();
 
   Camera* camera = Camera::main();
-  device_->BeginFrame(camera != nullptr ? camera->backgroundColor : Color::Black());
+  const Color clear = camera != nullptr ? camera->backgroundColor : Color::Black();
+  std::size_t backdrop = 0;  // how many of the visible renderers form the still backdrop
+  std::uint64_t signature = 0;
+  bool fromBackdrop = false;
+  if (camera != nullptr) {
+    Screen::SetSize(device_->Width(), device_->Height());
+    context_.SetView(camera);
+    Renderer::CollectVisible(visible_);
+    if (shortcuts_ && device_->CanKeepBackdrop()) {
+      backdrop = BackdropLength();
+      signature = BackdropSignature(backdrop, clear);
+      fromBackdrop = backdrop > 0 && signature != 0 && backdropKept_ && signature == backdropSignature_ &&
+                     device_->BeginFrameFromBackdrop();
+    }
+  }
+  if (!fromBackdrop) device_->BeginFrame(clear);
   Screen::SetSize(device_->Width(), device_->Height());
 
   stats_ = {};
   if (camera != nullptr) {
-    context_.SetView(camera);
-    Renderer::CollectVisible(visible_);
-    for (Renderer* r : visible_) r->Draw(context_);
+    std::size_t first = 0;
+    if (fromBackdrop) {
+      first = backdrop;
+    } else {
+      context_.SetView(camera);  // the target's size may have changed
+      FindFloor();
+      DrawWorld(0, backdrop);
+      if (backdrop > 0) {
+        context_.Flush();
+        signature = BackdropSignature(backdrop, clear);
+        // Kept once the backdrop looks the same two frames running, so a moving view pays no copies.
+        backdropKept_ = signature != 0 && signature == lastBackdropSignature_;
+        if (backdropKept_) {
+          device_->KeepBackdrop();
+          backdropSignature_ = signature;
+        }
+      }
+      first = backdrop;
+    }
+    if (fromBackdrop) FindFloor();
+    lastBackdropSignature_ = signature;
+    DrawWorld(first, visible_.size());
     stats_.renderers = static_cast<int>(visible_.size());
+    stats_.backdropReused = fromBackdrop;
   }
   context_.SetView(nullptr);  // flushes the world batch
 
@@ -94,6 +129,60 @@ void RenderSystem::RenderFrame() {
   device_->EndFrame();
   sprites_.EndFrame();
   if (shot) TakeScreenshot();
+}
+
+void RenderSystem::FindFloor() {
+  floorAt_ = kNoFloor;
+  floorTop_ = 0;
+  if (!shortcuts_ || !device_->DrawsPixels()) return;
+  const int w = device_->Width();
+  const int h = device_->Height();
+  for (std::size_t i = 0; i < visible_.size(); ++i) {
+    PixelRect cover;
+    if (visible_[i]->OpaqueCover(context_, cover) && cover.x <= 0 && cover.x + cover.w >= w && cover.y < h &&
+        cover.y + cover.h >= h) {
+      floorAt_ = i;
+      floorTop_ = std::max(0, cover.y);
+      return;
+    }
+  }
+}
+
+void RenderSystem::DrawWorld(std::size_t from, std::size_t to) {
+  std::size_t i = from;
+  if (floorAt_ != kNoFloor && i < floorAt_ && i < to) {
+    // What is drawn before the floor shows only above it.
+    const std::size_t hidden = std::min(floorAt_, to);
+    if (floorTop_ > 0) {
+      const PixelRect above{0, 0, device_->Width(), floorTop_};
+      context_.Flush();
+      device_->SetClip(&above);
+      for (; i < hidden; ++i) visible_[i]->Draw(context_);
+      context_.Flush();
+      device_->SetClip(nullptr);
+    }
+    i = hidden;
+  }
+  for (; i < to; ++i) visible_[i]->Draw(context_);
+}
+
+std::size_t RenderSystem::BackdropLength() const {
+  std::size_t n = 0;
+  while (n < visible_.size() && visible_[n]->backdrop) ++n;
+  return n;
+}
+
+std::uint64_t RenderSystem::BackdropSignature(std::size_t count, Color clear) const {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  Renderer::HashMix(hash, context_.view());
+  const int size[2] = {device_->Width(), device_->Height()};
+  Renderer::HashMix(hash, size);
+  Renderer::HashMix(hash, clear);
+  for (std::size_t i = 0; i < count; ++i) {
+    Renderer::HashMix(hash, visible_[i]->creationSequence());
+    if (!visible_[i]->HashAppearance(hash)) return 0;
+  }
+  return hash;
 }
 
 void RenderSystem::TakeScreenshot() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/RenderContext.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -52,6 +53,63 @@ void SpriteRenderer::Draw(RenderContext& context) {
   const Vector2 corners[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
   const Vector2 uv[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}, {0.0f, 0.0f}};
   context.DrawQuad(texture, corners, uv, color);
+}
+
+bool SpriteRenderer::HashAppearance(std::uint64_t& hash) const {
+  const Transform* t = transform();
+  const Vector3 o = t->TransformPoint({0.0f, 0.0f, 0.0f});
+  const Vector3 x = t->TransformPoint({1.0f, 0.0f, 0.0f});
+  const Vector3 y = t->TransformPoint({0.0f, 1.0f, 0.0f});
+  const float frame[6] = {o.x, o.y, x.x, x.y, y.x, y.y};
+  HashMix(hash, frame);
+  HashMix(hash, color);
+  HashMix(hash, sortingOrder);
+  const int modes[3] = {static_cast<int>(drawMode), flipX ? 1 : 0, flipY ? 1 : 0};
+  HashMix(hash, modes);
+  HashMix(hash, size);
+  const std::uint64_t id = sprite ? sprite->id() : 0;
+  HashMix(hash, id);
+  if (sprite) {
+    HashMix(hash, sprite->pivot);
+    HashMix(hash, sprite->border);
+  }
+  return true;
+}
+
+bool SpriteRenderer::OpaqueCover(const RenderContext& context, PixelRect& cover) const {
+  // A plain rectangle is opaque white in every texel; an opaque tint keeps it opaque.
+  if (!sprite || sprite->kind() != Sprite::Kind::Rect || sprite->isFallback() || drawMode != SpriteDrawMode::Simple ||
+      !(color.a >= 1.0f)) {
+    return false;
+  }
+  const Transform* t = transform();
+  const Vector3 o3 = t->TransformPoint({0.0f, 0.0f, 0.0f});
+  const Vector3 x3 = t->TransformPoint({1.0f, 0.0f, 0.0f});
+  const Vector3 y3 = t->TransformPoint({0.0f, 1.0f, 0.0f});
+  const Vector2 origin{o3.x, o3.y};
+  const Vector2 ax{x3.x - o3.x, x3.y - o3.y};
+  const Vector2 ay{y3.x - o3.x, y3.y - o3.y};
+  const Camera::Affine& v = context.view();
+  if (ax.y != 0.0f || ay.x != 0.0f || v.b != 0.0f || v.c != 0.0f) return false;  // turned
+  const Vector2 s = sprite->size();
+  const float lx0 = -sprite->pivot.x * s.x;
+  const float ly0 = -sprite->pivot.y * s.y;
+  const Vector2 p0 = context.WorldToScreen(origin + ax * lx0 + ay * ly0);
+  const Vector2 p1 = context.WorldToScreen(origin + ax * (lx0 + s.x) + ay * (ly0 + s.y));
+  const float x0 = std::min(p0.x, p1.x);
+  const float x1 = std::max(p0.x, p1.x);
+  const float y0 = std::min(p0.y, p1.y);
+  const float y1 = std::max(p0.y, p1.y);
+  if (!(x1 - x0 < 1e6f && y1 - y0 < 1e6f)) return false;  // not finite, or absurdly large
+  // Whole pixels whose centres lie well inside, one pixel to spare on each side.
+  const float left = std::ceil(std::max(x0, -1e6f) - 0.5f) + 1.0f;
+  const float right = std::floor(std::min(x1, 1e6f) - 0.5f) - 1.0f;
+  const float top = std::ceil(std::max(y0, -1e6f) - 0.5f) + 1.0f;
+  const float bottom = std::floor(std::min(y1, 1e6f) - 0.5f) - 1.0f;
+  if (right < left || bottom < top) return false;
+  cover = {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left) + 1,
+           static_cast<int>(bottom - top) + 1};
+  return true;
 }
 
 void SpriteRenderer::DrawTiled(RenderContext& context, Vector2 origin, Vector2 ax, Vector2 ay, float ppu) {

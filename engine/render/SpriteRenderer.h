@@ -36,6 +36,8 @@ class SpriteRenderer : public Renderer {
   // The drawn size in world units before the object's scale.
   Vector2 DrawnSize() const;
   void Draw(RenderContext& context) override;
+  bool HashAppearance(std::uint64_t& hash) const override;
+  bool OpaqueCover(const RenderContext& context, PixelRect& cover) const override;
 
  private:
   void DrawTiled(RenderContext& context, Vector2 origin, Vector2 ax, Vector2 ay, float ppu);

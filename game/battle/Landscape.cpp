@@ -13,8 +13,9 @@ GameObject* Place(const char* name, Vector2 local, GameObject* parent) {
   return o;
 }
 
+// The landscape never changes while the view holds still: it is drawn as the backdrop.
 void Draw(GameObject* o, std::shared_ptr<Sprite> sprite, Color colour, int order) {
-  o->AddComponent<SpriteRenderer>(std::move(sprite), colour, order);
+  o->AddComponent<SpriteRenderer>(std::move(sprite), colour, order)->backdrop = true;
 }
 }  // namespace
 

@@ -107,7 +107,12 @@ TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const std::u
     cpuTextures_.emplace_back();
     id = static_cast<std::uint32_t>(textures_.size());
   }
-  if (software_) cpuTextures_[id - 1] = CpuTexture{scratchPixels_, width, height};
+  if (software_) {
+    // A texture of opaque white alone (a built-in rectangle) tints to one flat colour.
+    const bool solidWhite = rgba != nullptr && std::all_of(scratchPixels_.begin(), scratchPixels_.end(),
+                                                           [](std::uint32_t p) { return p == 0xFFFFFFFFu; });
+    cpuTextures_[id - 1] = CpuTexture{scratchPixels_, width, height, solidWhite};
+  }
   return TextureHandle{id};
 }
 
@@ -223,12 +228,55 @@ SDL_Surface* SdlRenderDevice::SoftwareTarget() const {
   return nullptr;
 }
 
-void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture) {
-  if (pending_.empty()) return;
+SDL_Surface* SdlRenderDevice::OwnTarget() const {
   SDL_Surface* target = SoftwareTarget();
   const bool ours = target != nullptr && (target->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                                           target->format->format == SDL_PIXELFORMAT_RGB888);
-  if (!ours) {
+  return ours ? target : nullptr;
+}
+
+void SdlRenderDevice::KeepBackdrop() {
+  SDL_Surface* target = OwnTarget();
+  if (target == nullptr) return;
+  SDL_RenderFlush(renderer_);  // fills and copies SDL still holds
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  backdropWidth_ = target->w;
+  backdropHeight_ = target->h;
+  backdrop_.resize(static_cast<std::size_t>(target->w) * static_cast<std::size_t>(target->h));
+  const auto* from = static_cast<const std::uint8_t*>(target->pixels);
+  const std::size_t rowBytes = static_cast<std::size_t>(target->w) * 4;
+  for (int y = 0; y < target->h; ++y) {
+    std::memcpy(backdrop_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target->w),
+                from + static_cast<std::ptrdiff_t>(y) * target->pitch, rowBytes);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+}
+
+bool SdlRenderDevice::BeginFrameFromBackdrop() {
+  RefreshSize();
+  SDL_Surface* target = OwnTarget();
+  if (target == nullptr || backdrop_.empty() || target->w != backdropWidth_ || target->h != backdropHeight_) {
+    return false;
+  }
+  drawCalls_ = 0;
+  clipped_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+  auto* to = static_cast<std::uint8_t*>(target->pixels);
+  const std::size_t rowBytes = static_cast<std::size_t>(target->w) * 4;
+  for (int y = 0; y < target->h; ++y) {
+    std::memcpy(to + static_cast<std::ptrdiff_t>(y) * target->pitch,
+                backdrop_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target->w), rowBytes);
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  return true;
+}
+
+void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture) {
+  if (pending_.empty()) return;
+  SDL_Surface* target = OwnTarget();
+  if (target == nullptr) {
     Submit(texture, pending_.data(), nullptr, static_cast<int>(pending_.size()), static_cast<int>(pending_.size()));
     pending_.clear();
     return;
@@ -239,6 +287,8 @@ void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture
   const CpuTexture* cpu = handle ? &cpuTextures_[handle.id - 1] : nullptr;
   SoftwareRasterizer::Texture soft;
   if (cpu != nullptr && !cpu->pixels.empty()) soft = {cpu->pixels.data(), cpu->width, cpu->height};
+  // Every texel of a solid white texture gives the tint itself: filled as a flat colour.
+  const bool flat = !handle || cpu == nullptr || cpu->solidWhite;
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   const SoftwareRasterizer::Target out{static_cast<std::uint32_t*>(target->pixels), target->w, target->h,
                                        target->pitch / 4};
@@ -248,7 +298,7 @@ void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture
   const int cy1 = clipped_ ? clip_[3] : target->h;
   for (std::size_t t = 0; t + 2 < pending_.size(); t += 3) {
     SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, pending_[t], pending_[t + 1], pending_[t + 2],
-                                     handle ? &soft : nullptr);
+                                     flat ? nullptr : &soft);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   pending_.clear();

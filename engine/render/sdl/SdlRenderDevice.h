@@ -39,6 +39,9 @@ class SdlRenderDevice : public RenderDevice {
   bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
   int DrawCallCount() const override { return drawCalls_; }
   void KeepNextFrame() override { keepNext_ = true; }
+  bool CanKeepBackdrop() const override { return software_; }
+  void KeepBackdrop() override;
+  bool BeginFrameFromBackdrop() override;
   std::string Name() const override { return name_; }
 
   bool IsSoftware() const { return software_; }
@@ -60,6 +63,8 @@ class SdlRenderDevice : public RenderDevice {
   void SubmitTriangles(TextureHandle handle, SDL_Texture* texture);
   // The picture the software renderer draws into, for filling triangles straight into it.
   SDL_Surface* SoftwareTarget() const;
+  // The software target when its pixels are 32-bit ARGB (the only layout filled directly).
+  SDL_Surface* OwnTarget() const;
   void Submit(SDL_Texture* texture, const RenderVertex* vertices, const int* indices, int count, int vertexCount);
 
   SDL_Renderer* renderer_;
@@ -82,10 +87,14 @@ class SdlRenderDevice : public RenderDevice {
     std::vector<std::uint32_t> pixels;  // ARGB, kept by the software renderer for its own filling
     int width = 0;
     int height = 0;
+    bool solidWhite = false;  // every texel opaque white
   };
   std::vector<CpuTexture> cpuTextures_;  // handle id - 1
   int clip_[4] = {0, 0, 0, 0};           // x0, y0, x1, y1 (exclusive)
   bool clipped_ = false;
+  std::vector<std::uint32_t> backdrop_;  // the kept backdrop, rows of backdropWidth_ pixels
+  int backdropWidth_ = 0;
+  int backdropHeight_ = 0;
   std::vector<float> scratchXy_;
   std::vector<int> scratchColor_;
   std::vector<float> scratchUv_;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -341,6 +342,66 @@ TEST_F(PixelTest, ScreenshotIsWrittenAtTheRequestedFrame) {
   blind.RenderFrame();
   EXPECT_EQ(blind.screenshotState(), RenderSystem::ScreenshotState::Failed);
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Screenshot not written"));
+}
+
+// The backdrop kept between frames and the floor that hides what lies under it spare drawing
+// and never change the picture: every frame matches one drawn in full, while the view holds,
+// moves, a backdrop part changes, and what ends the backdrop goes.
+TEST_F(PixelTest, TheKeptBackdropAndTheFloorLeaveEveryFrameAsDrawnInFull) {
+  std::string error;
+  RenderSystem plain(SdlRenderDevice::Offscreen(320, 180, error));
+  plain.SetShortcuts(false);
+  Camera* camera = nullptr;
+  SpriteRenderer* hill = nullptr;
+  SpriteRenderer* bush = nullptr;
+  SpriteRenderer* limb = nullptr;
+  game.LoadScene("S", [&] {
+    camera = MakeCamera(1.0f, Color::FromHex(0x18202e));
+    for (int i = 0; i < 4; ++i) {
+      const Color band = Color::Lerp(Color::FromHex(0x33415a), Color::FromHex(0x9fb7d0), static_cast<float>(i) / 3.0f);
+      MakeSprite(Sprite::Rect({4.0f, 0.45f}), band, -100 + i, {0.0f, 0.8f - 0.4f * static_cast<float>(i)})->backdrop =
+          true;
+    }
+    hill = MakeSprite(Sprite::Ellipse({1.6f, 0.9f}), Color::FromHex(0x3a5a40), -80, {-0.6f, -0.3f});
+    hill->backdrop = true;
+    // Not part of the backdrop, before the floor: the backdrop ends at the hill.
+    bush = MakeSprite(Sprite::Circle(0.5f), Color::FromHex(0xd04040).WithAlpha(0.6f), -70, {0.5f, -0.4f});
+    MakeSprite(Sprite::Rect({5.0f, 1.0f}), Color::FromHex(0x4a3b2a), -60, {0.0f, -0.9f})->backdrop = true;
+    limb = MakeSprite(Sprite::Capsule({0.1f, 0.5f}), Color::FromHex(0x1d1a1c), 10, {0.2f, -0.4f});
+  });
+  auto same = [&](const std::string& step) {
+    const std::vector<std::uint8_t> fast = Frame();
+    plain.RenderFrame();
+    std::vector<std::uint8_t> full;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(plain.device().ReadPixels(full, w, h));
+    ASSERT_EQ(fast.size(), full.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < fast.size(); ++i) differing += fast[i] != full[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0) << step;
+  };
+  auto turnLimb = [&](float degrees) { limb->transform()->SetRotation(degrees); };
+  for (int frame = 0; frame < 3; ++frame) {
+    turnLimb(30.0f + 7.0f * static_cast<float>(frame));
+    same("still view, frame " + std::to_string(frame));
+  }
+  EXPECT_TRUE(system->lastFrame().backdropReused);
+  camera->transform()->SetPosition({0.13f, 0.07f, 0.0f});
+  same("the view moved");
+  EXPECT_FALSE(system->lastFrame().backdropReused);
+  same("moved, kept");
+  same("moved, from the backdrop");
+  EXPECT_TRUE(system->lastFrame().backdropReused);
+  hill->color = Color::FromHex(0x2f4a35);
+  same("the hill changed");
+  EXPECT_FALSE(system->lastFrame().backdropReused);
+  bush->gameObject()->SetActive(false);  // now the backdrop reaches the floor
+  for (int frame = 0; frame < 3; ++frame) {
+    turnLimb(-40.0f - 11.0f * static_cast<float>(frame));
+    same("the floor in the backdrop, frame " + std::to_string(frame));
+  }
+  EXPECT_TRUE(system->lastFrame().backdropReused);
 }
 
 TEST_F(RenderTest, BrokenArtIsReportedOnceAndDrawsNothing) {

@@ -111,3 +111,40 @@ TEST(SoftwareRasterizerTest, OneTintOverATextureMatchesThePerPixelWay) {
   }
 }
 }  // namespace
+
+namespace {
+// A texture that is opaque white in every texel gives the tint itself, so the device fills it
+// as a flat colour: the picture must be the one the texture gives, for every kind of tint.
+TEST(SoftwareRasterizerTest, ASolidWhiteTextureFillsLikeItsFlatTint) {
+  const std::vector<std::uint32_t> white(6 * 5, 0xFFFFFFFFu);
+  const SoftwareRasterizer::Texture tex{white.data(), 6, 5};
+  const Color tints[] = {Color::White(), Color::FromHex(0x33415a), Color::FromHex(0x33415a).WithAlpha(0.5f),
+                         Color::FromHex(0x9fd3ff).WithAlpha(0.02f)};
+  const Vector2 shapes[][4] = {
+      {{3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}, {3.2f, 2.3f}},      // along the axes
+      {{10.1f, 39.0f}, {62.0f, 27.4f}, {50.3f, 1.2f}, {1.5f, 11.8f}},    // turned freely
+      {{-20.0f, 60.0f}, {90.0f, 50.0f}, {80.0f, -9.0f}, {-5.0f, 3.0f}},  // past every side
+  };
+  const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  for (const auto& shape : shapes) {
+    for (const Color& tint : tints) {
+      for (bool shaded : {false, true}) {  // one tint, or a different colour at one corner
+        std::vector<std::uint32_t> pictures[2];
+        for (int way = 0; way < 2; ++way) {
+          Picture p(64, 40);
+          for (std::size_t i = 0; i < p.pixels.size(); ++i)
+            p.pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+          RenderVertex q[4];
+          for (int k = 0; k < 4; ++k) q[k] = V(shape[k].x, shape[k].y, tint, uv[k].x, uv[k].y);
+          if (shaded) q[2].color = Color::FromHex(0xff8000).WithAlpha(0.75f);
+          const SoftwareRasterizer::Texture* with = way == 0 ? &tex : nullptr;
+          SoftwareRasterizer::FillTriangle(p.target, 0, 0, 64, 40, q[0], q[1], q[2], with);
+          SoftwareRasterizer::FillTriangle(p.target, 0, 0, 64, 40, q[0], q[2], q[3], with);
+          pictures[way] = p.pixels;
+        }
+        EXPECT_EQ(pictures[0], pictures[1]) << "tint alpha " << tint.a << (shaded ? ", shaded" : "");
+      }
+    }
+  }
+}
+}  // namespace
