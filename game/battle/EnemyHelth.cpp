@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
@@ -40,8 +41,12 @@ void EnemyHelth::Init(Enemy* enemy, EnemyController* enemyController, RigidBody2
 void EnemyHelth::Damage(int damage) {
   if (isDeath) return;
   if (Animator* a = _animator.Get()) a->SetTrigger("TackeDamage");
-  StopRoutine(flash_);
-  flash_ = StartRoutine(Flash());
+  // A hit during a flash, or in the rest after it, does not flash again: under sustained fire
+  // (or burning) the body still shows its own colour and rim most of the time.
+  if (Time::timeAsDouble >= nextFlash_) {
+    nextFlash_ = Time::timeAsDouble + kFlashSeconds + kFlashRestSeconds;
+    StartRoutine(Flash());
+  }
   hp -= damage;
   if (hp <= 0) Destroy(Vector3{});
 }
@@ -74,7 +79,7 @@ Routine EnemyHelth::Flash() {
   for (auto& [renderer, colour] : bodyColours_) {
     if (SpriteRenderer* r = renderer.Get()) r->color = Color::Lerp(colour, Color::White(), 0.7f).WithAlpha(colour.a);
   }
-  co_await WaitSeconds(0.1);
+  co_await WaitSeconds(kFlashSeconds);
   for (auto& [renderer, colour] : bodyColours_) {
     if (SpriteRenderer* r = renderer.Get()) r->color = colour;
   }

@@ -58,11 +58,15 @@ class EnemyHelth : public Component {
   void RagdollEnabled(const PartJoint& partJoint, Vector3 directionForce);
   void SpawnCoocies();
 
+  // The white flash of a hit: its length, and the rest after it in which hits do not flash.
+  static constexpr double kFlashSeconds = 0.1;
+  static constexpr double kFlashRestSeconds = 0.2;
+
   // Seconds a corpse stays when it is the n-th on the field (0: one frame).
   static double CorpseDelay(int n);
 
  private:
-  // A short white flash of the body on each hit.
+  // A short white flash of the body on a hit (kFlashSeconds), never restarted while it shows.
   Routine Flash();
   Routine Death(Vector3 direction);
   Routine ReleaseParts(Vector3 direction);
@@ -70,5 +74,5 @@ class EnemyHelth : public Component {
   void DropItemChance();
   void DropCoins();
   std::vector<std::pair<Ref<SpriteRenderer>, Color>> bodyColours_;
-  RoutineHandle flash_;
+  double nextFlash_ = 0.0;  // game time from which a hit may flash again
 };

@@ -13,7 +13,9 @@ void AcceptPanel::Show(std::function<void()> accept, const std::string& text) {
 }
 
 void AcceptPanel::OnEnable() {
+  // Counted from the opening: each number shows for a whole second, the first one too.
   time = kCountdown;
+  timer_ = UpdaeTimer(1.0f);
   if (Button* yeas = Yeas.Get()) {
     yeasListener_ = yeas->onClick.AddListener([this] { ResultYeas(); }, this);
     yeas->SetInteractable(false);

@@ -35,8 +35,7 @@ class AcceptPanel : public Component {
   void Update() override;
 
  private:
-  // Made with the panel and never restarted: its first step can come on the first frame
-  // after the dialog opens.
+  // Restarted each time the dialog opens, so the count runs from the opening.
   UpdaeTimer timer_{1.0f};
   UiEvent<>::ListenerId yeasListener_ = 0;
   UiEvent<>::ListenerId noListener_ = 0;

@@ -36,6 +36,13 @@ void UIBattleController::AwakeSingleton() {
 void UIBattleController::OnStart() { StartRoutine(StartControls()); }
 
 Routine UIBattleController::StartControls() {
+  // The disc shows the rounds and their icon from the first frame the gun is in the hand; its
+  // press, the reload and count reactions and the ammunition row join a second later.
+  co_await WaitUntil([] { return PlayerEquipment::Weapon.IsAlive() && PlayerEquipment::CurrentAmmo != nullptr; });
+  if (SpriteTextButton* b = _reloadBtn.Get()) {
+    b->SetSprite(EnumExtentions::GetSprite(PlayerEquipment::CurrentAmmo->ItemType));
+    SetCaption(std::to_string(PlayerStats::CurrentBulletCount), true);
+  }
   co_await WaitSeconds(1.0);
   co_await WaitUntil([] { return PlayerEquipment::Weapon.IsAlive() && PlayerEquipment::CurrentAmmo != nullptr; });
   _currentBulletCountTxt = std::to_string(PlayerStats::CurrentBulletCount);

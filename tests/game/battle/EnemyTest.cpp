@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/anim/Animator.h"
@@ -206,6 +207,46 @@ TEST_F(EnemyTest, AHitFlinchesAndFlashesTheBodyForATenthOfASecond) {
   EXPECT_EQ(enemy->_animator->GetCurrentStateName(), "Flinch");
   game.StepSeconds(0.15);
   EXPECT_FLOAT_EQ(chest->color.r, before.r);
+}
+
+// Under sustained fire, burning, or both, the flash stays short and is not restarted while it
+// shows: the body is in its own colour most of the time, and every flash ends on time.
+TEST_F(EnemyTest, UnderSustainedFireTheFlashStaysShortAndTheColourReadable) {
+  struct Case {
+    const char* name;
+    int shotEveryFrames;  // 0: no shots
+    bool burning;         // a burn ticking every 0.1 s
+  };
+  for (const Case& c : {Case{"a shot every frame", 1, false}, Case{"burning", 0, true},
+                        Case{"burning under fire", 3, true}, Case{"a shot every 0.2 s", 6, false}}) {
+    SCOPED_TRACE(c.name);
+    Enemy* enemy = Place(2.0f);
+    enemy->helth->Immortal = true;  // hit, never killed
+    enemy->_enemyController->speed = 0.0f;
+    auto* chest = enemy->helth->_partJoint[1].Part->GetComponent<SpriteRenderer>();
+    const Color own = chest->color;
+    if (c.burning) enemy->DotDamage(1, 3.0f, {0.0f, 0.0f, 0.0f});
+    int frames = 0;
+    int white = 0;
+    int run = 0;
+    int longestRun = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+      if (c.shotEveryFrames > 0 && frame % c.shotEveryFrames == 0) Hit(enemy, 1.0f);
+      game.StepFrames(1);
+      const bool flashed = chest->color.r > own.r + 0.1f;
+      ++frames;
+      white += flashed ? 1 : 0;
+      run = flashed ? run + 1 : 0;
+      longestRun = std::max(longestRun, run);
+    }
+    // A flash lasts 0.1 s (three frames at 30 a second) and is followed by a rest of 0.2 s.
+    EXPECT_LE(longestRun, 3);
+    EXPECT_GT(white, 0) << "hits still flash";
+    EXPECT_LE(white * 100 / frames, 40) << white << " of " << frames << " frames white";
+    game.StepSeconds(3.5);
+    EXPECT_EQ(chest->color.r, own.r) << "the own colour comes back";
+    DestroyImmediate(enemy->gameObject());
+  }
 }
 
 TEST_F(EnemyTest, DestroyAllEnemiesSparesOnlyTheImmortal) {

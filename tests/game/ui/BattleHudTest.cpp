@@ -310,6 +310,25 @@ TEST_F(BattleHudTest, WithOnlyTheStandardRoundsTheToggleRowStaysHidden) {
   EXPECT_EQ(controls->_reloadBtn->_txt->text(), std::to_string(PlayerStats::CurrentBulletCount));
 }
 
+// The disc is never blank: from the first frame of a stage it shows the rounds in the gun and
+// their icon, whether the run is new or resumed at a later stage.
+TEST_F(BattleHudTest, TheReloadDiscShowsTheRoundsFromTheFirstFrameOfAStage) {
+  for (const int stage : {0, 3}) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    if (stage > 0) Snapshot(stage, 30, 40);
+    Build();
+    auto* controls = UIBattleController::I();
+    ASSERT_NE(controls, nullptr);
+    SpriteTextButton* disc = controls->_reloadBtn.Get();
+    for (int frame = 1; frame <= 45; ++frame) {
+      game.StepFrames(1);
+      ASSERT_EQ(disc->_txt->text(), std::to_string(PlayerStats::CurrentBulletCount)) << "frame " << frame;
+      ASSERT_GT(PlayerStats::CurrentBulletCount, 0) << "frame " << frame;
+      ASSERT_NE(disc->_image->art(), nullptr) << "frame " << frame;
+    }
+  }
+}
+
 TEST_F(BattleHudTest, AmmunitionTogglesShowTheStockAndFallBackToTheStandardRounds) {
   Start();
   auto special = std::make_shared<PlayerAmmo>();

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalAdProvider.h"
@@ -25,6 +27,7 @@
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
+#include "game/foundation/UpdateTimerTime.h"
 #include "game/items/AmmoItem.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
@@ -271,6 +274,40 @@ TEST_F(MenuTest, DeleteConfirmationCountsDownBeforeItCanBeAccepted) {
     panel->Yeas.Get()->Press();
     EXPECT_EQ(deleted, 1);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
+  }
+}
+
+// Opened long after the menu came up, and opened again, the dialog counts 5, 4, 3, 2, 1 from
+// its opening, each number for a second ("5" never for a single frame).
+TEST_F(MenuTest, TheDeleteCountdownCountsFromWhenTheDialogOpens) {
+  Returning();
+  Open();
+  OpenSettings();
+  for (const double waitBefore : {7.3, 2.5}) {
+    SCOPED_TRACE("opened after " + std::to_string(waitBefore) + " s");
+    game.StepSeconds(waitBefore);
+    settings()->button.Get()->Press();
+    AcceptPanel* panel = dialog();
+    ASSERT_TRUE(panel->gameObject()->activeSelf());
+    const double opened = UpdateTimerTime::TimeSinceStartup;
+    std::vector<std::pair<std::string, double>> shown;  // each number and when it first showed
+    while (UpdateTimerTime::TimeSinceStartup - opened < 5.5) {
+      game.StepFrames(1);
+      const std::string text =
+          panel->AcceptTimer.Get()->gameObject()->activeSelf() ? panel->AcceptTimer.Get()->text() : "";
+      if (shown.empty() || shown.back().first != text)
+        shown.emplace_back(text, UpdateTimerTime::TimeSinceStartup - opened);
+    }
+    ASSERT_EQ(shown.size(), 6u);
+    const std::vector<std::string> numbers = {"5", "4", "3", "2", "1", ""};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i].first, numbers[i]);
+      if (i > 0) {
+        EXPECT_NEAR(shown[i].second, static_cast<double>(i), 0.05) << "\"" << numbers[i] << "\"";
+      }
+    }
+    EXPECT_TRUE(panel->Yeas.Get()->interactable());
+    panel->No.Get()->Press();
   }
 }
 
