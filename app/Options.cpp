@@ -35,6 +35,15 @@ const char* UsageText() {
          "  --screen-at NAME    with --auto and --screenshot: the picture of a battle screen once it\n"
          "                      has settled (hud, pause, perks, revive, result), then exit; menu,\n"
          "                      settings and dialog: the menu's, when the start opens the menu\n"
+         "  --auto-policy P     with --auto: what the player does in the menu between runs: manage (the\n"
+         "                      default: fuses, equips the best weapon and special ammunition, upgrades)\n"
+         "                      or keep (only presses Start)\n"
+         "  --loadout KIND:QUALITY:LEVEL\n"
+         "                      developer: a fresh data folder starts with this weapon instead of the\n"
+         "                      pistol, made at QUALITY and upgraded to LEVEL (Rifle:rare:3)\n"
+         "  --loadout-ammo KIND[:QUALITY:LEVEL]\n"
+         "                      developer: a fresh data folder also starts with this special\n"
+         "                      ammunition equipped (ExplosiveAmmo, IncendiaryAmmo, RicochetAmmo)\n"
          "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
          "                      and exit (1 when they cannot be read); changes nothing\n"
          "  --debug             show the debug menu (its DEBUG button) in the scenes that have one\n"
@@ -45,6 +54,7 @@ const char* UsageText() {
 
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
   std::string runOption;  // the first option that only means something for a run
+  bool policySet = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (runOption.empty() && arg != "--headless" && arg != "--help" && arg != "-h" && arg != "--data-dir" &&
@@ -135,6 +145,24 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 options.screenAt + "'";
         return false;
       }
+    } else if (arg == "--auto-policy") {
+      if (!value(text)) return false;
+      if (text != "manage" && text != "keep") {
+        error = "--auto-policy must be manage or keep, not '" + text + "'";
+        return false;
+      }
+      options.managePolicy = text == "manage";
+      policySet = true;
+    } else if (arg == "--loadout") {
+      if (!value(text)) return false;
+      Loadout::Piece piece;
+      if (!Loadout::ParseWeapon(text, piece, error)) return false;
+      options.loadout.weapon = piece;
+    } else if (arg == "--loadout-ammo") {
+      if (!value(text)) return false;
+      Loadout::Piece piece;
+      if (!Loadout::ParseAmmo(text, piece, error)) return false;
+      options.loadout.ammo = piece;
     } else if (arg == "--print-save") {
       options.printSave = true;
     } else if (arg == "--debug") {
@@ -169,6 +197,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   if (options.runs != 1 && !options.autoPlay) {
     error = "--runs needs --auto";
+    return false;
+  }
+  if (policySet && !options.autoPlay) {
+    error = "--auto-policy needs --auto";
+    return false;
+  }
+  if (!options.loadout.Empty() && options.dataDir.empty()) {
+    error = "--loadout and --loadout-ammo start a fresh data folder: name one with --data-dir";
     return false;
   }
   if (!options.screenAt.empty() && (!options.autoPlay || options.screenshot.empty())) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Device.h"
+#include "game/items/Loadout.h"
 
 // What the command line asked for.
 struct Options {
@@ -18,13 +19,15 @@ struct Options {
   std::string scene;
   int windowWidth = 1280;  // --window WxH: the window, or the off-screen picture when headless
   int windowHeight = 720;
-  std::string screenshot;  // --screenshot PATH: write frame N (--frames, else 1) as PNG and exit
-  bool autoPlay = false;   // --auto: the automatic player plays the battle
-  int untilStage = 0;      // --until-stage N (with --auto): quit once stage N is reached
-  int runs = 1;            // --runs N (with --auto): N runs in a row, the later ones from the menu
-  std::string screenAt;    // --screen-at NAME (with --auto and --screenshot): the picture of that screen
-  bool printSave = false;  // --print-save: print the save file and the run snapshot, then exit
-  bool debug = false;      // --debug: the debug menu of every scene that has one is active
+  std::string screenshot;    // --screenshot PATH: write frame N (--frames, else 1) as PNG and exit
+  bool autoPlay = false;     // --auto: the automatic player plays the battle
+  int untilStage = 0;        // --until-stage N (with --auto): quit once stage N is reached
+  int runs = 1;              // --runs N (with --auto): N runs in a row, the later ones from the menu
+  std::string screenAt;      // --screen-at NAME (with --auto and --screenshot): the picture of that screen
+  bool managePolicy = true;  // --auto-policy manage|keep (with --auto): tend the inventory between runs
+  Loadout loadout;           // --loadout, --loadout-ammo: a fresh folder's starting equipment
+  bool printSave = false;    // --print-save: print the save file and the run snapshot, then exit
+  bool debug = false;        // --debug: the debug menu of every scene that has one is active
   // --safe-area L,T,R,B: insets in points kept clear as a notch's would be (developer's test)
   std::optional<ScreenInsets> safeArea;
 };

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "holdvane: %s\n%s", LogText::Escape(error).c_str(), UsageText());
     return 2;
   }
+  // A loadout is a fresh install's equipment: a folder that already holds progress would
+  // silently keep its own.
+  if (!options.loadout.Empty()) {
+    std::optional<SaveObject> stored;
+    if (!SaveSystem::Inspect(options.dataDir + "/saveFile.json", stored, error) || stored) {
+      std::fprintf(stderr, "holdvane: --loadout needs a fresh data folder; '%s' already holds saved progress\n%s",
+                   LogText::Escape(options.dataDir).c_str(), UsageText());
+      return 2;
+    }
+    Loadout::Starting = options.loadout;
+  }
   RegisterGame();
   RegisterDemoScenes();
   // The automatic player starts where a player does: a fresh folder goes on to the battle.
@@ -100,6 +112,7 @@ int main(int argc, char** argv) {
   if (options.autoPlay) {
     AutoPlayer* player = AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout);
     player->runs = options.runs;
+    player->manage = options.managePolicy;
     if (screenAt) {
       player->screenAt = options.screenAt;
       const std::string path = options.screenshot;

@@ -1,5 +1,7 @@
 #include "game/autoplay/AutoPlayer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/ads/AdPlaceholder.h"
@@ -10,13 +12,24 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
+#include "game/autoplay/WeaponValue.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/Refs.h"
+#include "game/items/AmmoItem.h"
+#include "game/items/Inventory.h"
+#include "game/items/InventoryEquipment.h"
+#include "game/items/WeaponItem.h"
 #include "game/kinds/EnumTraits.h"
 #include "game/ui/AcceptPanel.h"
+#include "game/ui/InventoryPBHelper.h"
+#include "game/ui/ItemPanel.h"
 #include "game/ui/Pause.h"
 #include "game/ui/PerkButton.h"
 #include "game/ui/PerkPanel.h"
@@ -24,8 +37,10 @@
 #include "game/ui/UI.h"
 #include "game/ui/UIAwakePanel.h"
 #include "game/ui/UIEventPanel.h"
+#include "game/ui/UIInventory.h"
 #include "game/ui/UIMenu.h"
 #include "game/ui/UIResult.h"
+#include "game/ui/itemSlot.h"
 
 namespace {
 std::string Join(const std::vector<std::string>& names, const char* empty) {
@@ -64,6 +79,7 @@ void AutoPlayer::PostUpdate() {
       Observe(*gm);
       StageLine(gm->CurrentStage - 1);
     }
+    if (lastStage_ < 0) runStarted_ = Time::timeAsDouble;
     watched_ = gm;
     lastStage_ = gm->CurrentStage;
     stageStarted_ = Time::timeAsDouble;
@@ -107,7 +123,11 @@ void AutoPlayer::Observe(HoldvaneGameManager& gm) {
     perks_.clear();
     for (const Perk& perk : PlayerStats::GetPerks()) perks_.push_back(EnumName(perk.perkTipe));
   }
-  if (gm.GameOver) sawDeath_ = true;
+  if (gm.GameOver) {
+    sawDeath_ = true;
+    if (firstDeathStage_ == 0) firstDeathStage_ = gm.CurrentStage;
+  }
+  if (wallMaxHP_ > 0 && wallHP_ <= 0 && wallFellStage_ == 0) wallFellStage_ = gm.CurrentStage;
   if (sawDeath_ && !gm.GameOver && !gm.RunEnded()) {
     reviveUsed_ = true;
     sawDeath_ = false;
@@ -253,10 +273,126 @@ void AutoPlayer::StartFromMenu() {
       if (b->gameObject()->name() == "Accept" && b->transform()->IsChildOf(prompt->transform())) answer = b;
     }
   }
+  if (answer == nullptr && manage && !tended_) {
+    actSeconds_ += Time::unscaledDeltaTime;
+    if (actSeconds_ < kActSeconds) return;
+    actSeconds_ = 0.0;
+    acts_ += 1;
+    tended_ = Tend(*menu) || acts_ >= kMaxActs;
+    return;
+  }
   Button* press = answer != nullptr ? answer : start;
   if (press == nullptr || !press->interactable() || !press->gameObject()->activeInHierarchy()) return;
   NextRun();
   press->Press();
+}
+
+bool AutoPlayer::OpenSlot(UIInventory& inventory, bool ammoTab, const std::shared_ptr<IItem>& item) {
+  const UIInventory::State tab = ammoTab ? UIInventory::State::Ammo : UIInventory::State::Weapon;
+  if (inventory._state != tab) {
+    Toggle* toggle = ammoTab ? inventory.Ammo.Get() : inventory.Weapon.Get();
+    if (toggle == nullptr) return false;
+    toggle->SetIsOn(true);
+    return true;
+  }
+  // The grid holds one slot per item of the tab, in the tab's order.
+  const ItemList items = inventory.GetItems();
+  const auto at = std::find(items.begin(), items.end(), item);
+  const RectTransform* grid = inventory.itemSlotContaner.Get();
+  if (at == items.end() || grid == nullptr) return false;
+  std::size_t index = static_cast<std::size_t>(at - items.begin());
+  Transform* t = grid->transform();
+  for (int i = 0; i < t->childCount(); ++i) {
+    GameObject* child = t->GetChild(i)->gameObject();
+    if (!child->activeSelf()) continue;
+    if (index-- > 0) continue;
+    const itemSlot* slot = child->GetComponent<itemSlot>();
+    return slot != nullptr && Press(slot->Button.Get());
+  }
+  return false;
+}
+
+bool AutoPlayer::Tend(UIMenu& menu) {
+  UIInventory* inventory = World::FindObjectOfType<UIInventory>();
+  ItemPanel* details = inventory != nullptr ? inventory->itemPanel.Get() : nullptr;
+  if (inventory == nullptr || details == nullptr) return true;
+  if (!pageOpened_) {
+    pageOpened_ = true;
+    Press(menu.InventoryPanelBtn.Get());
+    return false;
+  }
+  // The details are open: the press they were opened for, then they are closed.
+  if (details->gameObject()->activeSelf()) {
+    const std::shared_ptr<IItem> shown = ItemPanel::Item;
+    const bool mine = shown != nullptr && shown == target_;
+    if (mine && intent_ == Intent::Fuse && shown->HaveStack() && Press(details->Fuse.Get())) {
+      tending_.fused += 1;
+      intent_ = Intent::None;
+      return false;
+    }
+    if (mine && intent_ == Intent::Equip && Press(details->EquipBtn.Get())) {
+      tending_.equipped += 1;
+      intent_ = Intent::None;
+      return false;
+    }
+    if (mine && intent_ == Intent::Upgrade && Inventory::CanUpgrade(*shown, ItemPanel::UpgradePrice(*shown))) {
+      const int coins = Inventory::GetAllCoins();
+      const int level = shown->lvl;
+      Press(details->Upgrade.Get());
+      if (shown->lvl > level) {
+        tending_.upgraded += 1;
+        tending_.coinsSpent += coins - Inventory::GetAllCoins();
+        return false;
+      }
+    }
+    intent_ = Intent::None;
+    target_.reset();
+    Press(details->Close.Get());
+    return false;
+  }
+  // The badge is dismissed once it has been seen.
+  if (InventoryPBHelper* badge = inventory->Mark.Get()) {
+    const GameObject* mark = badge->Mark.Get();
+    if (mark != nullptr && mark->activeInHierarchy() && Press(badge->GetComponent<Button>())) return false;
+  }
+  auto open = [&](bool ammoTab, const std::shared_ptr<IItem>& item, Intent intent) {
+    if (!OpenSlot(*inventory, ammoTab, item)) return false;
+    intent_ = intent;
+    target_ = item;
+    return true;
+  };
+  const auto weapons = Inventory::GetItems<WeaponItem>();
+  const auto ammo = Inventory::GetItems<AmmoItem>();
+  // Every stack of three becomes one item of the next quality.
+  for (const auto& w : weapons) {
+    if (w->HaveStack() && w->IQuality != ItemQuality::legendary) return !open(false, w, Intent::Fuse);
+  }
+  for (const auto& a : ammo) {
+    if (a->HaveStack() && a->IQuality != ItemQuality::legendary) return !open(true, a, Intent::Fuse);
+  }
+  // The weapon expected to deal the most damage per second (of equals, the one in hand).
+  std::vector<std::shared_ptr<WeaponItem>> ranked = weapons;
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    const float da = WeaponValue::ExpectedDps(*a);
+    const float db = WeaponValue::ExpectedDps(*b);
+    if (da != db) return da > db;
+    return a->isEquiped && !b->isEquiped;
+  });
+  if (!ranked.empty() && !ranked.front()->isEquiped) return !open(false, ranked.front(), Intent::Equip);
+  // Special ammunition when there is some: the best quality, then the highest level.
+  if (!ammo.empty()) {
+    auto best = *std::max_element(ammo.begin(), ammo.end(), [](const auto& a, const auto& b) {
+      if (a->IQuality != b->IQuality) return QualityValue(a->IQuality) < QualityValue(b->IQuality);
+      return a->lvl < b->lvl;
+    });
+    if (!best->isEquiped) return !open(true, best, Intent::Equip);
+  }
+  // The coins go into the weapon in hand, and into the next best once it is at its top.
+  for (const auto& w : ranked) {
+    if (Inventory::CanUpgrade(*w, ItemPanel::UpgradePrice(*w))) return !open(false, w, Intent::Upgrade);
+    if (w->lvl < w->MaxLvl) break;  // saving for it
+  }
+  return true;
 }
 
 void AutoPlayer::HoldMenuScreen(UIMenu& menu) {
@@ -301,9 +437,20 @@ void AutoPlayer::NextRun() {
   items_.clear();
   perks_.clear();
   menuSeconds_ = 0.0;
+  firstDeathStage_ = wallFellStage_ = 0;
+  stageTimes_.clear();
+  report_ = tending_;
+  tending_ = Tended{};
+  tended_ = false;
+  pageOpened_ = false;
+  acts_ = 0;
+  actSeconds_ = 0.0;
+  intent_ = Intent::None;
+  target_.reset();
 }
 
 void AutoPlayer::StageLine(int stage) {
+  stageTimes_.push_back(Time::timeAsDouble - runStarted_);
   std::vector<std::string> items;
   for (const auto& [kind, quality] : items_) items.push_back(kind + ":" + quality);
   Write("stage " + std::to_string(stage) + " wall " + std::to_string(wallHP_) + "/" + std::to_string(wallMaxHP_) +
@@ -345,6 +492,24 @@ void AutoPlayer::Finish(bool quit) {
   }
   field("perks", "[" + perks + "]");
   field("revive_used", reviveUsed_ ? "true" : "false");
+  field("first_death_stage", std::to_string(firstDeathStage_));
+  field("wall_fell_stage", std::to_string(wallFellStage_));
+  field("fused", std::to_string(report_.fused));
+  field("upgraded", std::to_string(report_.upgraded));
+  field("equipped", std::to_string(report_.equipped));
+  field("coins_spent", std::to_string(report_.coinsSpent));
+  field("coins", std::to_string(Inventory::GetAllCoins()));
+  if (const auto equipment = Inventory::_equipment; equipment && equipment->Weapon) {
+    const WeaponItem& w = *equipment->Weapon;
+    field("weapon", "{\"kind\":\"" + EnumName(w.IType) + "\",\"quality\":\"" + EnumName(w.IQuality) +
+                        "\",\"level\":" + std::to_string(w.lvl) + "}");
+    const auto ammo = equipment->Ammo();
+    field("ammo", "\"" + EnumName(ammo->IType) + "\"");
+  }
+  std::string times;
+  for (const double t : stageTimes_) times += (times.empty() ? "" : ",") + fmt::format("{:.1f}", t);
+  field("stage_times", "[" + times + "]");
+  field("run_seconds", fmt::format("{:.1f}", Time::timeAsDouble - runStarted_));
   field("frames", std::to_string(Time::frameCount));
   field("game_seconds", std::to_string(Time::timeAsDouble));
   line += '}';

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@ class Button;
 class EnemyHelth;
 class GameObject;
 class HoldvaneGameManager;
+class IItem;
+class UIInventory;
 class UIMenu;
 
 // The automatic player of `--auto`. It lives on an object kept across scene loads, watches the
@@ -27,11 +30,18 @@ class UIMenu;
 // above 1 it plays that many runs in a row: after each run but the last it waits in the main
 // menu, answers the resume prompt if one shows ("Accept") and presses Start. A start that
 // opens the menu (not the very first) begins its first run there in the same way.
+// With `manage` (the default) it first tends the inventory there as a sensible player does,
+// through the menu's own buttons: it opens the inventory page, dismisses the badge, fuses
+// every stack of three, equips the weapon with the best expected damage per second
+// (WeaponValue), equips special ammunition when it carries some, and spends its coins on
+// upgrades: the equipped weapon first, the others (best first) once it is at its highest
+// level. What it did goes into the next run's summary.
 class AutoPlayer : public Component {
  public:
   std::uint64_t seed = 0;
   int untilStage = 0;
   int runs = 1;
+  bool manage = true;  // tend the inventory in the menu before each run (false: only Start)
   std::FILE* out = nullptr;
   std::vector<std::string> lines;  // every line written, in order
   // A screen to stop at for its picture ("hud", "pause", "perks", "revive", "result"; "menu",
@@ -44,11 +54,25 @@ class AutoPlayer : public Component {
   // Turns automatic shooting on and puts a new automatic player on its own kept object.
   static AutoPlayer* Begin(std::uint64_t seed, int untilStage, std::FILE* out);
 
+  // What tending the inventory did before a run.
+  struct Tended {
+    int fused = 0;
+    int upgraded = 0;
+    int equipped = 0;
+    int coinsSpent = 0;
+  };
+  // Before the run being played (its summary reports it).
+  const Tended& Prepared() const { return report_; }
+
   bool Finished() const { return finished_; }
   int RunsFinished() const { return runsFinished_; }
 
   // Real seconds the menu is looked at before the next run is started from it.
   static constexpr double kMenuSeconds = 1.0;
+  // Real seconds between two presses while the inventory is tended.
+  static constexpr double kActSeconds = 0.25;
+  // Presses one visit of the menu may take at most (a guard: tending ends well before).
+  static constexpr int kMaxActs = 400;
   // Real seconds a panel is looked at before it is answered.
   static constexpr double kAnswerSeconds = 1.0;
   // Real seconds a screen is left to settle (its entrance over) before its picture.
@@ -83,6 +107,12 @@ class AutoPlayer : public Component {
   // With a menu screen to stop at: opens the settings (and the dialog) as a person would and
   // takes the picture once it has settled.
   void HoldMenuScreen(UIMenu& menu);
+  // With `manage`: one press of the menu's buttons towards a tended inventory; true once
+  // there is nothing left to do.
+  bool Tend(UIMenu& menu);
+  // Opens the details of the item from its slot on the tab (switching tabs first): whether
+  // a press was made.
+  bool OpenSlot(UIInventory& inventory, bool ammoTab, const std::shared_ptr<IItem>& item);
   // Forgets the run just summed up.
   void NextRun();
   void StageLine(int stage);
@@ -114,4 +144,19 @@ class AutoPlayer : public Component {
   int gold_ = 0;
   std::vector<std::pair<std::string, std::string>> items_;  // template and quality
   std::vector<std::string> perks_;
+  int firstDeathStage_ = 0;         // the stage where the player first fell in this run (0: never)
+  int wallFellStage_ = 0;           // the stage where the wall first fell in this run (0: never)
+  double runStarted_ = 0.0;         // game time the run's first stage began
+  std::vector<double> stageTimes_;  // game seconds into the run at each completed stage
+
+  // Tending the inventory in the menu.
+  enum class Intent { None, Fuse, Equip, Upgrade };
+  bool tended_ = false;  // this visit of the menu is done with the inventory
+  bool pageOpened_ = false;
+  int acts_ = 0;
+  double actSeconds_ = 0.0;
+  Intent intent_ = Intent::None;
+  std::shared_ptr<IItem> target_;
+  Tended tending_;  // this visit's
+  Tended report_;   // what the run being played was prepared with
 };

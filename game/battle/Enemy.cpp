@@ -1,5 +1,6 @@
 #include "game/battle/Enemy.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -44,20 +45,41 @@ GameObject* Enemy::GetRandomBone() const {
   return h != nullptr ? h->GetRandomBone() : nullptr;
 }
 
-int Enemy::StageHP(int baseHP, bool boss, int s) {
+namespace {
+// The stage's share of an ordinary enemy's hit points for one draw of the stage's range.
+int OrdinaryAddition(int s, int draw) {
+  if (s > 10) return static_cast<int>(std::pow(static_cast<double>(draw) * s, 0.8));
+  return static_cast<int>(std::pow(static_cast<double>(draw) * (s + 1), 0.7));
+}
+constexpr int kLowDraw[2] = {15, 30};   // up to stage 10: 15..29
+constexpr int kHighDraw[2] = {30, 60};  // after stage 10: 30..59
+}  // namespace
+
+int Enemy::StageHP(int baseHP, bool boss, int s, int ordinaryBaseHP) {
   int hp = baseHP;
   if (boss) {
-    if (s > 5) hp += (s % 5) * 100;
-    return hp;
+    // A boss's extra hit points grow with the stage (300 in all at stage 7 from the 100 of
+    // its template), and a boss is never less than three ordinary enemies of its stage.
+    if (s > 5) hp += kBossExtraAt7 + kBossExtraPerStage * (s - 7);
+    const int floor = static_cast<int>(std::ceil(kBossOverOrdinary * MeanOrdinaryHP(ordinaryBaseHP, s)));
+    return std::max(hp, floor);
   }
-  const int a = Random::Range(15, 30);
-  int b = static_cast<int>(std::pow(static_cast<double>(a) * (s + 1), 0.7));
+  // The low range is drawn on every stage (the high one replaces it after stage 10).
+  int draw = Random::Range(kLowDraw[0], kLowDraw[1]);
   if (s > 10) {
-    const int c = Random::Range(30, 60);
-    b = static_cast<int>(std::pow(static_cast<double>(c) * s, 0.8));
+    draw = Random::Range(kHighDraw[0], kHighDraw[1]);
     if (s > 20) hp += (s % 5) * 50;
   }
-  return hp + b;
+  return hp + OrdinaryAddition(s, draw);
+}
+
+double Enemy::MeanOrdinaryHP(int baseHP, int s) {
+  const int* range = s > 10 ? kHighDraw : kLowDraw;
+  double sum = 0.0;
+  for (int draw = range[0]; draw < range[1]; ++draw) sum += OrdinaryAddition(s, draw);
+  double hp = baseHP + sum / (range[1] - range[0]);
+  if (s > 20) hp += (s % 5) * 50;
+  return hp;
 }
 
 void Enemy::OnCreate() {
@@ -69,7 +91,7 @@ void Enemy::OnCreate() {
 
 void Enemy::OnStart() {
   HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
-  HP = StageHP(HP, Boss, gm != nullptr ? gm->CurrentStage : 1);
+  HP = StageHP(HP, Boss, gm != nullptr ? gm->CurrentStage : 1, OrdinaryHP);
   if (EnemyHelth* h = helth.Get()) h->SetHP(HP);
 }
 

@@ -26,6 +26,7 @@ class Enemy : public Component {
   Ref<Animator> _animator;
   Ref<Collider2D> _collider;
   Ref<RigidBody2D> _body;
+  int OrdinaryHP = 2;  // a boss: the template hit points of its stage's ordinary enemies
   int Damage = 1;
   float spead = 1.0f;
   Vector2 direct;
@@ -38,7 +39,15 @@ class Enemy : public Component {
   GameObject* GetRandomBone() const;
 
   // The hit points an enemy of this kind gets on the stage (the template's plus the stage's).
-  static int StageHP(int baseHP, bool boss, int stage);
+  // A boss gets kBossExtraAt7 at stage 7 and kBossExtraPerStage more for every later stage,
+  // and at least kBossOverOrdinary times the mean of the stage's ordinary enemies (whose
+  // template has ordinaryBaseHP).
+  static int StageHP(int baseHP, bool boss, int stage, int ordinaryBaseHP = 2);
+  // The mean hit points of an ordinary enemy of the template's baseHP on the stage.
+  static double MeanOrdinaryHP(int baseHP, int stage);
+  static constexpr int kBossExtraAt7 = 200;
+  static constexpr int kBossExtraPerStage = 50;
+  static constexpr double kBossOverOrdinary = 3.0;
 
  protected:
   void OnCreate() override;

@@ -100,5 +100,7 @@ void EnemySpawner::ReleaseOne() {
   }
   GameObject* made = chosen.Instantiate(at, 0.0f);
   Enemy* enemy = made != nullptr ? made->GetComponent<Enemy>() : nullptr;
+  // A boss is measured against the stage's ordinary enemies.
+  if (enemy != nullptr && enemy->Boss && prefab) enemy->OrdinaryHP = prefab.Reader().IntIn("HP", 2, 1, 1000000);
   if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get(); gm != nullptr && enemy != nullptr) gm->Enemies.push_back(enemy);
 }

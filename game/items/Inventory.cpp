@@ -11,10 +11,13 @@
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemFabrica.h"
 #include "game/items/ItemMath.h"
+#include "game/items/Loadout.h"
 
 void Inventory::StartUp() {
   weaponItemList = std::make_shared<ItemList>();
   _equipment = StartEquipment();
+  // A developer's loadout (--loadout) takes the starting pistol's place.
+  if (!Loadout::Starting.Empty()) Loadout::Starting.Apply();
 }
 
 std::shared_ptr<InventoryEquipment> Inventory::StartEquipment() {

@@ -20,7 +20,7 @@ class Inventory {
   // when it comes up (SaveSystem::Install); while it is missing nothing is written.
   static inline bool (*WriteSave)() = nullptr;
 
-  // First start: an empty list and the starting equipment.
+  // First start: an empty list and the starting equipment (Loadout::Starting when set).
   static void StartUp();
   // A common level-1 pistol (added to the list) with the standard rounds.
   static std::shared_ptr<InventoryEquipment> StartEquipment();

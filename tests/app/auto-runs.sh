@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs in a row through the menu, as the program: auto-runs.sh HOLDVANE WORKDIR
-# `--auto --runs 3` from a fresh folder plays three runs (the first through the fresh-install
+# `--auto --auto-policy keep --runs 3` from a fresh folder plays three runs (the first through the fresh-install
 # jump to the battle, the others started from the menu) and prints one summary line per run.
 # Afterwards the save holds the coins of the three runs and the items they gathered, and a
 # plain restart of the program changes none of it.
@@ -13,7 +13,7 @@ fail() {
   echo "auto-runs: $1" >&2
   exit 1
 }
-"$holdvane" --headless --auto --runs 3 --seed 1 --data-dir "$work/data" >"$work/out" 2>"$work/log" ||
+"$holdvane" --headless --auto --auto-policy keep --runs 3 --seed 1 --data-dir "$work/data" >"$work/out" 2>"$work/log" ||
   fail "the runs did not end with exit 0: $(tail -n 5 "$work/log")"
 summaries=$(grep -c '^{"seed":1,' "$work/out")
 [ "$summaries" -eq 3 ] || fail "expected three summary lines, got $summaries: $(cat "$work/out")"

@@ -11,7 +11,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "game/battle/DroppingItem.h"
+#include "game/battle/Enemy.h"
 #include "game/battle/EnemyController.h"
+#include "game/battle/EnemySpawner.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameEvents.h"
 #include "game/foundation/UpdateTimerTime.h"
@@ -105,12 +107,31 @@ TEST_F(EnemyTest, HitPointsByStage) {
     int base, low, high;
   };
   const Case cases[] = {{1, false, 2, 12, 19},    {12, false, 2, 112, 192}, {21, false, 2, 225, 350},
-                        {5, true, 150, 150, 150}, {7, true, 150, 350, 350}, {10, true, 150, 150, 150}};
+                        {5, true, 150, 150, 150}, {7, true, 150, 350, 350}, {10, true, 150, 500, 500}};
   for (const Case& c : cases) {
     std::set<int> seen;
     for (int i = 0; i < 200; ++i) seen.insert(Enemy::StageHP(c.base, c.boss, c.stage));
     EXPECT_GE(*seen.begin(), c.low) << "stage " << c.stage;
     EXPECT_LE(*seen.rbegin(), c.high) << "stage " << c.stage;
+  }
+}
+
+// A boss's extra hit points grow with the stage (stage 7 keeps its 300 from the template's
+// 100), and no boss has less than three times the mean of its stage's ordinary enemies
+// (measured here by drawing them).
+TEST_F(EnemyTest, EveryBossOutweighsThreeOrdinaryEnemiesOfItsStage) {
+  EXPECT_EQ(Enemy::StageHP(100, true, 7), 300);
+  int previous = 0;
+  for (const int stage : EnemySpawner::kBossStages) {
+    const int boss = Enemy::StageHP(100, true, stage, 2);
+    double drawn = 0.0;
+    constexpr int kDraws = 3000;
+    for (int i = 0; i < kDraws; ++i) drawn += Enemy::StageHP(2, false, stage);
+    drawn /= kDraws;
+    EXPECT_NEAR(Enemy::MeanOrdinaryHP(2, stage), drawn, drawn * 0.02) << "stage " << stage;
+    EXPECT_GE(boss, 3.0 * Enemy::MeanOrdinaryHP(2, stage)) << "stage " << stage;
+    EXPECT_GT(boss, previous) << "stage " << stage << ": the boss grows with the stage";
+    previous = boss;
   }
 }
 
