@@ -128,6 +128,7 @@ KeyCode KeyFromName(const std::string& name) {
 
 InputScript& InputScript::Add(double t, InputEvent event) {
   event.touch = touch_;
+  event.pointer = pointer_;
   if (!timed_.empty() && t < timed_.back().t) sorted_ = false;
   timed_.push_back({t, order_++, event});
   return *this;
@@ -191,6 +192,12 @@ InputScript& InputScript::AsTouch(bool touch) {
   return *this;
 }
 
+InputScript& InputScript::AsFinger(int id) {
+  pointer_ = std::max(id, 0);
+  touch_ = pointer_ > 0;
+  return *this;
+}
+
 std::size_t InputScript::TakeDue(double nowSeconds, std::vector<InputEvent>& out) {
   if (!sorted_) {
     std::stable_sort(timed_.begin() + static_cast<std::ptrdiff_t>(next_), timed_.end(),
@@ -235,7 +242,17 @@ void Input::ReleaseAll() {
     e.kind = InputEvent::Kind::PointerUp;
     e.position = pointer_;
     e.touch = touch_;
+    e.pointer = touch_ && primaryFinger_ >= 0 ? primaryFinger_ : 0;
     e.button = static_cast<PointerButton>(b);
+    queue_.push_back(e);
+  }
+  for (const PointerState& p : pointers_) {
+    if (!p.held || p.id == 0 || p.id == primaryFinger_) continue;
+    InputEvent e;
+    e.kind = InputEvent::Kind::PointerUp;
+    e.position = p.position;
+    e.touch = p.touch;
+    e.pointer = p.id;
     queue_.push_back(e);
   }
   for (int k = 1; k < kKeys; ++k) {
@@ -248,7 +265,45 @@ void Input::ReleaseAll() {
 
 void Input::Play(InputScript script) { script_ = std::make_unique<InputScript>(std::move(script)); }
 
+bool Input::DrivesPrimary(const InputEvent& event) {
+  if (event.pointer == 0) return true;
+  if (event.kind == InputEvent::Kind::PointerDown && primaryFinger_ < 0) primaryFinger_ = event.pointer;
+  const bool drives = event.pointer == primaryFinger_;
+  if (drives && event.kind == InputEvent::Kind::PointerUp) primaryFinger_ = -1;
+  return drives;
+}
+
+void Input::ApplyToPointers(const InputEvent& event) {
+  auto it =
+      std::find_if(pointers_.begin(), pointers_.end(), [&](const PointerState& p) { return p.id == event.pointer; });
+  if (it == pointers_.end()) {
+    // A finger is known from its touch on; a stray move or lift of one never seen is dropped.
+    if (event.pointer != 0 && event.kind != InputEvent::Kind::PointerDown) return;
+    PointerState fresh;
+    fresh.id = event.pointer;
+    pointers_.push_back(fresh);
+    it = pointers_.end() - 1;
+  }
+  PointerState& p = *it;
+  p.position = event.position;
+  p.touch = event.touch;
+  if (event.button != PointerButton::Primary) return;
+  if (event.kind == InputEvent::Kind::PointerDown) {
+    if (!p.held) p.down = true;
+    p.held = true;
+  } else if (event.kind == InputEvent::Kind::PointerUp) {
+    if (p.held) p.up = true;
+    p.held = false;
+  }
+}
+
 void Input::Apply(const InputEvent& event) {
+  const bool pointerEvent = event.kind == InputEvent::Kind::PointerMove ||
+                            event.kind == InputEvent::Kind::PointerDown || event.kind == InputEvent::Kind::PointerUp;
+  if (pointerEvent) {
+    ApplyToPointers(event);
+    if (!DrivesPrimary(event)) return;
+  }
   switch (event.kind) {
     case InputEvent::Kind::PointerMove:
       pointer_ = event.position;
@@ -295,6 +350,12 @@ void Input::BeginFrame(double nowSeconds) {
   std::fill(std::begin(up_), std::end(up_), false);
   std::fill(std::begin(keyDown_), std::end(keyDown_), false);
   std::fill(std::begin(keyUp_), std::end(keyUp_), false);
+  // Fingers lifted last frame are gone; the mouse stays.
+  std::erase_if(pointers_, [](const PointerState& p) { return p.id != 0 && !p.held; });
+  for (PointerState& p : pointers_) {
+    p.down = false;
+    p.up = false;
+  }
   if (script_) script_->TakeDue(nowSeconds, queue_);
   // Events applied here may queue nothing new, but swap first so a re-entrant Queue is safe.
   std::vector<InputEvent> events;
@@ -315,6 +376,8 @@ void Input::Clear() {
   std::fill(std::begin(keyUp_), std::end(keyUp_), false);
   queue_.clear();
   script_.reset();
+  pointers_.clear();
+  primaryFinger_ = -1;
 }
 
 // ---- InputSystem

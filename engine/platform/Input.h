@@ -111,8 +111,19 @@ const char* KeyName(KeyCode key);
 // The key of a name from KeyName; KeyCode::None when unknown.
 KeyCode KeyFromName(const std::string& name);
 
-// Buttons of the one pointer. A touch is always the primary button.
+// Buttons of the mouse. A touch is always the primary button.
 enum class PointerButton : std::uint8_t { Primary = 0, Secondary = 1, Middle = 2 };
+
+// One finger, or the mouse, as the frame sees it. Each finger is its own pointer from the
+// moment it touches until it lifts.
+struct PointerState {
+  int id = 0;        // 0 the mouse (and scripts unless told otherwise); each finger its own number
+  Vector2 position;  // screen pixels, origin top-left, y down
+  bool touch = false;
+  bool held = false;  // the primary button or the finger is down
+  bool down = false;  // went down this frame
+  bool up = false;    // went up this frame (a press and release inside one frame sets both)
+};
 
 // One thing that happened on a device, queued by a backend (SDL events, a script) and
 // applied at the start of the next frame.
@@ -124,6 +135,7 @@ struct InputEvent {
   bool touch = false;  // came from a finger rather than a mouse
   float wheel = 0.0f;  // wheel steps, positive away from the user
   KeyCode key = KeyCode::None;
+  int pointer = 0;  // which pointer (PointerState::id): 0 the mouse, fingers their own
 };
 
 // A timed list of pointer and key events for tests and scripted runs. An event at time t
@@ -143,6 +155,9 @@ class InputScript {
   InputScript& KeyTap(double t, KeyCode key, double holdSeconds = 0.0);
   // Touch variant: the events added by the next calls report touch = true.
   InputScript& AsTouch(bool touch = true);
+  // The events added by the next calls come from finger `id` (1 or more; touch = true), so a
+  // script can hold two fingers at once; 0 goes back to the mouse.
+  InputScript& AsFinger(int id);
 
   // Moves every event due by the given time into out, in order. Returns how many moved.
   std::size_t TakeDue(double nowSeconds, std::vector<InputEvent>& out);
@@ -160,14 +175,22 @@ class InputScript {
   std::size_t next_ = 0;
   std::uint64_t order_ = 0;
   bool touch_ = false;
+  int pointer_ = 0;
   bool sorted_ = true;
 };
 
 // The frame's view of the pointer and the keyboard. Queued events become visible at the
 // start of the next frame (step 1); "this frame" flags stay set until the next frame's
 // input step. Main thread only.
+//
+// "The pointer" (PointerPosition, GetPointer...) is the mouse or the first finger down
+// (the one that touched while no other did); Pointers() lists every finger for code that
+// takes several at once (the interface, the battle's aim).
 class Input {
  public:
+  // The mouse (once it has been seen) and every finger touching or lifted this frame, in
+  // the order they first appeared.
+  static const std::vector<PointerState>& Pointers() { return pointers_; }
   // Pointer position in screen pixels (origin top-left, y down).
   static Vector2 PointerPosition() { return pointer_; }
   // Pointer position in world units through the main camera; the screen position when
@@ -203,6 +226,9 @@ class Input {
 
  private:
   static void Apply(const InputEvent& event);
+  static void ApplyToPointers(const InputEvent& event);
+  // Whether a pointer event drives the one pointer of GetPointer and PointerPosition.
+  static bool DrivesPrimary(const InputEvent& event);
   static constexpr int kButtons = 3;
   static constexpr int kKeys = static_cast<int>(KeyCode::Count);
 
@@ -217,6 +243,9 @@ class Input {
   static inline bool keyDown_[kKeys] = {};
   static inline bool keyUp_[kKeys] = {};
   static inline std::vector<InputEvent> queue_;
+  static inline std::vector<PointerState> pointers_;
+  // The finger that drives the one pointer, or -1 while none does.
+  static inline int primaryFinger_ = -1;
   static inline std::unique_ptr<InputScript> script_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 
 #include "engine/platform/Input.h"
@@ -25,14 +26,9 @@ constexpr float kDragThresholdPixels = 10.0f;
 
 // Everything of the interface's state but its renderer (which keeps device textures and
 // is never copied), so a reset can start it over with one assignment.
-struct UiFields {
-  int width = 1920;
-  int height = 1080;
-  std::vector<Ref<Canvas>> canvases;
-  std::function<UiPointer()> source;
-  RenderDevice* device = nullptr;
-  std::uint64_t deviceGeneration = 1;
-  // Pointer routing.
+// One pointer's routing: what it hovers, what its press went to.
+struct PointerRoute {
+  int id = 0;
   Vector2 lastWorld;
   bool lastPresent = false;
   bool overUi = false;
@@ -44,6 +40,23 @@ struct UiFields {
   bool dragging = false;
   bool eligibleForClick = false;
   Vector2 pressWorld;
+  bool pressOnField = false;  // the press began off the interface
+  bool onField = false;       // held, or pressed this frame, off the interface
+  Vector2 position;           // screen pixels, as last processed
+  bool seen = false;          // processed in this frame's input step
+};
+
+// Everything of the interface's state but its renderer (which keeps device textures and
+// is never copied), so a reset can start it over with one assignment.
+struct UiFields {
+  int width = 1920;
+  int height = 1080;
+  std::vector<Ref<Canvas>> canvases;
+  std::function<UiPointer()> source;
+  RenderDevice* device = nullptr;
+  std::uint64_t deviceGeneration = 1;
+  // Pointer routing, one entry per pointer in the order they appeared.
+  std::deque<PointerRoute> routes;  // a deque: a route stays put while others are added
 };
 
 struct UiState : UiFields {
@@ -140,13 +153,23 @@ void DrawNode(RectTransform* rt, UiRenderer& renderer) {
   renderer.SetGroupAlpha(alphaBefore);
 }
 
-PointerEventData MakeEvent(Vector2 world, Vector2 delta, float wheel) {
+PointerEventData MakeEvent(const PointerRoute& route, Vector2 world, Vector2 delta, float wheel) {
   PointerEventData e;
   e.position = world;
   e.delta = delta;
-  e.pressPosition = State().pressWorld;
+  e.pressPosition = route.pressWorld;
   e.scrollDelta = wheel;
   return e;
+}
+
+PointerRoute& RouteOf(int id) {
+  auto& routes = State().routes;
+  for (PointerRoute& r : routes) {
+    if (r.id == id) return r;
+  }
+  routes.push_back({});
+  routes.back().id = id;
+  return routes.back();
 }
 
 PointerHandler* Live(const Ref<Component>& ref, unsigned events) { return AsHandler(ref.Get(), events); }
@@ -165,17 +188,21 @@ class CanvasOverlay : public RenderOverlay {
 };
 CanvasOverlay overlay;  // drawn while any canvas exists; lives as long as the process
 
-// The platform pointer: a mouse is always on the screen, a finger only while touching.
-UiPointer PlatformPointer() {
+// A platform pointer: a mouse is always on the screen, a finger only while touching. The
+// wheel goes with the mouse.
+UiPointer PlatformPointer(const PointerState& state) {
   UiPointer p;
-  p.position = Input::PointerPosition();
-  p.held = Input::GetPointer();
-  p.pressed = Input::GetPointerDown();
-  p.released = Input::GetPointerUp();
-  p.present = !Input::PointerIsTouch() || p.held || p.pressed || p.released;
-  p.wheel = Input::WheelDelta();
+  p.id = state.id;
+  p.position = state.position;
+  p.held = state.held;
+  p.pressed = state.down;
+  p.released = state.up;
+  p.present = !state.touch || p.held || p.pressed || p.released;
+  p.wheel = state.id == 0 ? Input::WheelDelta() : 0.0f;
   return p;
 }
+
+void RoutePointer(const UiPointer& pointer);
 }  // namespace
 
 UiSystem::UiSystem() { RenderSystem::AddOverlay(&overlay); }
@@ -187,20 +214,33 @@ UiSystem::~UiSystem() = default;
 void UiSystem::OnInput() {
   UiState& s = State();
   SetScreenSize(Screen::width(), Screen::height());
-  ProcessPointer(s.source ? s.source() : PlatformPointer());
+  if (s.source) {
+    ProcessPointer(s.source());
+    return;
+  }
+  UpdateLayout();
+  for (PointerRoute& r : s.routes) r.seen = false;
+  // A copy: handlers may change the input's list (a test scripting more input).
+  const std::vector<PointerState> pointers = Input::Pointers();
+  for (const PointerState& p : pointers) RoutePointer(PlatformPointer(p));
+  // A finger that has gone leaves what it hovered, then is forgotten (the mouse stays).
+  std::vector<int> gone;
+  for (const PointerRoute& r : s.routes) {
+    if (!r.seen && r.id != 0) gone.push_back(r.id);
+  }
+  for (int id : gone) {
+    UiPointer p;
+    p.id = id;
+    p.position = RouteOf(id).position;
+    RoutePointer(p);
+    std::erase_if(s.routes, [id](const PointerRoute& r) { return r.id == id; });
+  }
 }
 
 void UiSystem::OnReset() {
   UiState& s = State();
   s.canvases.clear();
-  s.hovered.Reset();
-  s.pressTarget.Reset();
-  s.dragTarget.Reset();
-  s.captured.Reset();
-  s.pressActive = false;
-  s.dragging = false;
-  s.overUi = false;
-  s.lastPresent = false;
+  s.routes.clear();
 }
 
 void UiSystem::SetScreenSize(int width, int height) {
@@ -257,20 +297,44 @@ Graphic* UiSystem::RaycastScreen(Vector2 screenPixels) {
 }
 
 bool UiSystem::IsScreenPointOverUi(Vector2 screenPixels) { return RaycastScreen(screenPixels) != nullptr; }
-bool UiSystem::IsPointerOverUi() { return State().overUi; }
-bool UiSystem::IsPointerCaptured() { return State().pressActive && static_cast<bool>(State().captured); }
+bool UiSystem::IsPointerOverUi() {
+  const auto& routes = State().routes;
+  return std::any_of(routes.begin(), routes.end(), [](const PointerRoute& r) { return r.overUi; });
+}
+
+bool UiSystem::IsPointerCaptured() {
+  const auto& routes = State().routes;
+  return std::any_of(routes.begin(), routes.end(),
+                     [](const PointerRoute& r) { return r.pressActive && static_cast<bool>(r.captured); });
+}
+
+bool UiSystem::FieldPointer(Vector2& screenPixels) {
+  for (const PointerRoute& r : State().routes) {
+    if (!r.onField) continue;
+    screenPixels = r.position;
+    return true;
+  }
+  return false;
+}
 
 void UiSystem::ProcessPointer(const UiPointer& pointer) {
-  UiState& s = State();
   UpdateLayout();
-  const Vector2 world = ScreenToCanvasWorld(pointer.position);
+  RoutePointer(pointer);
+}
+
+namespace {
+void RoutePointer(const UiPointer& pointer) {
+  PointerRoute& s = RouteOf(pointer.id);
+  s.seen = true;
+  s.position = pointer.position;
+  const Vector2 world = UiSystem::ScreenToCanvasWorld(pointer.position);
   const Vector2 delta = s.lastPresent && pointer.present ? world - s.lastWorld : Vector2{};
-  Graphic* hit = pointer.present ? RaycastScreen(pointer.position) : nullptr;
+  Graphic* hit = pointer.present ? UiSystem::RaycastScreen(pointer.position) : nullptr;
   // Handlers may destroy what was hit: it is looked up again after every call.
   const Ref<RectTransform> hitRef(hit != nullptr ? hit->rectTransform() : nullptr);
   const RectTransform* hitObject = hitRef.Get();
   s.overUi = hit != nullptr;
-  const PointerEventData event = MakeEvent(world, delta, pointer.wheel);
+  const PointerEventData event = MakeEvent(s, world, delta, pointer.wheel);
 
   // Hover.
   Component* enter = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kEnter) : nullptr;
@@ -287,11 +351,12 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
     s.eligibleForClick = true;
     s.pressWorld = world;
     s.captured = hitObject != nullptr ? static_cast<Component*>(hit) : nullptr;
+    s.pressOnField = hitObject == nullptr;
     Component* down = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kDown) : nullptr;
     if (down == nullptr && hitObject != nullptr) down = FindHandler(hitObject, PointerHandler::kClick);
     s.pressTarget = down;
     s.dragTarget = hitObject != nullptr ? FindHandler(hitObject, PointerHandler::kDrag) : nullptr;
-    const PointerEventData downEvent = MakeEvent(world, delta, 0.0f);
+    const PointerEventData downEvent = MakeEvent(s, world, delta, 0.0f);
     if (PointerHandler* h = AsHandler(down, PointerHandler::kDown)) h->OnPointerDown(downEvent);
     hitObject = hitRef.Get();
   } else if (s.pressActive && pointer.held) {
@@ -314,6 +379,10 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
     }
   }
 
+  // The battle takes a pointer whose press began on the field while it stays off the
+  // interface; a press and release inside one frame counts for that frame.
+  s.onField = (pointer.held || pointer.pressed) && s.pressOnField && hit == nullptr;
+
   if (pointer.released && s.pressActive) {
     Component* press = s.pressTarget.Get();
     if (PointerHandler* p = AsHandler(press, PointerHandler::kUp)) p->OnPointerUp(event);
@@ -332,6 +401,7 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
     s.pressTarget.Reset();
     s.dragTarget.Reset();
     s.captured.Reset();
+    s.pressOnField = false;
   }
 
   if (pointer.wheel != 0.0f && hitObject != nullptr) {
@@ -342,6 +412,7 @@ void UiSystem::ProcessPointer(const UiPointer& pointer) {
   s.lastWorld = world;
   s.lastPresent = pointer.present;
 }
+}  // namespace
 
 void UiSystem::Draw(RenderDevice& device, SpriteCache* sprites) {
   UiState& s = State();

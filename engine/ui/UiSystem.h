@@ -51,12 +51,17 @@ class UiSystem : public EngineSystem {
   // Where the pointer comes from each frame: the platform's pointer (Input) unless a
   // source is set (tests); an empty function restores the platform's.
   static void SetPointerSource(std::function<UiPointer()> source);
-  // Lays out and routes one frame of pointer state (OnInput calls it with the source's state).
+  // Lays out and routes one frame of one pointer's state (OnInput calls it with the source's
+  // state, or routes every platform pointer: the mouse and each finger).
   static void ProcessPointer(const UiPointer& pointer);
-  // Whether the pointer, as last processed, is over an interface element that takes hits.
+  // Whether any pointer, as last processed, is over an interface element that takes hits.
   static bool IsPointerOverUi();
-  // Whether a press that began on the interface is still held.
+  // Whether a press that began on the interface is still held (by any pointer).
   static bool IsPointerCaptured();
+  // The pointer the world may take: the first (mouse, then fingers in the order they touched)
+  // whose press began off the interface and that is held, or went down this frame, and is
+  // not over it now. False when there is none; screenPixels is then unchanged.
+  static bool FieldPointer(Vector2& screenPixels);
   static bool IsScreenPointOverUi(Vector2 screenPixels);
   // The topmost graphic that takes hits at a screen point (pixels from the top-left), or null.
   static Graphic* RaycastScreen(Vector2 screenPixels);

@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics2D.h"
-#include "engine/platform/Input.h"
 #include "fmt/format.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HoldvaneGameManager.h"
@@ -61,7 +60,7 @@ void PlayerAIM::AIMUpdate() {
     m_FacingRight = true;
     transform()->SetLocalScale(Vector3::One());
   } else {
-    if (weapon != nullptr) weapon->Shooting([this] { Aiming(); }, [this](Vector2 p) { Shoot(p); });
+    if (weapon != nullptr) weapon->Shooting([this](Vector2 p) { Aiming(p); }, [this](Vector2 p) { Shoot(p); });
     invert = static_cast<int>(transform()->localScale().x);
   }
 }
@@ -105,8 +104,7 @@ bool PlayerAIM::AutoAiming() {
 
 void PlayerAIM::AutoShooting() { Shoot(Target); }
 
-void PlayerAIM::Aiming() {
-  const Vector2 p = Input::PointerWorldPosition();
+void PlayerAIM::Aiming(Vector2 p) {
   mouse = Vector3{p.x, p.y, 0.0f};
   if (GameObject* marker = Aim.Get()) marker->transform()->SetPosition(mouse);
   const float ownX = transform()->position().x;

@@ -58,7 +58,8 @@ class PlayerAIM : public Component {
   void AIMUpdate();
   bool AutoAiming();
   void AutoShooting();
-  void Aiming();
+  // Turns the arm towards a world point (the field pointer's).
+  void Aiming(Vector2 world);
   void Flip();
   void Shoot(Vector2 targetposition);
 

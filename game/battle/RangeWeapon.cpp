@@ -5,7 +5,7 @@
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -51,19 +51,24 @@ void RangeWeapon::AutoShooting(const std::function<bool()>& aiming, const std::f
   Fired();
 }
 
-void RangeWeapon::Shooting(const std::function<void()>& aiming, const std::function<void(Vector2)>& shoot) {
+void RangeWeapon::Shooting(const std::function<void(Vector2)>& aiming, const std::function<void(Vector2)>& shoot) {
   loadAmmoTimer -= Time::deltaTime;
   shoot_coldown -= Time::deltaTime;
-  // A press that is over the interface, or began there, belongs to the interface.
-  if (UiSystem::IsPointerOverUi() || UiSystem::IsPointerCaptured()) return;
-  if (!Input::GetPointer(PointerButton::Primary)) return;
-  aiming();
+  // The finger (or mouse) that began on the field and stays off the interface aims and fires;
+  // one on a button belongs to the interface. A tap shorter than a frame still fires.
+  Vector2 screen;
+  if (!UiSystem::FieldPointer(screen)) return;
+  const Camera* camera = Camera::main();
+  const Vector3 world =
+      camera != nullptr ? camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}) : Vector3{screen.x, screen.y, 0.0f};
+  const Vector2 at{world.x, world.y};
+  aiming(at);
   if (loadAmmoTimer > 0.0f || shoot_coldown > 0.0f) return;
   if (PlayerStats::CurrentBulletCount <= 0) {
     LoadAmmo(PlayerEquipment::CurrentAmmo, false);
     return;
   }
-  shoot(Input::PointerWorldPosition());
+  shoot(at);
   Fired();
 }
 

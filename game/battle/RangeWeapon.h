@@ -38,8 +38,9 @@ class RangeWeapon : public Component {
   void Init(PlayerAIM* playerAIM, std::shared_ptr<WeaponItem> weapon);
   // One frame of automatic firing: aiming says whether a target is in range, shoot fires at it.
   void AutoShooting(const std::function<bool()>& aiming, const std::function<void()>& shoot);
-  // One frame of manual firing while the pointer is held outside the interface.
-  void Shooting(const std::function<void()>& aiming, const std::function<void(Vector2)>& shoot);
+  // One frame of manual firing while a pointer that began on the field is held there (or
+  // tapped it this frame): aiming turns towards the world point, shoot fires at it.
+  void Shooting(const std::function<void(Vector2)>& aiming, const std::function<void(Vector2)>& shoot);
   // Fills the magazine from ammo (switching kinds when it is another kind); force makes ammo's
   // kind the current one first.
   void LoadAmmo(const std::shared_ptr<PlayerAmmo>& ammo, bool force);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -140,9 +142,29 @@ PointerButton FromMouseButton(Uint8 button, bool& known) {
   }
 }
 
-// The finger that currently drives the pointer; other fingers are ignored until it lifts.
-bool fingerActive = false;
-SDL_FingerID activeFinger = 0;
+// Fingers touching now, by SDL's finger id, each with the engine pointer number it was given
+// when it touched (numbers count up from 1, so a new finger never takes a lifted one's).
+struct Finger {
+  SDL_TouchID device;
+  SDL_FingerID finger;
+  int pointer;
+};
+std::vector<Finger> fingers;
+int nextFinger = 1;
+
+int FingerPointer(const SDL_TouchFingerEvent& e, bool down) {
+  for (const Finger& f : fingers) {
+    if (f.device == e.touchId && f.finger == e.fingerId) return f.pointer;
+  }
+  if (!down) return 0;
+  if (nextFinger >= 1000000) nextFinger = 1;
+  fingers.push_back({e.touchId, e.fingerId, nextFinger});
+  return nextFinger++;
+}
+
+void ForgetFinger(const SDL_TouchFingerEvent& e) {
+  std::erase_if(fingers, [&](const Finger& f) { return f.device == e.touchId && f.finger == e.fingerId; });
+}
 // Whether the program's window has the keyboard focus.
 bool windowFocused = false;
 
@@ -180,20 +202,12 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // synthesised from the mouse
-      if (event.type == SDL_FINGERDOWN) {
-        if (fingerActive) return;
-        fingerActive = true;
-        activeFinger = event.tfinger.fingerId;
-        e.kind = InputEvent::Kind::PointerDown;
-      } else {
-        if (!fingerActive || event.tfinger.fingerId != activeFinger) return;
-        if (event.type == SDL_FINGERUP) {
-          fingerActive = false;
-          e.kind = InputEvent::Kind::PointerUp;
-        } else {
-          e.kind = InputEvent::Kind::PointerMove;
-        }
-      }
+      e.pointer = FingerPointer(event.tfinger, event.type == SDL_FINGERDOWN);
+      if (e.pointer == 0) return;  // a finger that touched before the window saw it
+      e.kind = event.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
+               : event.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
+                                            : InputEvent::Kind::PointerMove;
+      if (event.type == SDL_FINGERUP) ForgetFinger(event.tfinger);
       e.touch = true;
       e.position = FingerToPixels(event.tfinger.windowID, event.tfinger.x, event.tfinger.y);
       break;
@@ -210,7 +224,7 @@ void SdlInput::HandleEvent(const SDL_Event& event) {
         // Keys and buttons released while another window has focus never arrive here:
         // release everything so nothing stays stuck down.
         Input::ReleaseAll();
-        fingerActive = false;
+        fingers.clear();
         // Only a focus the window had can be lost (window managers shuffle it while mapping).
         if (windowFocused) AppLifecycle::ReportFocusLost();
         windowFocused = false;

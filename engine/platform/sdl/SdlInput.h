@@ -2,8 +2,8 @@
 
 union SDL_Event;
 
-// Turns SDL events into queued engine input: the mouse and the first finger drive the one
-// pointer (positions in window pixels), keys map to KeyCode. The window loop passes every
+// Turns SDL events into queued engine input: the mouse and each finger are pointers of their
+// own (positions in window pixels), keys map to KeyCode. The window loop passes every
 // event it polls; events of no interest are ignored.
 class SdlInput {
  public:

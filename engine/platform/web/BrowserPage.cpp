@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 // The page's JavaScript below names the arguments $0, $1...
 #pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
@@ -107,6 +108,18 @@ EMSCRIPTEN_KEEPALIVE const char* holdvane_find_on_screen(const char* name) {
     where = std::to_string(x) + " " + std::to_string(y);
   }
   return where.c_str();
+}
+
+// The text the first active interface element of that name shows (its own label or its first
+// child's), or "" when there is none: the smoke test reads a counter as a person would.
+EMSCRIPTEN_KEEPALIVE const char* holdvane_text_on_screen(const char* name) {
+  static std::string text;
+  text.clear();
+  const GameObject* object = name != nullptr ? GameObject::Find(name) : nullptr;
+  if (object != nullptr && object->activeInHierarchy()) {
+    if (const Text* label = object->GetComponentInChildren<Text>()) text = label->text();
+  }
+  return text.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* holdvane_pref_get(const char* key) {

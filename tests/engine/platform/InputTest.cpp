@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -116,4 +117,88 @@ TEST(Input, WorldPositionGoesThroughTheMainCamera) {
   const Vector2 top = Input::PointerWorldPosition();  // top centre of the screen
   EXPECT_NEAR(top.x, 2.0f, 1e-4f);
   EXPECT_NEAR(top.y, 6.0f, 1e-4f);
+}
+
+namespace {
+// Every Update: what each finger's pointer looks like, and the one pointer of the old API.
+class PointerRecorder : public Component {
+ public:
+  struct View {
+    std::vector<PointerState> pointers;
+    bool held;
+    Vector2 position;
+  };
+  std::vector<View> frames;
+  void Update() override { frames.push_back({Input::Pointers(), Input::GetPointer(), Input::PointerPosition()}); }
+};
+
+const PointerState* Find(const std::vector<PointerState>& list, int id) {
+  for (const PointerState& p : list) {
+    if (p.id == id) return &p;
+  }
+  return nullptr;
+}
+}  // namespace
+
+// Two fingers at once: each is its own pointer with its own press and release; the first finger
+// down alone drives the one pointer, and a tap inside one frame shows as down and up together.
+TEST(Input, EachFingerIsItsOwnPointer) {
+  HeadlessGame game;
+  PointerRecorder* recorder = nullptr;
+  game.LoadScene("Fingers", [&] { recorder = GameObject::Create("Recorder")->AddComponent<PointerRecorder>(); });
+  const double f = 1.0 / 30.0;
+  InputScript script;
+  script.AsFinger(1).Press(1 * f, {100, 300}).Move(3 * f, {120, 310}).Release(6 * f, {120, 310});
+  script.AsFinger(2).Tap(2 * f, {800, 350}).Press(4 * f, {700, 50}).Release(5 * f, {700, 50});
+  Input::Play(script);
+  game.StepFrames(8);
+  const auto& fr = recorder->frames;
+  ASSERT_EQ(fr.size(), 8u);
+
+  struct Expect {
+    int frame;
+    int id;
+    bool present, held, down, up;
+  };
+  const Expect cases[] = {
+      {1, 1, false, false, false, false}, {2, 1, true, true, true, false},    {3, 1, true, true, false, false},
+      {3, 2, true, false, true, true},  // the 0 ms tap: down and up in one frame
+      {4, 2, false, false, false, false}, {5, 2, true, true, true, false},    {6, 2, true, false, false, true},
+      {7, 1, true, false, false, true},   {7, 2, false, false, false, false}, {8, 1, false, false, false, false},
+  };
+  for (const Expect& c : cases) {
+    SCOPED_TRACE("frame " + std::to_string(c.frame) + " finger " + std::to_string(c.id));
+    const PointerState* p = Find(fr[c.frame - 1].pointers, c.id);
+    ASSERT_EQ(p != nullptr, c.present);
+    if (p == nullptr) continue;
+    EXPECT_TRUE(p->touch);
+    EXPECT_EQ(p->held, c.held);
+    EXPECT_EQ(p->down, c.down);
+    EXPECT_EQ(p->up, c.up);
+  }
+  EXPECT_EQ(Find(fr[4].pointers, 1)->position, Vector2(120, 310));
+  EXPECT_EQ(Find(fr[4].pointers, 2)->position, Vector2(700, 50));
+  // The one pointer is the first finger throughout: the second finger neither moves nor lifts it.
+  for (int i = 1; i < 6; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    EXPECT_TRUE(fr[i].held);
+    EXPECT_NE(fr[i].position, Vector2(800, 350));
+    EXPECT_NE(fr[i].position, Vector2(700, 50));
+  }
+  EXPECT_FALSE(fr[6].held);
+
+  // A lost focus lifts every finger.
+  Input::Play(InputScript()
+                  .AsFinger(3)
+                  .Press(Time::realtimeAsDouble, {1, 1})
+                  .AsFinger(4)
+                  .Press(Time::realtimeAsDouble, {2, 2}));
+  game.StepFrames(1);
+  EXPECT_EQ(Input::Pointers().size(), 2u);
+  Input::ReleaseAll();
+  game.StepFrames(1);
+  for (const PointerState& p : Input::Pointers()) EXPECT_TRUE(p.up && !p.held) << p.id;
+  game.StepFrames(1);
+  EXPECT_TRUE(Input::Pointers().empty());
+  EXPECT_FALSE(Input::GetPointer());
 }

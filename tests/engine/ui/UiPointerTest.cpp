@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -150,6 +151,44 @@ TEST_F(UiPointerTest, ScriptedTapThroughTheInputSystem) {
   game.StepSeconds(0.6);
   EXPECT_EQ(upperClicks, 1);
   EXPECT_EQ(lowerClicks, 1);
+}
+
+// Fingers are routed one by one: a finger holding one button does not stop another finger's
+// click on a second; a finger that began off the interface is the field's, one that began on
+// it never is, and a tap inside one frame is both a click and a field press.
+TEST_F(UiPointerTest, EachFingerHasItsOwnPressAndTheFieldTakesTheOnesThatBeganOffIt) {
+  const Vector2 field = UiSystem::CanvasWorldToScreen({200.0f, 900.0f});
+  const double t = Time::realtimeAsDouble;
+  const double f = 1.0 / 30.0;
+  InputScript script;
+  script.AsFinger(1).Press(t + f, LowerOnly()).Release(t + 6 * f, LowerOnly());
+  script.AsFinger(2).Tap(t + 2 * f, Overlap());
+  script.AsFinger(3).Press(t + 3 * f, field).Move(t + 4 * f, LowerOnly()).Release(t + 5 * f, LowerOnly());
+  Input::Play(script);
+  std::vector<int> fieldFrames;
+  for (int frame = 0; frame < 8; ++frame) {
+    game.StepFrames(1);
+    Vector2 at;
+    if (UiSystem::FieldPointer(at)) {
+      fieldFrames.push_back(frame);
+      EXPECT_EQ(at, field);
+    }
+    if (frame == 2) {
+      EXPECT_EQ(upperClicks, 1) << "the second finger clicks while the first holds Lower";
+      EXPECT_EQ(lower->currentState(), Selectable::State::Pressed);
+    }
+  }
+  EXPECT_EQ(fieldFrames, (std::vector<int>{3})) << "the third finger is the field's until it slides onto a button";
+  EXPECT_EQ(upperClicks, 1);
+  EXPECT_EQ(lowerClicks, 1) << "the first finger's release clicks Lower; the third's press began elsewhere";
+
+  // A tap that begins and ends inside one frame on the field still counts for that frame.
+  Input::Play(InputScript().AsFinger(4).Tap(Time::realtimeAsDouble, field));
+  game.StepFrames(1);
+  Vector2 at;
+  EXPECT_TRUE(UiSystem::FieldPointer(at));
+  game.StepFrames(1);
+  EXPECT_FALSE(UiSystem::FieldPointer(at));
 }
 
 TEST(UiWidgetTest, ToggleGroupKeepsAtMostOneOn) {

@@ -8,9 +8,11 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiSystem.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
@@ -285,6 +287,50 @@ TEST_F(PlayerAIMTest, APressOnTheInterfaceNeitherAimsNorFires) {
   EXPECT_FALSE(shots.empty()) << "the same press outside the interface fires";
   EXPECT_FALSE(HitsOn(e).empty());
   EXPECT_NE(aim->angle, angleBefore);
+}
+
+// Two thumbs: a finger holding fire on the field goes on firing while another presses a button;
+// a tap that begins and ends inside one frame still fires once.
+TEST_F(PlayerAIMTest, AFireFingerAndAButtonFingerWorkAtOnceAndAnInstantTapFires) {
+  Numbers(5, 6, 0.0f, 1.0f);
+  Magazine(100);
+  Enemy* e = Place({-0.6f, -0.5f, 0.0f});
+  RectTransform* canvas = Ui::CreateCanvas("Buttons", 50);
+  Button* button = Ui::CreateButton("Corner", canvas, "Corner");
+  RectTransform* place = button->gameObject()->GetComponent<RectTransform>();
+  place->SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
+  place->SetAnchoredPosition({-200.0f, 150.0f});
+  int clicks = 0;
+  button->onClick.AddListener([&clicks] { ++clicks; });
+  game.StepFrames(1);
+  UiSystem::UpdateLayout();
+  Vector3 corners[4];
+  place->GetWorldCorners(corners);
+  const Vector2 onButton =
+      UiSystem::CanvasWorldToScreen({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+  const Vector2 at = Screen(e->transform()->position() + Vector3{0.0f, 0.5f, 0.0f});
+
+  const double t = Time::realtimeAsDouble;
+  InputScript script;
+  script.AsFinger(1).Press(t + 0.05, at).Release(t + 1.0, at);
+  script.AsFinger(2).Tap(t + 0.3, onButton, 0.1).Tap(t + 0.6, onButton, 0.0);
+  Input::Play(script);
+  std::size_t shotsBefore = 0;
+  game.StepSeconds(0.25);
+  shotsBefore = shots.size();
+  EXPECT_GT(shotsBefore, 0u);
+  game.StepSeconds(0.75);
+  EXPECT_EQ(clicks, 2) << "the button finger's taps are clicks while the fire finger holds";
+  EXPECT_GT(shots.size(), shotsBefore + 2) << "the fire finger fires on while the other taps";
+  EXPECT_EQ(HitsOn(e).size(), shots.size()) << "every shot went where the fire finger is, none at the button";
+  game.StepSeconds(0.3);
+  const std::size_t held = shots.size();
+  game.StepSeconds(0.3);
+  EXPECT_EQ(shots.size(), held) << "no more shots once the finger lifts";
+
+  Input::Play(InputScript().AsFinger(3).Tap(Time::realtimeAsDouble + 0.01, at, 0.0));
+  game.StepSeconds(0.3);
+  EXPECT_EQ(shots.size(), held + 1) << "a 0 ms tap on the field fires one shot";
 }
 
 TEST_F(PlayerAIMTest, ShotsKillAnEnemyInTheRealScene) {
