@@ -7,6 +7,8 @@
 // the first stage with automatic aim (options from the address), reading the stage line and the
 // summary from standard output. Taps go where the program says the named button is.
 // Screenshots go to web/test-output/. Prints the figures it measured; exits 1 on a failure.
+// A second phone holds fire with one finger while another taps Reload, and fires with a tap
+// that starts and ends before the next frame.
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -357,6 +359,85 @@ async function battle(browser, base) {
   return { fps, workMs, cap };
 }
 
+// The text the program shows in the named element ("" when it shows none).
+const textOnScreen = (page, name) =>
+  page.evaluate((n) => Module.ccall('holdvane_text_on_screen', 'string', ['string'], [n]), name);
+
+// Rounds left in the magazine, as the reload button shows them (NaN while it reloads).
+async function roundsLeft(page) {
+  return Number.parseInt(await textOnScreen(page, 'Reload'), 10);
+}
+
+// Waits until the rounds shown pass the test; the last reading either way.
+async function waitRounds(page, test, timeoutMs = 15000) {
+  let rounds = await roundsLeft(page);
+  for (let waited = 0; !test(rounds) && waited < timeoutMs; waited += 50) {
+    await page.waitForTimeout(50);
+    rounds = await roundsLeft(page);
+  }
+  return rounds;
+}
+
+// Two thumbs on a phone: one finger holds fire on the field while a second taps Reload, and
+// both work; a tap whose touch starts and ends inside one frame fires one shot.
+async function twoThumbs(browser, base) {
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  const lines = [];
+  watch(page, 'thumbs', lines);
+  await page.goto(base + '/');
+  await firstFrame(page);
+  const scene = await pastLoading(page);
+  check(scene === 'Holdvane', `two thumbs: a fresh install opens the battle (${scene})`);
+  const full = await waitRounds(page, (r) => r > 0, loadTimeoutMs);
+  const reload = await findOnScreen(page, 'Reload');
+  const field = { x: 844 * 0.62, y: 390 * 0.6 };  // the field, clear of the hint and the controls
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const fire = { x: field.x, y: field.y, id: 1 };
+
+  // The fire finger goes down and stays; the magazine empties shot by shot.
+  await touch('touchStart', [fire]);
+  const firing = await waitRounds(page, (r) => r <= full - 2);
+  check(firing <= full - 2, `a finger held on the field fires (${full} → ${firing} rounds)`);
+
+  // A second finger taps Reload while the first still holds (a touch event names the points
+  // that start or end).
+  const second = { x: reload.x, y: reload.y, id: 2 };
+  await touch('touchStart', [second]);
+  await framesAfter(page, 2);
+  await touch('touchEnd', [second]);
+  const reloading = Number.isNaN(await waitRounds(page, Number.isNaN, 2000));
+  check(reloading, `a second finger on Reload reloads while the first holds fire ("${await textOnScreen(page, 'Reload')}")`);
+  // Reloaded, the finger still held fires on.
+  const after = await waitRounds(page, (r) => r < full);
+  check(after < full, `the fire finger fires on after the reload (${after} of ${full} rounds)`);
+  await shot(page, 'phone-two-thumbs.png');
+  await touch('touchEnd', [fire]);
+
+  // A 0 ms tap: the touch starts and ends in one go, before the next frame.
+  await waitRounds(page, (r) => r > 0);
+  await framesAfter(page, 15);
+  const before = await roundsLeft(page);
+  await page.evaluate(({ x, y }) => {
+    const canvas = document.getElementById('canvas');
+    const t = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y, screenX: x, screenY: y });
+    const init = (list) => ({ bubbles: true, cancelable: true, touches: list, targetTouches: list, changedTouches: [t] });
+    canvas.dispatchEvent(new TouchEvent('touchstart', init([t])));
+    canvas.dispatchEvent(new TouchEvent('touchend', init([])));
+  }, field);
+  await framesAfter(page, 10);
+  const tapped = await roundsLeft(page);
+  check(tapped === before - 1, `a 0 ms tap on the field fires one shot (${before} → ${tapped} rounds)`);
+  check(!lines.some((l) => l.startsWith('page error')), 'no page errors with two thumbs');
+  await context.close();
+}
+
 async function main() {
   if (!fs.existsSync(path.join(dist, 'index.html'))) {
     console.log('FAIL web/dist/index.html is missing: run web/build.sh first');
@@ -382,6 +463,7 @@ async function main() {
   const browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
   try {
     const p = await phone(browser, base);
+    await twoThumbs(browser, base);
     await desktop(browser, base);
     const b = await battle(browser, base);
     console.log(
