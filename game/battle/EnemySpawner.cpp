@@ -25,8 +25,12 @@ bool GameOver() {
 }
 }  // namespace
 
+int EnemySpawner::WaveSize(int WaveNumber) const {
+  return CompletleCount * static_cast<int>(coef * static_cast<float>(WaveNumber));
+}
+
 void EnemySpawner::StartSpawn(int WaveNumber) {
-  CompletleCount = CompletleCount * static_cast<int>(coef * static_cast<float>(WaveNumber));
+  CompletleCount = WaveSize(WaveNumber);
   Wave = WaveNumber;
   CurrentCount = CurrentCount + static_cast<int>(static_cast<float>(WaveNumber) * 0.5f);
   // Corpses of an earlier stage went with its scene.

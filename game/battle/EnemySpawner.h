@@ -27,6 +27,8 @@ class EnemySpawner : public Component {
   static constexpr int kBossStages[] = {7, 10, 15, 20, 25, 30, 35, 40, 50, 60, 70};
 
   void StartSpawn(int WaveNumber);
+  // The size of the wave StartSpawn(WaveNumber) would release, before it starts.
+  int WaveSize(int WaveNumber) const;
   void BossStageCheck();
   Routine Spawn();
   // Enemies released in this wave so far.

@@ -90,6 +90,8 @@ void HoldvaneGameManager::AwakeSingleton() {
     PlayerEquipment::ResumedStock.reset();
     if (::Wall* wall = Wall.Get()) wall->SetHP(30);
   }
+  // The HUD counts this stage's wave from the first frame, not the last stage's remainder.
+  if (EnemySpawner* spawner = enemySpawner.Get()) EnemySpawner::DisplayedEnemyCount = spawner->WaveSize(CurrentStage);
   UIUpdate();
   IsMobile = true;
 }

@@ -122,7 +122,9 @@ void UI::UIDisplayed() {
   if (Text* t = goldText.Get()) t->SetText(gm != nullptr ? std::to_string(gm->GetGold()) : std::string());
   if (gm == nullptr) return;
   if (Text* t = enemyAmount.Get()) t->SetText(std::to_string(std::max(0, EnemySpawner::DisplayedEnemyCount)));
-  CurrentStage = gm->CurrentStage;
+  // The stage being played: once it is complete the manager already counts the next one,
+  // which starts only with NEXT.
+  CurrentStage = gm->StageCompleted() ? gm->CurrentStage - 1 : gm->CurrentStage;
   RefreshWallLabel();
   if (Text* t = stringEvent.Get()) {
     t->SetText(TextFormat::Format(LocalisationExt::GetLocalizedString("StageLabel", "UI"), {CurrentStage}));

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/core/Time.h"
+#include "engine/loc/TextFormat.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -22,6 +24,7 @@
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/foundation/DontDestroy.h"
+#include "game/foundation/LocalisationExt.h"
 #include "game/items/PlayerAmmo.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/ui/Pause.h"
@@ -150,6 +153,39 @@ TEST_F(BattleHudTest, TheWallsNumberFollowsTheBarOnEveryPath) {
   EXPECT_FLOAT_EQ(ui->Bar->currentValue(), 1.0f);
   EXPECT_FLOAT_EQ(ui->Bar->colorGlowDecline.r, decline.r) << "the drop colour is back";
   EXPECT_FLOAT_EQ(ui->Bar->colorGlowDecline.g, decline.g);
+}
+
+TEST_F(BattleHudTest, TheLabelsShowTheStageBeingPlayed) {
+  // Stage 4 has no level-up: its end waits for NEXT. The counter of the last stage's remainder
+  // must not show at the start, nor the next stage's number beside NEXT.
+  Snapshot(4, 30, 30);
+  EnemySpawner::DisplayedEnemyCount = 29;
+  Build();
+  UI* ui = hud();
+  const std::string stage4 = TextFormat::Format(LocalisationExt::GetLocalizedString("StageLabel", "UI"), {4});
+  const std::string wave = std::to_string(spawner()->WaveSize(4));
+  EXPECT_EQ(wave, "20");
+  struct Check {
+    const char* when;
+    std::function<void()> step;
+  };
+  const Check checks[] = {
+      {"as the scene opens", [] {}},
+      {"before the wave is released", [this] { game.StepSeconds(0.5); }},
+      {"once it is released", [this] { game.StepSeconds(1.0); }},
+  };
+  for (const Check& c : checks) {
+    SCOPED_TRACE(c.when);
+    c.step();
+    EXPECT_EQ(ui->enemyAmount->text(), wave);
+    EXPECT_EQ(ui->stringEvent->text(), stage4);
+  }
+  ASSERT_TRUE(KillUntilComplete(60.0));
+  game.StepFrames(1);
+  ASSERT_TRUE(ui->NEXT->gameObject()->activeSelf());
+  EXPECT_EQ(gm()->CurrentStage, 5) << "the manager counts on";
+  EXPECT_EQ(ui->stringEvent->text(), stage4) << "beside NEXT the label still names the stage just played";
+  EXPECT_EQ(ui->enemyAmount->text(), "0");
 }
 
 TEST_F(BattleHudTest, NextIsHiddenWhenPressedAndIgnoredWhileTheStageChanges) {
