@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/BattleTemplates.h"
+#include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Landscape.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerFigure.h"
@@ -23,6 +24,7 @@
 #include "game/ui/MenuManager.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/SettingsUI.h"
+#include "game/ui/UI.h"
 #include "game/ui/UIMenu.h"
 
 namespace {
@@ -37,9 +39,12 @@ GameObject* At(const char* name, Vector2 at, GameObject* parent = nullptr) {
 
 // Deleting all progress, once confirmed: nothing saved is left and the game starts over
 // through the loading scene as a fresh install. The volume is a setting, not progress: the
-// settings panel stores it again as it closes with the menu.
+// settings panel stores it again as it closes with the menu. What this process learnt of the
+// player goes too: auto-aim is off and the first-run hints show, as on the very first day.
 void DeleteAllProgress() {
   SaveSystem::DeleteAllProgress();
+  HoldvaneGameManager::AutoShooting = false;
+  UI::HintLearned = false;
   SceneManager::LoadScene("Load");
 }
 }  // namespace

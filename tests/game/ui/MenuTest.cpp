@@ -18,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
@@ -25,6 +27,7 @@
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/foundation/DontDestroy.h"
+#include "game/foundation/Refs.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/UpdateTimerTime.h"
@@ -39,6 +42,7 @@
 #include "game/ui/MenuPages.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/SoundSlider.h"
+#include "game/ui/UI.h"
 #include "game/ui/UIMenu.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -329,6 +333,9 @@ TEST_F(MenuTest, ConfirmedDeletionStartsOverAsAFreshInstall) {
   Inventory::AddCoins(700);
   SaveSystem::SetMaxStage(9);
   SaveSystem::Save();
+  // What this process learnt of the player: auto-aim on, the first shot fired.
+  HoldvaneGameManager::AutoShooting = true;
+  UI::HintLearned = true;
   Open();
   OpenSettings();
   settings()->button.Get()->Press();
@@ -343,6 +350,12 @@ TEST_F(MenuTest, ConfirmedDeletionStartsOverAsAFreshInstall) {
   EXPECT_EQ(SaveSystem::GetMaxStage(), 0);
   ASSERT_NE(Inventory::GetEquipment(), nullptr);
   EXPECT_NE(Inventory::GetEquipment()->Weapon, nullptr);
+  // The fresh start is fresh: auto-aim is off and the first-run hint shows.
+  EXPECT_FALSE(HoldvaneGameManager::AutoShooting);
+  const auto* hud = dynamic_cast<UI*>(Refs::HoldvaneGM->uI.Get());
+  ASSERT_NE(hud, nullptr);
+  EXPECT_FALSE(hud->AutoAim->isOn());
+  EXPECT_TRUE(hud->Hint->activeSelf());
 }
 TEST_F(MenuTest, EquippingAnotherWeaponPutsItInTheFiguresHand) {
   Returning();
