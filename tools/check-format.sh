@@ -19,20 +19,27 @@ fi
 
 list=$(mktemp)
 differ=$(mktemp)
-trap 'rm -f "$list" "$differ"' EXIT
+found=$(mktemp)
+trap 'rm -f "$list" "$differ" "$found"' EXIT
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git ls-files -- '*.cpp' '*.h' >"$list"
 else
   find app bench engine fuzz game tests -name '*.cpp' -o -name '*.h' | sort >"$list"
 fi
 
+# The files are checked in parallel, a batch per call, one job per core (CHECK_FORMAT_JOBS
+# sets another count); the report keeps the list's order whatever order they finish in.
+jobs="${CHECK_FORMAT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+case "$jobs" in '' | *[!0-9]* | 0) jobs=2 ;; esac
 status=0
-while IFS= read -r file; do
-  [ -f "$file" ] || continue
-  if ! "$tool" --style=file "$file" | cmp -s - "$file"; then
-    echo "$file" >>"$differ"
-  fi
-done <"$list"
+tr '\n' '\0' <"$list" | xargs -0 -r -n 8 -P "$jobs" sh -c '
+  tool=$1
+  shift
+  for file; do
+    [ -f "$file" ] || continue
+    "$tool" --style=file "$file" | cmp -s - "$file" || printf "%s\n" "$file"
+  done' check-format "$tool" >"$found"
+grep -Fx -f "$found" "$list" >"$differ" || true
 
 count=$(wc -l <"$list" | tr -d ' ')
 if [ -s "$differ" ]; then
