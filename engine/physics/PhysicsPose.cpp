@@ -28,21 +28,29 @@ float AngleOf(float a, float b, float c, float d, float* sxOut, float* syOut) {
 
 PhysicsPose PhysicsPose::Of(const Transform& t) {
   PhysicsPose p;
-  const Vector3 o = t.TransformPoint({0.0f, 0.0f, 0.0f});
-  const Vector3 x = t.TransformPoint({1.0f, 0.0f, 0.0f});
-  const Vector3 y = t.TransformPoint({0.0f, 1.0f, 0.0f});
-  p.position = {o.x, o.y};
-  p.m[0] = x.x - o.x;
-  p.m[1] = x.y - o.y;
-  p.m[2] = y.x - o.x;
-  p.m[3] = y.y - o.y;
+  const Transform::Frame2D w = t.WorldFrame();
+  p.position = {w.tx, w.ty};
+  p.m[0] = w.a;
+  p.m[1] = w.b;
+  p.m[2] = w.c;
+  p.m[3] = w.d;
   p.angle = AngleOf(p.m[0], p.m[1], p.m[2], p.m[3], &p.scale.x, &p.scale.y);
   return p;
 }
 
 void PhysicsPose::Write(Transform& t, Vector2 position, float angle) {
+  Write(t, position, angle, std::cos(angle), std::sin(angle));
+}
+
+void PhysicsPose::Write(Transform& t, Vector2 position, float angle, float cosAngle, float sinAngle) {
+  (void)angle;
   const Vector3 current = t.localPosition();
   Transform* parent = t.parent();
+  // The x scale (with any mirror) the Transform has now: its world x column's length. Moving
+  // it does not change its columns.
+  const Transform::Frame2D now = t.WorldFrame();
+  const float len = std::sqrt(now.a * now.a + now.b * now.b);
+  const float sx = now.a * now.d - now.b * now.c < 0.0f ? -len : len;
   if (parent == nullptr) {
     t.SetLocalPosition({position.x, position.y, current.z});
   } else {
@@ -50,20 +58,17 @@ void PhysicsPose::Write(Transform& t, Vector2 position, float angle) {
     t.SetLocalPosition({local.x, local.y, current.z});
   }
   // World matrix wanted: R(angle) * diag(scale), with the scale (and mirror) it has now.
-  const PhysicsPose now = Of(t);
-  const float cs = std::cos(angle);
-  const float sn = std::sin(angle);
-  const float wa = cs * now.scale.x;
-  const float wb = sn * now.scale.x;
+  const float wa = cosAngle * sx;
+  const float wb = sinAngle * sx;
   float la = wa;
   float lb = wb;
   if (parent != nullptr) {
-    const PhysicsPose pp = Of(*parent);
-    const float det = pp.m[0] * pp.m[3] - pp.m[1] * pp.m[2];
+    const Transform::Frame2D pm = parent->WorldFrame();
+    const float det = pm.a * pm.d - pm.b * pm.c;
     if (std::fabs(det) > 1e-12f) {
       // Local x column = parent^-1 * world x column.
-      la = (pp.m[3] * wa - pp.m[2] * wb) / det;
-      lb = (-pp.m[1] * wa + pp.m[0] * wb) / det;
+      la = (pm.d * wa - pm.c * wb) / det;
+      lb = (-pm.b * wa + pm.a * wb) / det;
     }
   }
   const float lsx = t.localScale().x;

@@ -15,6 +15,9 @@ struct PhysicsPose {
   static PhysicsPose Of(const Transform& t);
   // Places the Transform at the world position and rotation, keeping its local scale.
   static void Write(Transform& t, Vector2 position, float angle);
+  // The same with the rotation's cosine and sine already known (a body's own), sparing the
+  // trigonometry: one arc tangent for the local rotation in degrees.
+  static void Write(Transform& t, Vector2 position, float angle, float cosAngle, float sinAngle);
   // The angle plus whole turns that lies nearest the reference.
   static float Unwrap(float angle, float reference);
 };

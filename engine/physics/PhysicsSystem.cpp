@@ -538,6 +538,9 @@ void PhysicsSystem::SyncIn() {
     Transform* t = c->transform();
     if (t->Version() == c->syncedVersion_) continue;
     c->syncedVersion_ = t->Version();
+    // A collider on its body's own object keeps its place on the body (a new scale of the
+    // body rebuilds it from the body's loop above).
+    if (c->staticBody_ == nullptr && c->body_ != nullptr && c->body_->transform() == t) continue;
     const PhysicsPose pose = PhysicsPose::Of(*t);
     if (c->staticBody_ != nullptr) {
       if (std::fabs(pose.scale.x - c->frame_[0]) > 1e-6f || std::fabs(pose.scale.y - c->frame_[3]) > 1e-6f) {
@@ -668,12 +671,13 @@ void PhysicsSystem::WriteOut(float /*seconds*/) {
     b2Body* body = b->body_;
     if (body == nullptr || !b->Simulating() || b->bodyType_ == BodyType2D::Static) continue;
     Transform* t = b->transform();
-    const b2Vec2 p = body->GetPosition();
+    const b2Transform& xf = body->GetTransform();
+    const b2Vec2 p = xf.p;
     const float a = body->GetAngle();
     const bool moved = !SamePose(p, a, b->lastPosition_, b->lastAngle_);
     const bool dragged = b->bodyType_ == BodyType2D::Dynamic && t->Version() != b->syncedVersion_;
     if (!moved && !dragged) continue;
-    PhysicsPose::Write(*t, {p.x, p.y}, a);
+    PhysicsPose::Write(*t, {p.x, p.y}, a, xf.q.c, xf.q.s);
     b->syncedVersion_ = t->Version();
     b->lastPosition_ = {p.x, p.y};
     b->lastAngle_ = a;

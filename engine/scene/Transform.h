@@ -57,6 +57,14 @@ class Transform {
 
   // Engine-internal.
   void MarkDirty();
+  // The world matrix in the xy plane: local (x, y) maps to (a x + c y + tx, b x + d y + ty).
+  struct Frame2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  };
+  Frame2D WorldFrame() const {
+    const Affine& w = World();
+    return {w.a, w.b, w.c, w.d, w.tx, w.ty};
+  }
   std::uint64_t Version() const { return version_; }  // grows whenever the world pose changes
 
  private:
