@@ -8,6 +8,7 @@
 #include "engine/core/EngineSetup.h"
 #include "engine/core/EngineStart.h"
 #include "engine/core/LogText.h"
+#include "engine/core/StopSignals.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/sdl/SdlDevice.h"
 #include "engine/render/RenderStartup.h"
@@ -103,6 +104,9 @@ int main(int argc, char** argv) {
   setup.frames = frames;
   setup.screenshot = options.screenshot;
   DebugHelper::Activated = options.debug;
+  // SIGTERM, SIGINT and SIGHUP end the window and the headless run alike, as closing the
+  // window does: the frame finishes, the preferences and the save are written, exit 0.
+  StopSignals::Install();
   if (!StartGame(setup, error)) {
     std::fprintf(stderr, "holdvane: %s\n", LogText::Escape(error).c_str());
     return 1;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/FrameRunner.h"
+#include "engine/core/StopSignals.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
@@ -68,6 +69,8 @@ void Engine::Tick(double frameSeconds) {
   SceneManager::ProcessRequests();
   World::FreeDestroyed();
   for (const auto& s : systems_) s->OnEndOfFrame();
+  // The system asked the program to end: the loop stops after this whole frame.
+  StopSignals::Poll();
 }
 
 std::int64_t Engine::RunHeadless(std::int64_t maxFrames, double frameSeconds) {

@@ -1,6 +1,7 @@
 #include "game/battle/EnemySpawner.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
@@ -9,6 +10,7 @@
 #include "game/foundation/EventKey.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
+#include "game/items/ItemMath.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace {
@@ -26,13 +28,16 @@ bool GameOver() {
 }  // namespace
 
 int EnemySpawner::WaveSize(int WaveNumber) const {
-  return CompletleCount * static_cast<int>(coef * static_cast<float>(WaveNumber));
+  // Counts saturate: a stage far beyond any run's reach must not wrap to a negative count.
+  const long long count =
+      static_cast<long long>(CompletleCount) * ItemMath::Truncate(coef * static_cast<float>(WaveNumber));
+  return static_cast<int>(std::clamp<long long>(count, INT_MIN, INT_MAX));
 }
 
 void EnemySpawner::StartSpawn(int WaveNumber) {
   CompletleCount = WaveSize(WaveNumber);
   Wave = WaveNumber;
-  CurrentCount = CurrentCount + static_cast<int>(static_cast<float>(WaveNumber) * 0.5f);
+  CurrentCount = ItemMath::AddSaturating(CurrentCount, ItemMath::Truncate(static_cast<float>(WaveNumber) * 0.5f));
   // Corpses of an earlier stage went with its scene.
   CurDestroyEnemyCount = 0;
   StartRoutine(Spawn());

@@ -1,5 +1,7 @@
 #include "game/battle/HoldvaneGameManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <exception>
 
@@ -11,6 +13,7 @@
 #include "game/battle/DroppingItem.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerStats.h"
+#include "game/battle/RunBounds.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/Extensions.h"
 #include "game/foundation/Log.h"
@@ -18,6 +21,7 @@
 #include "game/foundation/Refs.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"
+#include "game/items/ItemMath.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/persistence/SaveSystem.h"
 
@@ -32,7 +36,7 @@ GameObject* HoldvaneGameManager::GetTargetToEnemy(TargetsToEnemy target) const {
 }
 
 void HoldvaneGameManager::AddGold(int gold) {
-  TemporaryGold += gold;
+  TemporaryGold = ItemMath::AddSaturating(TemporaryGold, gold);
   // A coin still flying when the run paid out lands in the inventory at once: nothing the
   // run gathered is lost.
   if (RunEnded()) {
@@ -78,17 +82,26 @@ void HoldvaneGameManager::AwakeSingleton() {
   Refs::HoldvaneGM = this;
   Refs::EffectsRoot = EffectsRoot;
   if (BattleHud* hud = uI.Get()) hud->INLocationInit();
+  // The snapshot of a run already paid out (the program ended before the snapshot's removal
+  // reached the disk) must not be played, and paid, again.
+  SaveSystem::DiscardPaidSnapshot();
+  bool restored = false;
   if (Prefs::HasKey(TempSaveKey)) {
-    // A snapshot that cannot be read restores nothing: the run goes on with a new wall.
-    if (!Load()) {
-      Console::Warning("The run snapshot could not be read; the stage starts with a new wall (30/30)");
-      if (::Wall* wall = Wall.Get()) wall->SetHP(30);
+    restored = Load();
+    // A snapshot that cannot be read or is refused restores nothing: the run starts afresh
+    // (its first completed stage writes the new run's snapshot over it).
+    if (!restored) {
+      Console::Warning(
+          "The run snapshot could not be read or is out of bounds; a new run starts with a new wall "
+          "(30/30)");
     }
-  } else {
+  }
+  if (!restored) {
     // A new run: nothing of an earlier run's perks or stock stays in memory.
     PlayerStats::ResetPerks();
     PlayerEquipment::ResumedStock.reset();
-    if (::Wall* wall = Wall.Get()) wall->SetHP(30);
+    if (::Wall* wall = Wall.Get()) wall->SetHP(RunBounds::kStartWallHP);
+    RunID = SaveSystem::NextRunID();
   }
   // The HUD counts this stage's wave from the first frame, not the last stage's remainder.
   if (EnemySpawner* spawner = enemySpawner.Get()) EnemySpawner::DisplayedEnemyCount = spawner->WaveSize(CurrentStage);
@@ -142,8 +155,9 @@ void HoldvaneGameManager::OnStageCompleate() {
     }
     compleated[static_cast<std::size_t>(CurrentStage)] = true;
   }
-  compleated.push_back(false);
-  CurrentStage += 1;
+  // The stage count stops at the highest a snapshot may hold, and the list with it.
+  if (CurrentStage < RunBounds::kMaxStage) CurrentStage += 1;
+  if (compleated.size() < static_cast<std::size_t>(CurrentStage) + 1) compleated.push_back(false);
   stageCompleted_ = true;
   // What still rests or flies would go with the scene: it counts now, before the snapshot.
   CreditPickups();
@@ -212,6 +226,10 @@ void HoldvaneGameManager::OnQuit(UIEvents uIEvents) {
   PlayerStats::ResetPerks();
   ClearTempSaves();
   SaveSystem::SetMaxStage(CurrentStage);
+  // The write that pays the run also records it as paid: a snapshot of it that outlives
+  // this process (its removal reaches the disk with the next preference write) is then
+  // known for what it is.
+  SaveSystem::MarkRunPaid(RunID);
   Inventory::AddCoins(TemporaryGold);
   try {
     if (!TemporaryItems) {
@@ -225,7 +243,10 @@ void HoldvaneGameManager::OnQuit(UIEvents uIEvents) {
     Console::Error(e.what());
   }
   try {
-    SaveSystem::Save();
+    if (SaveSystem::Save()) {
+      Console::Info(fmt::format("Run {} paid: {} gold and {} item(s) are in the save", RunID, TemporaryGold,
+                                TemporaryItems ? TemporaryItems->size() : 0));
+    }
   } catch (const std::exception& e) {
     Console::Error(e.what());
   }
@@ -261,6 +282,7 @@ void HoldvaneGameManager::DropItem() {
 
 void HoldvaneGameManager::Save() {
   TempSaveObject record;
+  record.RunID = RunID;
   record.Temp_items = TemporaryItems;
   record.Temp_GoldAmount = TemporaryGold;
   record.Temp_stage = CurrentStage;
@@ -276,6 +298,10 @@ void HoldvaneGameManager::Save() {
   } else {
     record.Temp_SpecialAmmo = PlayerEquipment::ResumedStock;  // not handed to the supplies yet
   }
+  std::string clamped;
+  if (RunBounds::Clamp(record, clamped)) {
+    Console::Warning("The run snapshot is written within the bounds of a run: " + clamped + " before");
+  }
   Prefs::SetString(TempSaveKey, SaveSystem::SerializeObject(record));
   Prefs::Save();
 }
@@ -287,6 +313,12 @@ bool HoldvaneGameManager::Load() {
   const auto read = SaveSystem::DeserializeObject<TempSaveObject>(text);
   if (!read) return false;
   const TempSaveObject& record = *read;
+  // Bounds of what a run can reach: the snapshot is a preference value anyone can edit.
+  std::string refused;
+  if (!RunBounds::Check(record, refused)) {
+    Console::Error("The run snapshot is refused: " + refused);
+    return false;
+  }
   // Absent lists (only in texts the game did not write) become empty ones.
   TemporaryItems = record.Temp_items ? record.Temp_items : std::make_shared<ItemList>();
   SaveSystem::RepairItems(*TemporaryItems, "run snapshot's");
@@ -307,6 +339,13 @@ bool HoldvaneGameManager::Load() {
   // Between stages of one process the supplies live on; a run resumed after a restart gets
   // the stock it had at this write.
   if (!PlayerEquipment::IsInited) PlayerEquipment::ResumedStock = record.Temp_SpecialAmmo;
+  RunID = record.RunID;
+  if (RunID == 0) {
+    // A snapshot from before runs were numbered: it gets its number now, on disk at once,
+    // so that its payout is recorded like any other.
+    RunID = SaveSystem::NextRunID();
+    Save();
+  }
   return true;
 }
 

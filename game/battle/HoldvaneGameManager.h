@@ -36,6 +36,8 @@ class HoldvaneGameManager : public GM<HoldvaneGameManager> {
   bool _firstDeath = true;
   std::vector<bool> compleated{false, false};
   int TemporaryGold = 0;
+  // The run's number (SaveSystem::NextRunID), carried in its snapshot.
+  int RunID = 0;
   std::shared_ptr<ItemList> TemporaryItems = std::make_shared<ItemList>();
   bool lvlUp = false;
   static inline bool IsMobile = false;
@@ -64,7 +66,8 @@ class HoldvaneGameManager : public GM<HoldvaneGameManager> {
 
   // Writes the run snapshot to the preference store and flushes it to disk.
   void Save();
-  // Restores the run snapshot; false (nothing changed) when there is none or it is unreadable.
+  // Restores the run snapshot; false (nothing changed) when there is none, it is unreadable
+  // or it holds more than a run can reach (RunBounds; logged with the field).
   bool Load();
   // Deletes the run snapshot.
   void ClearTempSaves();

@@ -1,6 +1,7 @@
 #include "game/battle/Player.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -26,6 +27,7 @@
 #include "game/foundation/UIEvents.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemMath.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/items/WeaponData.h"
 #include "game/items/WeaponItem.h"
@@ -213,7 +215,7 @@ void Player::Awakining() {
 }
 
 void Player::OnPlayerDamage(int damage) {
-  health -= damage;
+  health = ItemMath::AddSaturating(health, damage > INT_MIN ? -damage : INT_MAX);
   if (health <= 0 && isAlive) PlayerDeath(true);
 }
 

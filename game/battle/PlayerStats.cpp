@@ -5,12 +5,14 @@
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/foundation/Refs.h"
+#include "game/items/ItemMath.h"
 #include "game/items/WeaponItem.h"
 
 namespace {
 // value += trunc(value / 100 * percent) + 1: even a tiny range grows by one.
 int RaiseDamage(int value, int percent) {
-  return value + static_cast<int>(static_cast<float>(value) / 100.0f * static_cast<float>(percent)) + 1;
+  const int raise = ItemMath::Truncate(static_cast<float>(value) / 100.0f * static_cast<float>(percent));
+  return ItemMath::AddSaturating(ItemMath::AddSaturating(value, raise), 1);
 }
 
 void RaiseCritical(float percent) {

@@ -1,5 +1,6 @@
 #include "game/battle/Wall.h"
 
+#include <climits>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -10,6 +11,7 @@
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
+#include "game/items/ItemMath.h"
 
 float Wall::GetPercentHP() const {
   return MaxWallHP != 0 ? static_cast<float>(WallHP) / static_cast<float>(MaxWallHP) : 0.0f;
@@ -24,13 +26,14 @@ void Wall::SetHP(int hp) {
 }
 
 void Wall::Heal(int heal) {
-  WallHP = WallHP + heal < MaxWallHP ? WallHP + heal : MaxWallHP;
+  const int healed = ItemMath::AddSaturating(WallHP, heal);
+  WallHP = healed < MaxWallHP ? healed : MaxWallHP;
   if (WallHP > 0 && !WallIsStand) StandUp();
 }
 
 void Wall::AddHP(int amount) {
-  WallHP += amount;
-  MaxWallHP += amount;
+  WallHP = ItemMath::AddSaturating(WallHP, amount);
+  MaxWallHP = ItemMath::AddSaturating(MaxWallHP, amount);
   if (WallHP > 0 && !WallIsStand) StandUp();
 }
 
@@ -49,7 +52,7 @@ void Wall::TackeDamage(int damage) {
   if (WallHP > 0) {
     Fire("OnAttack");
     SoundManager::PlaySound(Sound::WallHit, Random::Range(0.95f, 1.1f), false);
-    WallHP -= damage;
+    WallHP = ItemMath::AddSaturating(WallHP, damage > INT_MIN ? -damage : INT_MAX);
     if (WallHP > 0) return;
   }
   if (WallIsStand) {

@@ -60,6 +60,8 @@ Routine LoadSceneManager::StartUp() {
   }
   if (SaveSystem::Version < VersionData.Version) RegenerateItems(VersionData.Version);
   SaveSystem::Load(false);
+  // Before the menu can offer it: a snapshot of a run the save has paid is not offered.
+  SaveSystem::DiscardPaidSnapshot();
 }
 
 void LoadSceneManager::RegenerateItems(int version) {

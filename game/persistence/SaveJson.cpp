@@ -464,23 +464,15 @@ struct Member {
 
 const std::vector<Member>& Members(Kind kind) {
   static const std::vector<Member> none;
-  static const std::vector<Member> saveRoot = {{"$type", Kind::Scalar},
-                                               {"Persistent_weapons", Kind::Items},
-                                               {"PersistentGoldAmount", Kind::Scalar},
-                                               {"MaxStage", Kind::Scalar},
-                                               {"EquippedWeaponID", Kind::Scalar},
-                                               {"EquippedAmmoID", Kind::Scalar},
-                                               {"IsNotFirstEntry", Kind::Scalar},
-                                               {"Version", Kind::Scalar}};
-  static const std::vector<Member> tempRoot = {{"$type", Kind::Scalar},
-                                               {"Temp_items", Kind::Items},
-                                               {"Temp_GoldAmount", Kind::Scalar},
-                                               {"Temp_stage", Kind::Scalar},
-                                               {"Temp_BarrikadeHP", Kind::Scalar},
-                                               {"FirstDeath", Kind::Scalar},
-                                               {"Temp_BarrikadeMaxHP", Kind::Scalar},
-                                               {"Temp_compleated", Kind::Bools},
-                                               {"Perks", Kind::Perks},
+  static const std::vector<Member> saveRoot = {
+      {"$type", Kind::Scalar},           {"Persistent_weapons", Kind::Items}, {"PersistentGoldAmount", Kind::Scalar},
+      {"MaxStage", Kind::Scalar},        {"EquippedWeaponID", Kind::Scalar},  {"EquippedAmmoID", Kind::Scalar},
+      {"IsNotFirstEntry", Kind::Scalar}, {"Version", Kind::Scalar},           {"LastPaidRunID", Kind::Scalar}};
+  static const std::vector<Member> tempRoot = {{"$type", Kind::Scalar},           {"RunID", Kind::Scalar},
+                                               {"Temp_items", Kind::Items},       {"Temp_GoldAmount", Kind::Scalar},
+                                               {"Temp_stage", Kind::Scalar},      {"Temp_BarrikadeHP", Kind::Scalar},
+                                               {"FirstDeath", Kind::Scalar},      {"Temp_BarrikadeMaxHP", Kind::Scalar},
+                                               {"Temp_compleated", Kind::Bools},  {"Perks", Kind::Perks},
                                                {"Temp_SpecialAmmo", Kind::Stocks}};
   static const std::vector<Member> item = {
       {"$type", Kind::Scalar},          {"ID", Kind::Scalar},        {"Stats", Kind::Stats},
@@ -641,6 +633,7 @@ std::string SaveJson::Write(const SaveObject& record) {
   out.Int("EquippedAmmoID", record.EquippedAmmoID);
   out.Bool("IsNotFirstEntry", record.IsNotFirstEntry);
   out.Int("Version", record.Version);
+  out.Int("LastPaidRunID", record.LastPaidRunID);
   out.EndObject();
   return std::move(out.text);
 }
@@ -648,6 +641,7 @@ std::string SaveJson::Write(const SaveObject& record) {
 std::string SaveJson::Write(const TempSaveObject& record) {
   Out out;
   out.BeginObject(kTempSaveObject);
+  out.Int("RunID", record.RunID);
   WriteItems(out, "Temp_items", record.Temp_items);
   out.Int("Temp_GoldAmount", record.Temp_GoldAmount);
   out.Int("Temp_stage", record.Temp_stage);
@@ -701,6 +695,7 @@ SaveJson::ReadResult SaveJson::Read(const std::string& text, SaveObject& out, st
                       r.EquippedAmmoID = in.Int(o, "EquippedAmmoID", at);
                       r.IsNotFirstEntry = in.Bool(o, "IsNotFirstEntry", at);
                       r.Version = in.Int(o, "Version", at);
+                      r.LastPaidRunID = in.Int(o, "LastPaidRunID", at, 0);
                     });
 }
 
@@ -709,6 +704,7 @@ SaveJson::ReadResult SaveJson::Read(const std::string& text, TempSaveObject& out
   return ReadRecord(text, out, error, limits, kTempSaveObject, Kind::TempRoot,
                     [](const In& in, const json& o, TempSaveObject& r) {
                       const std::string at = "TempSaveObject";
+                      r.RunID = in.Int(o, "RunID", at, 0);
                       r.Temp_items = ReadItems(in, o, "Temp_items", at);
                       r.Temp_GoldAmount = in.Int(o, "Temp_GoldAmount", at, 0);
                       r.Temp_stage = in.Int(o, "Temp_stage", at);

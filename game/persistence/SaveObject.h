@@ -14,4 +14,7 @@ struct SaveObject {
   int EquippedAmmoID = 0;
   bool IsNotFirstEntry = false;
   int Version = 0;
+  // The number of the last run paid into this save (0: none, or a save from before runs were
+  // numbered); a run snapshot with this number or a lower one has been paid.
+  int LastPaidRunID = 0;
 };

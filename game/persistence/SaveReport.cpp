@@ -110,6 +110,7 @@ bool SaveReport::Build(const std::string& folder, std::string& text, std::string
                       {"bestStage", s.MaxStage},
                       {"isNotFirstEntry", s.IsNotFirstEntry},
                       {"version", s.Version},
+                      {"lastPaidRun", s.LastPaidRunID},
                       {"equippedWeaponId", s.EquippedWeaponID},
                       {"equippedAmmoId", s.EquippedAmmoID},
                       {"items", Items(s.Persistent_weapons)}};
@@ -156,7 +157,8 @@ bool SaveReport::Build(const std::string& folder, std::string& text, std::string
           completed = Json::array();
           for (bool b : *snap.Temp_compleated) completed.push_back(b);
         }
-        report["snapshot"] = {{"stage", snap.Temp_stage},
+        report["snapshot"] = {{"run", snap.RunID},
+                              {"stage", snap.Temp_stage},
                               {"wall", {{"hp", snap.Temp_BarrikadeHP}, {"maxHp", snap.Temp_BarrikadeMaxHP}}},
                               {"gold", snap.Temp_GoldAmount},
                               {"firstDeath", snap.FirstDeath},

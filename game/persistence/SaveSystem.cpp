@@ -156,6 +156,7 @@ bool SaveSystem::Save() {
       record.MaxStage = maxStage;
       record.IsNotFirstEntry = IsNotFirstEntry;
       record.Version = Version;
+      record.LastPaidRunID = LastPaidRunID;
       if (record.Persistent_weapons) {
         std::erase(*record.Persistent_weapons, std::static_pointer_cast<IItem>(InventoryEquipment::StandartAmmo()));
       }
@@ -271,6 +272,7 @@ void SaveSystem::Load(bool regenerate) {
 
   IsNotFirstEntry = r.IsNotFirstEntry;
   Version = r.Version;
+  LastPaidRunID = r.LastPaidRunID;
   SetMaxStage(r.MaxStage);
   IsLoaded = true;
 }
@@ -296,6 +298,7 @@ void SaveSystem::DeleteAllProgress() {
   maxStage = 0;
   IsNotFirstEntry = false;
   Version = 0;
+  LastPaidRunID = 0;
   // The memory now matches the file (nothing saved): a load has nothing to read.
   IsLoaded = true;
 }
@@ -319,6 +322,22 @@ void SaveSystem::SetMaxStage(int stage) {
   if (stage > maxStage) maxStage = stage;
 }
 
+void SaveSystem::MarkRunPaid(int runID) { LastPaidRunID = std::max(LastPaidRunID, runID); }
+
+bool SaveSystem::DiscardPaidSnapshot() {
+  if (!Prefs::HasKey(TempSaveKey)) return false;
+  TempSaveObject record;
+  std::string error;
+  if (Read(Prefs::GetString(TempSaveKey), record, error) != SaveJson::ReadResult::Record) return false;
+  if (record.RunID == 0 || record.RunID > LastPaidRunID) return false;
+  Console::Warning(fmt::format(
+      "The run snapshot of run {} is discarded: the save has paid that run already (the last paid run is {})",
+      record.RunID, LastPaidRunID));
+  Prefs::DeleteKey(TempSaveKey);
+  Prefs::Save();  // a failure is reported by the store
+  return true;
+}
+
 void SaveSystem::Install() { Inventory::WriteSave = &SaveSystem::Save; }
 
 void SaveSystem::ResetState() {
@@ -328,6 +347,7 @@ void SaveSystem::ResetState() {
   maxStage = 0;
   IsNotFirstEntry = false;
   Version = 0;
+  LastPaidRunID = 0;
   writeBlocked_ = false;
   fileChecked_ = false;
   lastSaveFailed_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@ class SaveSystem {
   static inline int maxStage = 0;
   static inline bool IsNotFirstEntry = false;
   static inline int Version = 0;
+  // The number of the last run paid into the save (SaveObject::LastPaidRunID).
+  static inline int LastPaidRunID = 0;
   // How texts are written and the bounds a text must keep to be read.
   static inline SaveJson::Limits SerializerSettingsFull;
 
@@ -50,6 +53,15 @@ class SaveSystem {
   // version 0), so the next first-start test (the restart through "Load") sets up the
   // starting inventory again. The caller decides which scene follows.
   static void DeleteAllProgress();
+
+  // The number a run starting now is given: one past the last paid.
+  static int NextRunID() { return LastPaidRunID < INT_MAX ? LastPaidRunID + 1 : INT_MAX; }
+  // Records the run as paid; the next Save writes it with the coins and items it pays.
+  static void MarkRunPaid(int runID);
+  // A run snapshot of a run this save has paid (its number at most LastPaidRunID) is
+  // deleted from the preferences, written at once, with a warning; true when it was. A
+  // snapshot that cannot be read, or has no number, is left to the battle to judge.
+  static bool DiscardPaidSnapshot();
 
   static int GetMaxStage() { return maxStage; }
   static void SetMaxStage(int stage);

@@ -11,6 +11,9 @@
 // The run snapshot: what passes from one stage of a run to the next and survives a restart
 // in the middle of a run. Absent lists read as std::nullopt / null.
 struct TempSaveObject {
+  // The run's number (1, 2, ... per save; 0 in snapshots from before runs were numbered):
+  // the save records the last one paid out.
+  int RunID = 0;
   std::shared_ptr<ItemList> Temp_items;
   int Temp_GoldAmount = 0;
   int Temp_stage = 0;

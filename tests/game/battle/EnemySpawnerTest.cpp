@@ -77,8 +77,9 @@ TEST_F(EnemySpawnerTest, BossesComeFirstOnTheirStages) {
 
 TEST_F(EnemySpawnerTest, StageZeroCompletesOnceTheFirstDelayIsOver) {
   SaveSystem::maxStage = 7;  // no scripted drop, no 2.5 s wait
-  Snapshot(0, 30, 30);
+  // No snapshot holds stage 0 (stages start at 1): the manager is set to it before its start.
   Build();
+  gm()->CurrentStage = 0;
   ASSERT_TRUE(StepUntil([&] { return completed > 0; }, 5.0));
   EXPECT_NEAR(Now(), 3.05, 0.1);
   EXPECT_EQ(spawner()->Released(), 0);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "engine/core/Console.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/PlayerStats.h"
+#include "game/battle/RunBounds.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -199,3 +202,126 @@ TEST_F(HoldvaneGameManagerTest, ABestStageOfThreeGetsTheDropThenCompletesTwoAndA
   EXPECT_NEAR(Now() - dropped, 2.5, 0.05);
 }
 }  // namespace
+
+// The payout and the end of the snapshot are one step: the write that pays the run records
+// its number, and a snapshot of a paid run (its removal had not reached the disk) is not
+// played and paid again.
+TEST_F(HoldvaneGameManagerTest, ASnapshotOfAPaidRunIsDiscardedNotPaidAgain) {
+  Build();
+  game.StepFrames(1);
+  const int run = gm()->RunID;
+  EXPECT_EQ(run, SaveSystem::LastPaidRunID + 1) << "a new run is numbered one past the last paid";
+  gm()->OnStageCompleate();
+  EXPECT_EQ(Saved().RunID, run);
+  const std::string snapshot = Prefs::GetString(SaveSystem::TempSaveKey);
+  gm()->AddGold(9);
+  const int coins = Inventory::Coins;
+  MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Result);
+  EXPECT_EQ(Inventory::Coins, coins + 9);
+  EXPECT_EQ(SaveSystem::LastPaidRunID, run);
+  std::optional<SaveObject> save;
+  std::string error;
+  ASSERT_TRUE(SaveSystem::Inspect(SaveSystem::FilePath(), save, error)) << error;
+  ASSERT_TRUE(save.has_value());
+  EXPECT_EQ(save->LastPaidRunID, run) << "the paying write records the run";
+  EXPECT_EQ(save->PersistentGoldAmount, coins + 9);
+
+  // The program died before the preferences were written: the paid run's snapshot is back.
+  Prefs::SetString(SaveSystem::TempSaveKey, snapshot);
+  ConsoleCapture capture;
+  Build();
+  game.StepFrames(1);
+  EXPECT_FALSE(Prefs::HasKey(SaveSystem::TempSaveKey)) << "the paid snapshot is deleted";
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "The run snapshot of run " + std::to_string(run) + " is discarded"));
+  EXPECT_EQ(gm()->CurrentStage, 1) << "a new run starts";
+  EXPECT_EQ(gm()->GetGold(), 0);
+  EXPECT_EQ(gm()->RunID, run + 1);
+
+  // A snapshot from before runs were numbered is restored, numbered and written at once.
+  Snapshot(3, 20, 30, {false, true, true, false});
+  Build();
+  EXPECT_EQ(gm()->CurrentStage, 3);
+  EXPECT_EQ(gm()->RunID, run + 1);
+  EXPECT_EQ(Saved().RunID, run + 1);
+}
+
+// A snapshot is a preference value anyone can edit: one beyond what a run can reach is
+// refused with the field named, and a new run starts; bounds hold at their edges.
+TEST_F(HoldvaneGameManagerTest, HostileSnapshotsAreRefusedAndTheRunStartsAfresh) {
+  struct Case {
+    const char* name;
+    TempSaveObject record;
+    const char* field;  // null: accepted
+  };
+  const auto snap = [](int stage, int hp, int maxHp, int gold, std::size_t perks, std::size_t compleated) {
+    TempSaveObject r;
+    r.Temp_stage = stage;
+    r.Temp_BarrikadeHP = hp;
+    r.Temp_BarrikadeMaxHP = maxHp;
+    r.Temp_GoldAmount = gold;
+    r.Perks = std::vector<Perk>(perks, Perk{Perk::PerkType::Damage, 0});
+    r.Temp_compleated = std::vector<bool>(compleated, false);
+    return r;
+  };
+  const int maxHP = RunBounds::MaxWallHP();
+  const Case cases[] = {
+      {"stage -1000", snap(-1000, 30, 30, 0, 0, 2), "Temp_stage is -1000"},
+      {"stage INT_MIN", snap(INT_MIN, 30, 30, 0, 0, 2), "Temp_stage is -2147483648"},
+      {"stage 0", snap(0, 30, 30, 0, 0, 2), "Temp_stage is 0"},
+      {"stage INT_MAX", snap(INT_MAX, 30, 30, 0, 0, 2), "Temp_stage is 2147483647"},
+      {"stage 1e9", snap(1000000000, 30, 30, 0, 0, 2), "Temp_stage is 1000000000"},
+      {"stage beyond the last", snap(RunBounds::kMaxStage + 1, 30, 30, 0, 0, 2), "Temp_stage"},
+      {"wall INT_MAX", snap(4, INT_MAX, 30, 0, 0, 2), "Temp_BarrikadeHP is 2147483647"},
+      {"wall negative", snap(4, -5, 30, 0, 0, 2), "Temp_BarrikadeHP is -5"},
+      {"wall maximum INT_MAX", snap(4, 30, INT_MAX, 0, 0, 2), "Temp_BarrikadeMaxHP"},
+      {"gold INT_MAX", snap(4, 30, 30, INT_MAX, 0, 2), "Temp_GoldAmount is 2147483647"},
+      {"5000 perks", snap(60, 30, 30, 0, 5000, 2), "Perks (entries) is 5000"},
+      {"100000 completed stages", snap(4, 30, 30, 0, 0, 100000), "Temp_compleated (entries) is 100000"},
+      {"the highest of everything", snap(RunBounds::kMaxStage, maxHP, maxHP, RunBounds::kMaxGold, 11, 10002), nullptr},
+      {"wall above its maximum", snap(4, 50, 30, 0, 0, 5), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prefs::SetString(SaveSystem::TempSaveKey, SaveSystem::SerializeObject(c.record));
+    ConsoleCapture capture;
+    Build();
+    if (c.field == nullptr) {
+      EXPECT_EQ(gm()->CurrentStage, c.record.Temp_stage);
+      EXPECT_EQ(wall()->WallHP, c.record.Temp_BarrikadeHP) << "restored unclamped";
+      EXPECT_EQ(gm()->GetGold(), c.record.Temp_GoldAmount);
+      continue;
+    }
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, std::string("The run snapshot is refused: ") + c.field));
+    EXPECT_EQ(gm()->CurrentStage, 1);
+    EXPECT_EQ(wall()->GetHp(), 30);
+    EXPECT_EQ(wall()->GetMaxHP(), 30);
+    EXPECT_EQ(gm()->GetGold(), 0);
+    EXPECT_TRUE(PlayerStats::GetPerks().empty());
+  }
+}
+
+// The game never writes a snapshot it would refuse: a run at the last stage stays there, and
+// its sums saturate instead of overflowing.
+TEST_F(HoldvaneGameManagerTest, TheGameWritesOnlySnapshotsItWouldRead) {
+  Snapshot(RunBounds::kMaxStage, 30, 30, std::vector<bool>(RunBounds::kMaxStage + 1, false));
+  Build();
+  game.StepFrames(1);
+  ASSERT_EQ(gm()->CurrentStage, RunBounds::kMaxStage);
+  gm()->AddGold(INT_MAX);
+  gm()->AddGold(INT_MAX);
+  EXPECT_EQ(gm()->GetGold(), INT_MAX) << "gold saturates";
+  wall()->AddHP(INT_MAX);
+  EXPECT_EQ(wall()->WallHP, INT_MAX);
+  wall()->TackeDamage(INT_MIN);
+  EXPECT_EQ(wall()->WallHP, INT_MAX);
+  ConsoleCapture capture;
+  gm()->OnStageCompleate();
+  EXPECT_EQ(gm()->CurrentStage, RunBounds::kMaxStage);
+  EXPECT_LE(gm()->compleated.size(), static_cast<std::size_t>(RunBounds::kMaxStage) + 2);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "written within the bounds of a run"));
+  const TempSaveObject saved = Saved();
+  std::string reason;
+  EXPECT_TRUE(RunBounds::Check(saved, reason)) << reason;
+  EXPECT_EQ(saved.Temp_GoldAmount, RunBounds::kMaxGold);
+  EXPECT_EQ(saved.Temp_BarrikadeHP, RunBounds::MaxWallHP());
+}

@@ -42,7 +42,8 @@ TEST_F(RunSnapshotTest, SnapshotTextAndRestore) {
   const std::string text = Prefs::GetString(HoldvaneGameManager::TempSaveKey);
   const std::string items =
       text.substr(text.find("\"Temp_items\""), text.find(",\"Temp_GoldAmount\"") - text.find("\"Temp_items\""));
-  EXPECT_EQ(text, R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane",)" + items +
+  // A new run on a fresh save is run 1.
+  EXPECT_EQ(text, R"({"$type":"HoldvaneGameManager+TempSaveObject, Holdvane","RunID":1,)" + items +
                       R"(,"Temp_GoldAmount":40,"Temp_stage":2,"Temp_BarrikadeHP":12,"Temp_BarrikadeMaxHP":35,)"
                       R"("Temp_compleated":{"$type":"List<bool>, Holdvane","$values":[false,true,false]},)"
                       R"("Perks":{"$type":"List<Perk>, Holdvane","$values":[{"$type":"Perk, Holdvane"},)"
