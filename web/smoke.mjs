@@ -1,19 +1,26 @@
-// The browser smoke test: serves web/dist/ on 127.0.0.1 and opens it in headless Chromium at a
-// phone's landscape viewport (touch) and at 1024×768. It waits for the first frame, follows a
-// fresh install from the loading scene into the battle, checks that the sound starts with the
-// first touch, that hiding the page stores the data folder, stops the sound and pauses the
-// battle, taps Resume, checks the portrait hint, finds a preference again after a reload, which
-// opens the menu, whose Start begins a run; it opens a scene named in the address, and plays
-// the first stage with automatic aim (options from the address), reading the stage line and the
-// summary from standard output. Taps go where the program says the named button is.
-// Screenshots go to web/test-output/. Prints the figures it measured; exits 1 on a failure.
-// A second phone holds fire with one finger while another taps Reload, and fires with a tap
-// that starts and ends before the next frame.
+// The browser smoke test: serves web/dist/ on 127.0.0.1 (web/serve.mjs) and opens it in
+// headless Chromium. Each part below is its own function with its own browser context, called
+// in turn from main():
+//   timeToPlay  a phone (844×390, density 3, touch) on a 4G profile: the time to a battle that
+//               takes input, cold and warm, the gzipped download, the manifest and the service
+//               worker (installed), a second start with no network (offline);
+//   phone       the same phone unthrottled: the canvas's density, a fresh install from the
+//               loading scene into the battle with no console.error but the missing-save lines,
+//               the sound with the first touch, hiding the page (stores the data folder, stops
+//               the sound, pauses), Resume, the portrait hint, a preference kept across a reload,
+//               the menu's Start;
+//   desktop     1024×768 in Russian, the menu by address;
+//   battle      the first stage with automatic aim (options from the address), the frame rate,
+//               the stage line and the summary from standard output;
+//   twoThumbs   a phone holds fire with one finger while another taps Reload, and fires with a
+//               tap that starts and ends before the next frame.
+// Taps go where the program says the named button is. Screenshots go to web/test-output/.
+// Prints the figures it measured; exits 1 on a failure.
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { serve } from './serve.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const dist = path.join(here, 'dist');
@@ -24,30 +31,6 @@ const loadTimeoutMs = 60000;
 // The first stage lasts about 20 s of game time.
 const battleTimeoutMs = 240000;
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript',
-  '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
-};
-
-function serve() {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
-    const file = path.join(dist, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dist + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, {
-      'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-    });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 const failures = [];
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -55,10 +38,13 @@ function check(ok, what) {
 }
 
 // Program output goes to the console; it is kept for the report and echoed.
+// Lines the page wrote as console.error are kept apart too (lines.errors).
 function watch(page, label, lines) {
+  lines.errors = lines.errors || [];
   page.on('console', (msg) => {
     lines.push(msg.text());
-    console.log(`  [${label}] ${msg.text()}`);
+    if (msg.type() === 'error') lines.errors.push(msg.text());
+    console.log(`  [${label}] ${msg.type() === 'log' ? '' : `${msg.type()}: `}${msg.text()}`);
   });
   page.on('crash', () => {
     lines.push('page error: the page crashed');
@@ -218,13 +204,18 @@ async function phone(browser, base) {
     return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
   });
   check(
-    canvas.cssWidth === 844 && canvas.cssHeight === 390 && canvas.width === 844 * 3 && canvas.height === 390 * 3,
-    `the canvas fills the page at the screen's density (${canvas.width}×${canvas.height} for ${canvas.cssWidth}×${canvas.cssHeight})`,
+    canvas.cssWidth === 844 && canvas.cssHeight === 390 && canvas.width === 844 * 2 && canvas.height === 390 * 2,
+    `the canvas fills the page, drawn at density 2 on a screen of 3 (${canvas.width}×${canvas.height} for ${canvas.cssWidth}×${canvas.cssHeight})`,
   );
   const first = await pastLoading(page);
   check(first === 'Holdvane', `a fresh install goes from the loading scene into the battle (${first})`);
   await framesAfter(page, 30);
   await shot(page, 'phone-first-battle.png');
+  const errors = lines.errors.filter((l) => !missingSave.test(l));
+  check(
+    errors.length === 0,
+    `a fresh install writes no console.error but the missing-save lines (${errors.length ? errors.join(' | ') : `${lines.errors.length} of those`})`,
+  );
   check(
     await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
     'no "turn your phone" hint in landscape',
@@ -438,6 +429,151 @@ async function twoThumbs(browser, base) {
   await context.close();
 }
 
+// The save system's lines for a data folder with no save yet: a fresh install's only errors.
+const missingSave = /^\[error\] (SaveManager No Save File|SaveSystem Load saveObject)\s*$/;
+
+// A phone on a 4G network: 9 Mbit/s down, 60 ms each way (Chromium's own throttling).
+const fourG = { offline: false, latency: 60, downloadThroughput: (9e6 / 8) | 0, uploadThroughput: (9e6 / 8) | 0 };
+// Loose bounds for a shared machine (the loading scene alone takes about 4.3 s at 30 fps).
+const coldPlayBoundMs = 30000;
+const warmPlayBoundMs = 25000;
+
+// Milliseconds from the start of navigation to a battle that takes input (the battle's scene
+// with its pause button up), tapping Start when a second start shows the menu.
+// With a label, pictures of the page's loader (with its bar on the way) and of the game's.
+async function untilBattle(page, url, useReload, label) {
+  const t0 = Date.now();
+  const pictures = label ? ['loader', 'Load'] : [];
+  if (useReload) await page.reload({ waitUntil: 'commit' });
+  else await page.goto(url, { waitUntil: 'commit' });
+  let menuAt = null;
+  for (;;) {
+    if (Date.now() - t0 > loadTimeoutMs * 2) return { ms: null, menuMs: menuAt };
+    const at = await page
+      .evaluate(() => {
+        const scene = window.Module && Module.holdvaneScene;
+        if (!scene || !Module.ccall) return { scene };
+        const find = (n) => Module.ccall('holdvane_find_on_screen', 'string', ['string'], [n]);
+        return { scene, pause: find('PauseBtn') !== '', start: find('Start') !== '', ad: find('FullScreen') !== '' };
+      })
+      .catch(() => ({}));
+    if (pictures[0] === 'loader' && Date.now() - t0 > 450) {
+      await shot(page, `${label}-page-loader.png`);
+      pictures.shift();
+    }
+    if (pictures[0] === 'Load' && at.scene === 'Load' && Date.now() - t0 > 2500) {
+      await shot(page, `${label}-loading-scene.png`);
+      pictures.shift();
+    }
+    if (at.scene === 'Holdvane' && at.pause) return { ms: Date.now() - t0, menuMs: menuAt };
+    if (at.scene === 'Menu') {
+      if (menuAt === null) menuAt = Date.now() - t0;
+      if (at.ad) await tapOn(page, 'Close', true);
+      else if (at.start) await tapOn(page, 'Start', true);
+    }
+    await page.waitForTimeout(50);
+  }
+}
+
+// The page can be installed: its manifest (name, landscape, theme colour, icons that load at
+// their sizes) and a service worker that holds the page's files.
+async function installed(page) {
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    if (!link) return { error: 'no manifest link' };
+    const m = await (await fetch(link.href)).json();
+    const icons = [];
+    for (const icon of m.icons || []) {
+      const img = new Image();
+      img.src = new URL(icon.src, link.href).href;
+      await img.decode().catch(() => {});
+      icons.push(`${icon.sizes}=${img.naturalWidth}x${img.naturalHeight}`);
+    }
+    return { name: m.name, orientation: m.orientation, theme: m.theme_color, display: m.display, icons };
+  });
+  const icons = manifest.icons || [];
+  check(
+    manifest.name === 'Holdvane' && manifest.orientation === 'landscape' && /^#/.test(manifest.theme || '') &&
+      icons.length >= 2 && icons.every((i) => i.split('=')[0] === i.split('=')[1]),
+    `the web app manifest loads with its name, landscape, theme colour and icons (${JSON.stringify(manifest)})`,
+  );
+  const worker = await page
+    .evaluate(async () => {
+      const registration = await Promise.race([
+        navigator.serviceWorker.ready,
+        new Promise((resolve) => setTimeout(() => resolve(null), 30000)),
+      ]);
+      const names = await caches.keys();
+      const cached = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+      return { active: !!(registration && registration.active), names, cached };
+    })
+    .catch((err) => ({ error: err.message }));
+  check(
+    worker.active && worker.names.length === 1 && worker.cached >= 7,
+    `the service worker is active and holds the page's files (${JSON.stringify(worker)})`,
+  );
+}
+
+// A second start with no network at all: the service worker serves the page, which opens the
+// menu.
+async function offline(context, page) {
+  await context.setOffline(true);
+  let scene = null;
+  try {
+    await page.reload();
+    await firstFrame(page);
+    scene = await pastLoading(page);
+  } catch (err) {
+    scene = `failed: ${err.message.split('\n')[0]}`;
+  }
+  check(scene === 'Menu', `a second start with no network opens the menu (${scene})`);
+  await shot(page, 'phone-offline-menu.png');
+  await context.setOffline(false);
+}
+
+// Time to play on the 4G profile, cold (nothing cached: a fresh install) and warm (the second
+// start, from the service worker's cache), and what the fresh start downloaded.
+async function timeToPlay(browser, base) {
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  const lines = [];
+  watch(page, 'time to play', lines);
+  const fetched = new Set();
+  page.on('request', (req) => fetched.add(new URL(req.url()).pathname));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', fourG);
+  const cold = await untilBattle(page, base + '/', false, 'phone-4g');
+  // The gzipped size of what the fresh start asked for (the server sends brotli where the
+  // browser takes it, which is smaller).
+  let gzipped = 0;
+  for (const name of fetched) {
+    const file = path.join(dist, name === '/' ? 'index.html' : name);
+    if (fs.existsSync(file + '.gz')) gzipped += fs.statSync(file + '.gz').size;
+    else if (fs.existsSync(file)) gzipped += fs.statSync(file).size;
+  }
+  await framesAfter(page, 10);
+  await installed(page);
+  const warm = await untilBattle(page, null, true);
+  const fmt = (r) => (r.ms === null ? 'never' : `${(r.ms / 1000).toFixed(1)} s`);
+  console.log(
+    `time to play on 4G (9 Mbit/s, 60 ms): cold ${fmt(cold)} (a fresh install, straight into the battle), ` +
+      `warm ${fmt(warm)} (the menu after ${warm.menuMs === null ? '-' : (warm.menuMs / 1000).toFixed(1)} s, then Start)`,
+  );
+  console.log(`download of a fresh start: ${(gzipped / 1e6).toFixed(2)} MB gzipped (${[...fetched].join(' ')})`);
+  check(cold.ms !== null && cold.ms <= coldPlayBoundMs, `a cold start on 4G plays within ${coldPlayBoundMs / 1000} s (${fmt(cold)})`);
+  check(warm.ms !== null && warm.ms <= warmPlayBoundMs, `a warm start on 4G plays within ${warmPlayBoundMs / 1000} s (${fmt(warm)})`);
+  check(gzipped > 0 && gzipped <= 1.2e6, `the gzipped download is at most 1.2 MB (${(gzipped / 1e6).toFixed(2)} MB)`);
+  await offline(context, page);
+  await context.close();
+  return { coldMs: cold.ms, warmMs: warm.ms, gzipped };
+}
+
 async function main() {
   if (!fs.existsSync(path.join(dist, 'index.html'))) {
     console.log('FAIL web/dist/index.html is missing: run web/build.sh first');
@@ -462,6 +598,7 @@ async function main() {
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await chromium.launch({ executablePath: browserPath, headless: true, args });
   try {
+    const t = await timeToPlay(browser, base);
     const p = await phone(browser, base);
     await twoThumbs(browser, base);
     await desktop(browser, base);
@@ -469,7 +606,8 @@ async function main() {
     console.log(
       `figures: first frame ${p.cold.sinceNavigation.toFixed(0)} ms cold, ${p.warm.sinceLoad.toFixed(0)} ms after the ` +
         `load event warm; battle ${b.fps.toFixed(1)} fps at 844×390 (cap ${b.cap}), ${b.workMs.toFixed(1)} ms of the ` +
-        `program's own work a frame`,
+        `program's own work a frame; time to play on 4G ${(t.coldMs / 1000).toFixed(1)} s cold, ` +
+        `${(t.warmMs / 1000).toFixed(1)} s warm; download ${(t.gzipped / 1e6).toFixed(2)} MB gzipped`,
     );
   } catch (err) {
     check(false, `the smoke test ran to its end (${err.message.split('\n')[0]})`);

@@ -41,8 +41,14 @@ class LoadSceneManager : public Component {
 
   // Opens the main menu.
   void GetLoad();
-  // 0 before the preload, 1 once every entry is warm.
-  float Progress() const { return total_ > 0 ? static_cast<float>(done_) / static_cast<float>(total_) : 0.0f; }
+  // The part of the bar already filled when the scene comes up: the browser's page fills it
+  // while the program downloads and starts, so its bar and this one are one (0 elsewhere).
+  static inline float HeadStart = 0.0f;
+  // HeadStart before the preload, 1 once every entry is warm.
+  float Progress() const {
+    const float done = total_ > 0 ? static_cast<float>(done_) / static_cast<float>(total_) : 0.0f;
+    return HeadStart + (1.0f - HeadStart) * done;
+  }
 
   static void ResetState() { InitializeOperation = &Localization::InitializationOperation; }
 

@@ -79,7 +79,7 @@ void LoadingScene::BuildProgress(RectTransform* canvas, LoadSceneManager& manage
   track->SetBorder(2.0f, theme.panelBorder);
   Image* fill = Ui::CreateImage("Fill", track->rectTransform(), theme.accent);
   RectTransform* rt = fill->rectTransform();
-  rt->SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
+  rt->SetAnchors({0.0f, 0.0f}, {LoadSceneManager::HeadStart, 1.0f});
   rt->SetPivot({0.0f, 0.5f});
   rt->SetAnchoredPosition({0.0f, 0.0f});
   rt->SetSizeDelta({0.0f, -8.0f});
