@@ -86,3 +86,92 @@ Module['holdvaneWatchVisibility'] = function () {
     report(document.visibilityState === 'hidden');
   });
 };
+
+// The rest of the page's side, started with the program (BrowserPage::Install).
+Module['holdvaneWatchPage'] = function () {
+  // The safe area: env(safe-area-inset-*) read off a hidden element, passed on in CSS pixels
+  // at the start and whenever it changes (a turn of the phone, a resize).
+  var probe = document.createElement('div');
+  probe.id = 'holdvane-safe-area';
+  probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+    'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
+    'env(safe-area-inset-left,0px)';
+  document.body.appendChild(probe);
+  var sentArea = '';
+  var reportArea = function () {
+    var style = getComputedStyle(probe);
+    var area = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom].map(function (v) {
+      return parseFloat(v) || 0;
+    });
+    if (area.join(' ') === sentArea || !Module['_holdvane_set_safe_area']) return;
+    sentArea = area.join(' ');
+    Module['holdvaneSafeArea'] = area;
+    Module['_holdvane_set_safe_area'](area[0], area[1], area[2], area[3]);
+  };
+  reportArea();
+  window.addEventListener('resize', reportArea);
+  window.addEventListener('orientationchange', reportArea);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', reportArea);
+  Module['holdvaneSafeAreaChanged'] = reportArea;
+
+  // The phone's back button: one history entry is kept in front of the page, so back stays
+  // in the page and goes to the game as Escape; when the game has nothing to go back to (the
+  // menu with nothing open), the page goes back for real. Browsers skip an entry added without
+  // the player's touch, so it is added with the first one.
+  var guard = { holdvane: 'back' };
+  var guarded = history.state && history.state.holdvane === 'back';
+  var keepEntry = function () {
+    if (guarded) return;
+    guarded = true;
+    history.pushState(guard, '');
+  };
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (name) {
+    document.addEventListener(name, keepEntry, true);
+  });
+  window.addEventListener('popstate', function () {
+    if (!guarded) return;
+    guarded = false;
+    if (Module['_holdvane_back'] && Module['_holdvane_back']()) keepEntry();
+    else history.back();
+  });
+
+  // The screen stays awake while a battle runs (not paused, not hidden): with automatic aim
+  // a player may not touch it for a minute. The browser lets the lock go when the page hides.
+  var lock = null;
+  var asking = false;
+  var refused = false;  // asked once for this battle: not again until it stops and starts
+  Module['holdvaneWakeLock'] = 'released';
+  var holdAwake = function () {
+    var want = !!(Module['_holdvane_battle_running'] && Module['_holdvane_battle_running']()) &&
+      document.visibilityState === 'visible';
+    Module['holdvaneWakeWanted'] = want;
+    if (!navigator.wakeLock) {
+      Module['holdvaneWakeLock'] = 'unsupported';
+      return;
+    }
+    if (!want) refused = false;
+    if (want && !lock && !asking && !refused) {
+      asking = true;
+      navigator.wakeLock.request('screen').then(function (sentinel) {
+        asking = false;
+        lock = sentinel;
+        Module['holdvaneWakeLock'] = 'held';
+        sentinel.addEventListener('release', function () {
+          if (lock === sentinel) lock = null;
+          Module['holdvaneWakeLock'] = 'released';
+        });
+      }, function (err) {
+        asking = false;
+        refused = true;
+        Module['holdvaneWakeLock'] = 'refused';
+        console.log('holdvane: the screen may dim during the battle (' + err.name + ')');
+      });
+    } else if (!want && lock) {
+      var held = lock;
+      lock = null;
+      held.release();
+    }
+  };
+  setInterval(holdAwake, 500);
+  document.addEventListener('visibilitychange', holdAwake);
+};

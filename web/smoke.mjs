@@ -186,6 +186,61 @@ async function menuToBattle(page, useTouch, label) {
   check(to === 'Holdvane', `a ${useTouch ? 'tap' : 'click'} on Start begins a run (${to})`);
 }
 
+// The phone's back button in the battle opens the pause panel (the page keeps a history entry
+// for it); the screen is kept awake while the battle runs and let go while it is paused.
+async function backAndWakeLock(page) {
+  await framesAfter(page, 5);
+  const running = await page.evaluate(() => ({ wanted: Module.holdvaneWakeWanted, lock: Module.holdvaneWakeLock }));
+  check(running.wanted === true, `the page keeps the screen awake while the battle runs (${JSON.stringify(running)})`);
+  await page.goBack({ timeout: 5000 }).catch(() => {});
+  await framesAfter(page, 5);
+  const paused = (await findOnScreen(page, 'Resume')) !== null;
+  check(paused && page.url().startsWith('http'), `the back button opens the pause panel and stays in the page (${page.url()})`);
+  await page.waitForTimeout(700);
+  const resting = await page.evaluate(() => ({ wanted: Module.holdvaneWakeWanted, lock: Module.holdvaneWakeLock }));
+  check(resting.wanted === false && resting.lock !== 'held', `paused, the screen may sleep (${JSON.stringify(resting)})`);
+  await shot(page, 'phone-back-pause.png');
+  await tapOn(page, 'Resume', true);
+  await framesAfter(page, 5);
+}
+
+// The safe area the browser reports (env(safe-area-inset-*), faked here by a style on the
+// page's probe, as a phone with a notch on the left would give it) reaches the program.
+async function safeArea(page) {
+  await page.addStyleTag({ content: '#holdvane-safe-area { padding: 0 0 0 44px !important; }' });
+  const area = await page.evaluate(() => {
+    Module.holdvaneSafeAreaChanged();
+    return Module.holdvaneSafeArea;
+  });
+  check(JSON.stringify(area) === '[44,0,0,0]', `the page passes the safe-area insets on (${JSON.stringify(area)})`);
+  await framesAfter(page, 5);
+  await shot(page, 'phone-safe-area-left-44.png');
+  await page.addStyleTag({ content: '#holdvane-safe-area { padding: 0 !important; }' });
+  await page.evaluate(() => Module.holdvaneSafeAreaChanged());
+}
+
+// Back in the menu closes the top panel (the settings); with nothing open it has nothing to
+// do in the game, and the page leaves.
+async function menuBack(page) {
+  await pastLoading(page);
+  await closeAd(page, true);
+  const leaves = await page.evaluate(() => Module.ccall('holdvane_back', 'number', [], []));
+  check(leaves === 0, `on the menu with nothing open, back leaves the game (holdvane_back ${leaves})`);
+  const opened = (await tapOn(page, 'SettingsBtn', true)) && (await waitFor(page, 'Settings', true));
+  await page.goBack({ timeout: 5000 }).catch(() => {});
+  const closed = opened && (await waitFor(page, 'Settings', false));
+  check(opened && closed && page.url().startsWith('http'), `the back button closes the menu's settings (opened ${opened}, closed ${closed})`);
+}
+
+// Waits up to 3 s for the named element to show (or to go); true when it did.
+async function waitFor(page, name, shown) {
+  for (let waited = 0; waited < 3000; waited += 100) {
+    if (((await findOnScreen(page, name)) !== null) === shown) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
 async function phone(browser, base) {
   const context = await browser.newContext({
     viewport: { width: 844, height: 390 },
@@ -254,6 +309,8 @@ async function phone(browser, base) {
   const resumed = await tapOn(page, 'Resume', true);
   await framesAfter(page, 10);
   check(resumed && (await findOnScreen(page, 'Resume')) === null, 'a tap on Resume closes the pause panel');
+  await backAndWakeLock(page);
+  await safeArea(page);
 
   await page.setViewportSize({ width: 390, height: 844 });
   await framesAfter(page, 10);
@@ -273,6 +330,7 @@ async function phone(browser, base) {
   );
   const back = await page.evaluate(() => Module.ccall('holdvane_pref_get', 'string', ['string'], ['smoke.check']));
   check(back === token, `the preference survives a reload (read "${back}")`);
+  await menuBack(page);
   await menuToBattle(page, true, 'phone');
   check(!lines.some((l) => l.startsWith('page error')), 'no page errors');
   await context.close();

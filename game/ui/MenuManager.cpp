@@ -3,9 +3,12 @@
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/Player.h"
 #include "game/foundation/EnumExtentionsBase.h"
@@ -19,6 +22,44 @@
 #include "game/items/WeaponItem.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/UIMenu.h"
+
+namespace {
+// The panels back answers to, the top one first, with the button that closes each (none: the
+// panel waits for its answer).
+struct BackTarget {
+  const char* panel;
+  const char* button;
+};
+constexpr BackTarget kBackTargets[] = {
+    {"FullScreen", "Close"}, {"AcceptPanel", "No"}, {"ItemPanel", "Close"}, {"Settings", "Close"}, {"Resume", nullptr},
+};
+
+GameObject* ActiveDescendant(const GameObject& object, std::string_view name) {
+  for (const auto& child : object.children()) {
+    if (!child->activeSelf()) continue;
+    if (child->name() == name) return child.get();
+    if (GameObject* found = ActiveDescendant(*child, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+bool MenuManager::BackHasTarget() {
+  for (const BackTarget& target : kBackTargets) {
+    if (GameObject::Find(target.panel) != nullptr) return true;
+  }
+  return false;
+}
+
+void MenuManager::Back() {
+  for (const BackTarget& target : kBackTargets) {
+    const GameObject* panel = GameObject::Find(target.panel);
+    if (panel == nullptr) continue;
+    GameObject* close = target.button != nullptr ? ActiveDescendant(*panel, target.button) : nullptr;
+    if (Button* button = close != nullptr ? close->GetComponent<Button>() : nullptr) button->Press();
+    return;
+  }
+}
 
 void MenuManager::OnCreate() {
   GameAssets::Init();
@@ -52,6 +93,7 @@ void MenuManager::OnStart() {
 
 void MenuManager::Update() {
   if (UIMenu* menu = uI.Get()) menu->UIDisplayMenu();
+  if (Input::GetKeyDown(KeyCode::Escape)) Back();
 }
 
 void MenuManager::OnEnable() {

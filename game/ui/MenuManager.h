@@ -22,6 +22,13 @@ class MenuManager : public Component {
   // Weapons only: the figure in the menu takes the equipped weapon.
   void UseItem(IItem* item);
 
+  // Escape (and the phone's back button) closes the menu's top panel with its own button: the
+  // advertisement's close, the dialog's "No", the item's details, the settings. The resume
+  // prompt waits for its answer. BackHasTarget is false when nothing is open: back then leaves
+  // the game.
+  static bool BackHasTarget();
+  static void Back();
+
  protected:
   void OnCreate() override;
   void OnStart() override;

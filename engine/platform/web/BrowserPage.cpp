@@ -33,6 +33,8 @@ void BrowserPage::Install() {
   // listener, which SDL's window set-up cannot unregister.
   EM_ASM({
     if (Module.holdvaneWatchVisibility) Module.holdvaneWatchVisibility();
+    // The rest of the page's side: the safe area, the back button, the screen's wake lock.
+    if (Module.holdvaneWatchPage) Module.holdvaneWatchPage();
   });
 }
 
