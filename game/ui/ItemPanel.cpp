@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/loc/LocalizedLabel.h"
 #include "engine/loc/TextFormat.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -88,6 +89,7 @@ void ItemPanel::Fill(const std::shared_ptr<IItem>& item, itemSlot* slot) {
     ShowArea(Amount.Get(), true);
     ShowArea(Price.Get(), true);
     ShowArea(Fuse.Get(), item->HaveStack());
+    PlaceEquip(item->HaveStack());
     MergeAmount = static_cast<float>(item->amountInStack / 3);
     if (Text* amount = Amount.Get()) {
       amount->SetText(TextFormat::Format(LocalisationExt::GetLocalizedString("ItemOwned", "UI"),
@@ -101,9 +103,27 @@ void ItemPanel::Fill(const std::shared_ptr<IItem>& item, itemSlot* slot) {
   gameObject()->SetActive(true);
 }
 
+void ItemPanel::PlaceEquip(bool fuseShown) {
+  Button* equip = EquipBtn.Get();
+  Button* fuse = Fuse.Get();
+  if (equip == nullptr || fuse == nullptr) return;
+  auto* equipRect = equip->gameObject()->GetComponent<RectTransform>();
+  auto* fuseRect = fuse->gameObject()->GetComponent<RectTransform>();
+  if (equipRect == nullptr || fuseRect == nullptr) return;
+  if (!equipHome_) equipHome_ = equipRect->anchoredPosition();
+  equipRect->SetAnchoredPosition(fuseShown ? *equipHome_ : fuseRect->anchoredPosition());
+}
+
 void ItemPanel::BindEquip(const std::shared_ptr<IItem>& item) {
   Button* equip = EquipBtn.Get();
   if (equip == nullptr) return;
+  const bool carried = item->isEquiped;
+  equip->SetInteractable(!carried);
+  if (Transform* text = equip->transform()->Find("Text")) {
+    if (auto* label = text->gameObject()->GetComponent<LocalizedLabel>()) {
+      label->SetEntry(carried ? "ItemEquipped" : "ItemEquip");
+    }
+  }
   equip->onClick.RemoveAllListeners();
   equip->onClick.AddListener(
       [this, item] {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/UiEvent.h"
@@ -50,7 +52,10 @@ class ItemPanel : public Component {
 
  private:
   void Fill(const std::shared_ptr<IItem>& item, itemSlot* slot);
+  // Equip, or a disabled "Equipped" for the item already carried.
   void BindEquip(const std::shared_ptr<IItem>& item);
+  // With nothing to fuse the equip button takes the fuse button's place: no gap in the row.
+  void PlaceEquip(bool fuseShown);
   void BindFuse(const std::shared_ptr<IItem>& item, itemSlot* slot);
   void BindUpgrade(const std::shared_ptr<IItem>& item);
   void OnUpgradeClick(const std::shared_ptr<IItem>& item);
@@ -60,4 +65,6 @@ class ItemPanel : public Component {
   void UpgradeMarker(const IItem& item);
   // A copy of the attention marker at the top-right corner of the button.
   static GameObject* MakeMarker(Button* button);
+
+  std::optional<Vector2> equipHome_;  // where the builder put the equip button
 };

@@ -72,12 +72,14 @@ void UIStats::WeaponLines() {
   const auto weapon = std::dynamic_pointer_cast<WeaponItem>(_item);
   const WeaponStats& stats = weapon->GetStats();
   ShowStat(0, LocaliseItemStatKeys::LvL, fmt::format("{0}/{1}", weapon->lvl, weapon->MaxLvl));
-  const std::string g = Extensions::InColor(fmt::format("{0}", stats.UpgradeAdd), kUpgradeGreen);
+  // The damage an upgrade adds, in green beside the damage: "26 +6". Nothing at the top level.
+  const bool grows = stats.UpgradeAdd > 0 && weapon->lvl < weapon->MaxLvl;
+  const std::string g = grows ? " " + Extensions::InColor(fmt::format("+{0}", stats.UpgradeAdd), kUpgradeGreen) : "";
   // No time between shots has no rate to show.
   const std::string rate = stats.shotReload > 0.0f ? fmt::format("{:.1f}", 1.0f / stats.shotReload) : "—";
   if (_allStats) {
-    ShowStat(1, LocaliseItemStatKeys::DamageMax, fmt::format("{0}({1})", stats.MaxDamage, g));
-    ShowStat(2, LocaliseItemStatKeys::DamageMin, fmt::format("{0}({1})", stats.MinDamage, g));
+    ShowStat(1, LocaliseItemStatKeys::DamageMax, fmt::format("{0}{1}", stats.MaxDamage, g));
+    ShowStat(2, LocaliseItemStatKeys::DamageMin, fmt::format("{0}{1}", stats.MinDamage, g));
     ShowStat(3, LocaliseItemStatKeys::Magazine, fmt::format("{0}", stats.bulletCount));
     ShowStat(4, LocaliseItemStatKeys::ReloadTime, Number(stats.ReloadTime));
     ShowStat(5, LocaliseItemStatKeys::Rateoffire, rate);
@@ -85,7 +87,7 @@ void UIStats::WeaponLines() {
     const float critDamage = stats.criticalDamage > 0.0f ? stats.criticalDamage * 100.0f : 0.0f;
     ShowStat(7, LocaliseItemStatKeys::CriticalD, Number(critDamage) + "%");
   } else {
-    ShowStat(1, LocaliseItemStatKeys::Damage, fmt::format("{0}({1})", stats.MaxDamage, g));
+    ShowStat(1, LocaliseItemStatKeys::Damage, fmt::format("{0}{1}", stats.MaxDamage, g));
     ShowStat(2, LocaliseItemStatKeys::Magazine, fmt::format("{0}", stats.bulletCount));
     ShowStat(3, LocaliseItemStatKeys::Rateoffire, rate);
   }
@@ -104,10 +106,10 @@ void UIStats::AmmoLines() {
   }
   ShowStat(1, LocaliseItemStatKeys::Count, count);
   if (_allStats) {
-    const auto upgrade = static_cast<float>(stats.UpgradeAdd);
-    ShowStat(2, LocaliseItemStatKeys::CriticalC, stats.CritChanceBonus, upgrade);
-    ShowStat(3, LocaliseItemStatKeys::CriticalD, stats.CritDamageBonus, upgrade);
-    ShowStat(4, LocaliseItemStatKeys::Damage, stats.DamageBonus, upgrade);
+    // Ammunition does not grow with its level: its bonuses stand alone.
+    ShowStat(2, LocaliseItemStatKeys::CriticalC, stats.CritChanceBonus);
+    ShowStat(3, LocaliseItemStatKeys::CriticalD, stats.CritDamageBonus);
+    ShowStat(4, LocaliseItemStatKeys::Damage, stats.DamageBonus);
   } else if (GameObject* root = _discriptionRoot.Get()) {
     if (LocalizedLabel* label = _discription.Get()) label->SetEntry(LocalisationExt::GetDiscriptionsKey(ammo->IType));
     root->SetActive(true);
@@ -124,9 +126,9 @@ void UIStats::ShowStat(int /*index*/, LocaliseItemStatKeys key, const std::strin
   line->Show(Set(key), data);
 }
 
-void UIStats::ShowStat(int v, LocaliseItemStatKeys key, float value, float upgrade) {
+void UIStats::ShowStat(int v, LocaliseItemStatKeys key, float value) {
   if (value <= 0.0f) return;
-  ShowStat(v, key, fmt::format("{0}({1})", Number(value), Number(upgrade)));
+  ShowStat(v, key, Number(value));
 }
 
 void UIStats::ShowFeatures(const IStats& stats) {

@@ -39,8 +39,8 @@ class UIStats : public Component {
   void Init();
   // A line for the stat unless the value text is empty or exactly "0".
   void ShowStat(int index, LocaliseItemStatKeys key, const std::string& data);
-  // "value(upgrade)" when the value is above 0; nothing otherwise.
-  void ShowStat(int v, LocaliseItemStatKeys key, float value, float upgrade);
+  // The value when it is above 0; nothing otherwise.
+  void ShowStat(int v, LocaliseItemStatKeys key, float value);
   void ShowFeatures(const IStats& stats);
   static std::string Set(LocaliseItemStatKeys keys);
   void Hide();

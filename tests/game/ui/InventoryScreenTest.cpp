@@ -283,6 +283,54 @@ TEST_F(InventoryScreenTest, EquippingWritesTheSaveClosesThePanelAndMarksTheNewSl
   EXPECT_EQ(saved->EquippedWeaponID, revolver->ID);
 }
 
+TEST_F(InventoryScreenTest, TheActionRowHasNoGapAndTheCarriedItemShowsAsEquipped) {
+  auto single = Own<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1);
+  auto three = Own<WeaponItem>(ItemType::Revolver, ItemQuality::common, 3);
+  auto rounds = Own<AmmoItem>(ItemType::ExplosiveAmmo, ItemQuality::common, 1);
+  Open();
+  auto x = [](const Ref<Button>& b) {
+    return b.Get()->gameObject()->GetComponent<RectTransform>()->anchoredPosition().x;
+  };
+  auto label = [](const Ref<Button>& b) {
+    return b.Get()->transform()->Find("Text")->gameObject()->GetComponent<Text>()->text();
+  };
+  // The row from the right: Upgrade, then Fuse when there is one, then Equip in the next place.
+  panel->ShowItemPanel(three, nullptr);
+  const float fuseX = x(panel->Fuse);
+  const float equipX = x(panel->EquipBtn);
+  ASSERT_LT(equipX, fuseX);
+  struct Case {
+    const char* name;
+    std::shared_ptr<IItem> item;
+    bool equipFirst;  // the item is equipped before its details open
+    bool fuse;
+    float equipAt;
+    bool canEquip;
+    const char* equipLabel;
+  };
+  const Case cases[] = {
+      {"a stack of three", three, false, true, equipX, true, "Equip"},
+      {"a single copy: Equip takes the fuse's place", single, false, false, fuseX, true, "Equip"},
+      {"the weapon carried", single, true, false, fuseX, false, "Equipped"},
+      {"the ammunition carried", rounds, true, false, fuseX, false, "Equipped"},
+      {"a stack again", three, false, true, equipX, true, "Equip"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.equipFirst) Inventory::EquipItem(c.item);
+    panel->ShowItemPanel(c.item, nullptr);
+    EXPECT_EQ(Shown(panel->Fuse), c.fuse);
+    EXPECT_FLOAT_EQ(x(panel->EquipBtn), c.equipAt);
+    EXPECT_EQ(panel->EquipBtn.Get()->interactable(), c.canEquip);
+    EXPECT_EQ(label(panel->EquipBtn), c.equipLabel);
+  }
+  // After a fuse the panel reopens on the fused copy: Equip moves up beside Upgrade.
+  panel->ShowItemPanel(three, nullptr);
+  panel->Fuse.Get()->Press();
+  EXPECT_FALSE(Shown(panel->Fuse));
+  EXPECT_FLOAT_EQ(x(panel->EquipBtn), fuseX);
+}
+
 TEST_F(InventoryScreenTest, UpgradingCostsTheLevelTimesTwoHundredAndRecoloursThePrice) {
   auto pistol = Own<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1, 4);
   auto revolver = Own<WeaponItem>(ItemType::Revolver, ItemQuality::common, 1, 5);  // at its top level
@@ -340,15 +388,32 @@ TEST_F(InventoryScreenTest, TheStatsToggleSwitchesBetweenTheShortAndTheFullListA
   Open();
   panel->ShowItemPanel(pistol, nullptr);
   const WeaponStats& s = pistol->Stats;
-  const std::string g = "<color=#00FF00>" + std::to_string(s.UpgradeAdd) + "</color>";
-  EXPECT_EQ(StatValues(), (std::vector<std::string>{"2/5", std::to_string(s.MaxDamage) + "(" + g + ")", "12", "4.0"}));
+  // The damage an upgrade adds stands beside the damage, as a gain: "26 +6".
+  const std::string g = " <color=#00FF00>+" + std::to_string(s.UpgradeAdd) + "</color>";
+  ASSERT_GT(s.UpgradeAdd, 0);
+  EXPECT_EQ(StatValues(), (std::vector<std::string>{"2/5", std::to_string(s.MaxDamage) + g, "12", "4.0"}));
   Stats()->_showStatsToggle.Get()->SetIsOn(true);
-  EXPECT_EQ(StatValues(), (std::vector<std::string>{"2/5", std::to_string(s.MaxDamage) + "(" + g + ")",
-                                                    std::to_string(s.MinDamage) + "(" + g + ")", "12", "1.5", "4.0",
-                                                    fmt::format("{:.7g}%", s.criticalСhance * 100.0f), "200%"}));
+  EXPECT_EQ(StatValues(),
+            (std::vector<std::string>{"2/5", std::to_string(s.MaxDamage) + g, std::to_string(s.MinDamage) + g, "12",
+                                      "1.5", "4.0", fmt::format("{:.7g}%", s.criticalСhance * 100.0f), "200%"}));
   // The choice stays for the next item.
   panel->ShowItemPanel(pistol, nullptr);
   EXPECT_EQ(StatValues().size(), 8u);
+}
+
+TEST_F(InventoryScreenTest, TheUpgradeGainShowsOnlyWhereAnUpgradeAddsIt) {
+  auto top = Own<WeaponItem>(ItemType::Revolver, ItemQuality::common, 1, 5);  // at its top level
+  auto rounds = Own<AmmoItem>(ItemType::ExplosiveAmmo, ItemQuality::rare, 1, 3);
+  Open();
+  Stats()->_showStatsToggle.Get()->SetIsOn(true);
+  panel->ShowItemPanel(top, nullptr);
+  ASSERT_EQ(top->lvl, top->MaxLvl);
+  EXPECT_EQ(StatValues()[1], std::to_string(top->Stats.MaxDamage)) << "no upgrade is left to add anything";
+  panel->ShowItemPanel(rounds, nullptr);
+  for (const std::string& value : StatValues()) {
+    EXPECT_EQ(value.find('('), std::string::npos) << value << ": ammunition does not grow with its level";
+    EXPECT_EQ(value.find('+'), std::string::npos) << value;
+  }
 }
 
 TEST_F(InventoryScreenTest, NoTimeBetweenShotsShowsADashForTheFireRate) {
