@@ -17,6 +17,7 @@
 #include "engine/ui/UiTheme.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/LocalisationExt.h"
+#include "game/ui/CoinIcon.h"
 #include "game/ui/Pause.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/SpriteTextButton.h"
@@ -71,7 +72,7 @@ void BuildTopBar(UI& hud, RectTransform* top) {
   // Gold, top-left: the coin and the run's gold.
   Image* gold = Card("Gold", top, {0.0f, 1.0f}, {kMargin, -32.0f}, {280.0f, 96.0f}, 48.0f);
   gold->SetRaycastTarget(false);
-  Icon("Coin", gold->rectTransform(), "Art/UI/Coin.svg", {0.0f, 0.5f}, {14.0f, 0.0f}, 70.0f);
+  CoinIcon::Create("Coin", gold->rectTransform(), {0.0f, 0.5f}, {14.0f, 0.0f}, 70.0f);
   Text* goldText = Number("GoldText", gold->rectTransform(), 48.0f, TextAnchor::MiddleLeft);
   goldText->SetColor(kCoin);
   goldText->rectTransform()->SetOffsetMin({100.0f, 0.0f});
@@ -274,11 +275,14 @@ void BuildOverlays(UI& hud, RectTransform* root) {
   aimHint->gameObject()->AddComponent<SafeArea>();
   aimHint->Stretch();
   // Beside the switch, over the ground: above it the pill would cover the figure's legs.
-  Image* aimPill = Card("AutoAim", aimHint, {0.0f, 0.0f}, {kMargin + 204.0f, kMargin + 32.0f}, {760.0f, 72.0f}, 36.0f);
+  // Two lines: the switch aims, picks the perks and presses NEXT, and the hint says all of it.
+  Image* aimPill = Card("AutoAim", aimHint, {0.0f, 0.0f}, {kMargin + 204.0f, kMargin + 16.0f}, {700.0f, 112.0f}, 36.0f);
   aimPill->SetRaycastTarget(false);
   Text* aim = Ui::CreateText("Text", aimPill->rectTransform(), Tr("HintAutoAim"), theme.smallSize, theme.text);
   aim->SetBold(true);
-  aim->SetHorizontalOverflow(Text::Wrap::Overflow);
+  aim->SetHorizontalOverflow(Text::Wrap::Wrap);
+  aim->rectTransform()->SetOffsetMin({32.0f, 8.0f});
+  aim->rectTransform()->SetOffsetMax({-32.0f, -8.0f});
   hud.Hint = hint->gameObject();
 }
 

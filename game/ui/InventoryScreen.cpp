@@ -62,6 +62,11 @@ UIInventory* InventoryScreen::Build(RectTransform* page) {
   root->SetOffsetMin({0.0f, kMenuBottom});
   root->SetOffsetMax({0.0f, -kMenuTop});
   auto* screen = root->gameObject()->AddComponent<UIInventory>();
+  // The page covers the field: at wide aspects the menu's shooter would show in the gaps
+  // beside the cards.
+  Image* backdrop = Ui::CreateImage("Backdrop", root, InventoryLook::kDark);
+  backdrop->rectTransform()->Stretch();
+  backdrop->SetRaycastTarget(false);
   screen->PlayerPanel = BuildEquipment(root);
   screen->MainPanel = BuildMain(root, *screen);
   screen->itemSlotTemplate = [](RectTransform* parent) { return BuildSlot(parent, false); };

@@ -14,6 +14,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/ui/CoinIcon.h"
 #include "game/ui/ImageText.h"
 #include "game/ui/InventoryLook.h"
 #include "game/ui/ItemPanel.h"
@@ -196,17 +197,20 @@ void ItemDetailsScreen::BuildButtons(RectTransform* card, ItemPanel& panel) {
   Text* label = upgrade->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<Text>();
   label->SetAlignment(TextAnchor::MiddleLeft);
   label->rectTransform()->SetOffsetMin({32.0f, 0.0f});
-  InventoryLook::Icon("Coin", upgradeRect, "Art/Inventory/Coin.svg", {1.0f, 0.5f}, {-24.0f, 0.0f}, {52.0f, 52.0f});
+  CoinIcon::Create("Coin", upgradeRect, {1.0f, 0.5f}, {-24.0f, 0.0f}, 56.0f);
   Text* price = Ui::CreateText("Price", upgradeRect, "", theme.bodySize, theme.text, TextAnchor::MiddleRight);
   price->SetBold(true);
   price->SetOutline(2.0f, InventoryLook::kDark);
   price->rectTransform()->SetOffsetMax({-88.0f, 0.0f});
   panel.Upgrade = upgrade;
   panel.Price = price;
-  panel.Fuse = ActionButton("Fuse", card, "ItemFuse", false, kPad + 444.0f, 300.0f);
-  InventoryLook::Icon("Icon", panel.Fuse.Get()->gameObject()->GetComponent<RectTransform>(), "Art/Inventory/Fuse.svg",
-                      {0.0f, 0.5f}, {22.0f, 0.0f}, {52.0f, 52.0f});
-  panel.EquipBtn = ActionButton("Equip", card, "ItemEquip", true, kPad + 768.0f, 300.0f);
+  // Wide enough for the longest label ("Объединить") beside its icon.
+  panel.Fuse = ActionButton("Fuse", card, "ItemFuse", false, kPad + 444.0f, 360.0f);
+  RectTransform* fuseRect = panel.Fuse.Get()->gameObject()->GetComponent<RectTransform>();
+  InventoryLook::Icon("Icon", fuseRect, "Art/Inventory/Fuse.svg", {0.0f, 0.5f}, {22.0f, 0.0f}, {52.0f, 52.0f});
+  panel.Fuse.Get()->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<RectTransform>()->SetOffsetMin(
+      {80.0f, 0.0f});
+  panel.EquipBtn = ActionButton("Equip", card, "ItemEquip", true, kPad + 828.0f, 300.0f);
 }
 
 Button* ItemDetailsScreen::BuildClose(RectTransform* card) {

@@ -15,6 +15,7 @@
 #include "engine/ui/UiTheme.h"
 #include "game/persistence/VersionData.h"
 #include "game/ui/AcceptPanel.h"
+#include "game/ui/CoinIcon.h"
 #include "game/ui/InventoryScreen.h"
 #include "game/ui/MenuPages.h"
 #include "game/ui/SettingsUI.h"
@@ -27,7 +28,6 @@
 
 namespace {
 constexpr Color kCoin = Color::FromHex(0xf4c542);
-constexpr Color kCoinRim = Color::FromHex(0xc99a1e);
 constexpr Color kDim = Color::FromHex(0x05070b);
 
 RectTransform* Card(const std::string& name, RectTransform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
@@ -79,12 +79,7 @@ UIMenu* MenuScreen::Build() {
 void MenuScreen::BuildTopBar(UIMenu& menu, RectTransform& root) {
   const UiTheme& theme = UiTheme::Current();
   RectTransform* coins = Card("Coins", root, {0.0f, 1.0f}, {40.0f, -32.0f}, {360.0f, 104.0f});
-  Image* rim = Ui::CreateImage("CoinIcon", coins, kCoinRim);
-  rim->SetSprite(Sprite::Circle(64.0f));
-  rim->rectTransform()->Place({0.0f, 0.5f}, {24.0f, 0.0f}, {64.0f, 64.0f});
-  Image* face = Ui::CreateImage("Face", rim->rectTransform(), kCoin);
-  face->SetSprite(Sprite::Circle(50.0f));
-  face->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {50.0f, 50.0f});
+  CoinIcon::Create("CoinIcon", coins, {0.0f, 0.5f}, {20.0f, 0.0f}, 72.0f);
   Text* gold = Ui::CreateText("Gold", coins, "0", theme.headerSize, kCoin, TextAnchor::MiddleLeft);
   gold->SetBold(true);
   gold->rectTransform()->SetOffsetMin({108.0f, 0.0f});
@@ -152,6 +147,7 @@ void MenuScreen::BuildResume(UIMenu& menu, RectTransform& root) {
   prompt->Stretch();
   Veil(*prompt);
   RectTransform* card = Card("Card", *prompt, {0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 440.0f});
+  card->GetComponent<Image>()->SetColor(theme.panel.WithAlpha(1.0f));  // the menu must not show through
   Text* question = Label("Question", *card, "MenuResume", theme.headerSize);
   question->SetHorizontalOverflow(Text::Wrap::Wrap);
   question->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {820.0f, 200.0f});

@@ -35,6 +35,7 @@ Text* Label(const char* name, RectTransform* parent, const std::string& text, fl
 UIAwakePanel* UIAwakePanel::Build(RectTransform* holder) {
   const UiTheme& theme = UiTheme::Current();
   Image* card = Ui::CreatePanel("AwakePanel", holder);
+  card->SetColor(theme.panel.WithAlpha(1.0f));  // opaque like the pause card: the field must not show through
   RectTransform* rt = card->rectTransform();
   rt->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kWidth, kHeight});
   Image* heart = Ui::CreateImage("Icon", rt, Color::White());

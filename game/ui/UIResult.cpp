@@ -22,6 +22,7 @@
 #include "game/items/EnumExtentions.h"
 #include "game/items/WeaponItem.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/ui/CoinIcon.h"
 
 namespace {
 constexpr float kWidth = 1240.0f;
@@ -74,6 +75,7 @@ GameObject* UIResult::MakeSlot(RectTransform* parent) {
 UIResult* UIResult::Build(RectTransform* holder) {
   const UiTheme& theme = UiTheme::Current();
   Image* card = Ui::CreatePanel("Result", holder);
+  card->SetColor(theme.panel.WithAlpha(1.0f));  // opaque like the pause card: the field must not show through
   RectTransform* rt = card->rectTransform();
   rt->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kWidth, kHeight});
   Text* title = Ui::CreateText("Message", rt, Loc("ResultTitle"), theme.titleSize, theme.text);
@@ -86,12 +88,8 @@ UIResult* UIResult::Build(RectTransform* holder) {
   panel->bestStage = Figure(rt, "Best", Loc("ResultBest"), 0.0f, theme.accent);
   Text* gold = Figure(rt, "Coins", Loc("ResultGold"), 390.0f, kCoin);
   GameObject* coins = gold->gameObject()->parent();
-  // The coin beside the number.
-  // A plain gold disc until the catalogue's coin is found (when the panel opens).
-  Image* coin = Ui::CreateImage("Coin", coins->GetComponent<RectTransform>(), kCoin);
-  coin->SetCornerRadius(32.0f);
-  coin->SetBorder(4.0f, Color::FromHex(0xa4791a));
-  coin->rectTransform()->Place({0.0f, 0.0f}, {6.0f, 28.0f}, {64.0f, 64.0f});
+  // The coin beside the number (the catalogue's coin, when it names one, replaces it as the panel opens).
+  Image* coin = CoinIcon::Create("Coin", coins->GetComponent<RectTransform>(), {0.0f, 0.0f}, {6.0f, 28.0f}, 64.0f);
   panel->Coins = coins;
   panel->coinIcon = coin;
 

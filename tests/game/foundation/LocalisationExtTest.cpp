@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Console.h"
 #include "engine/loc/Localization.h"
 #include "game/foundation/LocalisationExt.h"
@@ -95,6 +97,35 @@ TEST_F(LocalisationExtTest, EveryValueHasEnglishAndRussianTexts) {
     }
   }
   EXPECT_TRUE(capture.Lines().empty()) << capture.Lines().front().text;
+  Localization::SelectLocale("en");
+}
+
+// The button labels a native reader expects, and an auto-aim hint that tells what the switch
+// does: it aims, picks the perks and presses NEXT (named by the language's own NEXT label).
+TEST_F(LocalisationExtTest, ButtonLabelsAndTheAutoAimHintReadAsMeant) {
+  struct Case {
+    const char* code;
+    const char* entry;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"ru", "ItemEquip", "Надеть"}, Case{"ru", "ItemFuse", "Объединить"},
+        Case{"ru", "ItemAllStats", "Подробнее"}, Case{"en", "ItemEquip", "Equip"}, Case{"en", "ItemFuse", "Fuse"}}) {
+    Localization::SelectLocale(c.code);
+    EXPECT_EQ(LocalisationExt::GetLocalizedString(c.entry, "UI"), c.text) << c.code << " " << c.entry;
+  }
+  struct Hint {
+    const char* code;
+    const char* perks;  // the word for the perks
+  };
+  for (const Hint& h : {Hint{"en", "perks"}, Hint{"ru", "навыки"}}) {
+    Localization::SelectLocale(h.code);
+    const std::string hint = LocalisationExt::GetLocalizedString("HintAutoAim", "UI");
+    const std::string next = LocalisationExt::GetLocalizedString("Next", "UI");
+    ASSERT_FALSE(next.empty());
+    EXPECT_NE(hint.find(next), std::string::npos) << h.code << ": " << hint;
+    EXPECT_NE(hint.find(h.perks), std::string::npos) << h.code << ": " << hint;
+  }
   Localization::SelectLocale("en");
 }
 
