@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody2D.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/prefs/Prefs.h"
@@ -100,6 +101,14 @@ void RunOnField(benchmark::State& state, F frame, const std::function<void()>& p
   int corpses = 0;
   for (const EnemyHelth* h : World::FindObjectsOfType<EnemyHelth>()) corpses += h->isDeath ? 1 : 0;
   state.counters["corpses"] = corpses;
+  int awake = 0;
+  int bodies = 0;
+  for (const RigidBody2D* b : World::FindObjectsOfType<RigidBody2D>()) {
+    ++bodies;
+    awake += b->IsAwake() ? 1 : 0;
+  }
+  state.counters["bodies"] = bodies;
+  state.counters["awake"] = awake;
   HoldvaneGameManager::AutoShooting = false;
   EndBench();
 }
