@@ -26,6 +26,15 @@ const std::string& Template::File() const { return entry_ ? entry_->file : Empty
 const std::string& Template::BuilderName() const { return entry_ ? entry_->builder : EmptyText(); }
 const nlohmann::json& Template::Data() const { return entry_ ? entry_->data : EmptyObject(); }
 
+Template Template::OfBuilder(const std::string& path, const std::string& builder) {
+  auto entry = std::make_shared<Entry>();
+  entry->path = path;
+  const auto slash = path.rfind('/');
+  entry->name = slash == std::string::npos ? path : path.substr(slash + 1);
+  entry->builder = builder;
+  return Template(std::move(entry));
+}
+
 DataReader Template::Reader() const { return DataReader(Data(), File().empty() ? Path() : File()); }
 
 GameObject* Template::Instantiate(Transform* parent) const { return Build(parent, nullptr, 0.0f); }

@@ -44,6 +44,11 @@ class Template {
   // The builder's name ("" for a data-only template).
   const std::string& BuilderName() const;
 
+  // A template of the named builder with no data file, so every field takes the builder's
+  // built-in default: the stand-in for a data file that cannot be read. path names it in
+  // messages ("Enemies/Enemy").
+  static Template OfBuilder(const std::string& path, const std::string& builder);
+
   // Builds a copy as one creation batch: its components get OnCreate and OnEnable once the
   // whole hierarchy exists. This overload keeps the pose the builder gave (local to parent).
   GameObject* Instantiate(Transform* parent = nullptr) const;

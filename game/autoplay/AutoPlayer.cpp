@@ -7,6 +7,7 @@
 #include "engine/ads/AdPlaceholder.h"
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalAdProvider.h"
+#include "engine/core/Console.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -242,6 +243,12 @@ bool AutoPlayer::AnswerPanels() {
   if (const UIResult* result = open->GetComponent<UIResult>()) return Press(result->closeButton.Get());
   const UIAwakePanel* offer = open->GetComponent<UIAwakePanel>();
   if (offer == nullptr) return false;  // the perk choice makes itself under automatic shooting
+  const LocalAdProvider* ads = Ads::Local();
+  const bool playing = ads != nullptr && ads->Showing() != nullptr;
+  if (!declineOffer_ && !playing && panelSeconds_ >= kAdWaitSeconds) {
+    Console::Info(fmt::format("AutoPlayer: no revive video within {} s; the offer is declined", kAdWaitSeconds));
+    declineOffer_ = true;
+  }
   if (declineOffer_) {
     Press(offer->declineButton.Get());
   } else if (offer->Offering() && Press(offer->watchButton.Get())) {

@@ -75,6 +75,9 @@ class AutoPlayer : public Component {
   static constexpr int kMaxActs = 400;
   // Real seconds a panel is looked at before it is answered.
   static constexpr double kAnswerSeconds = 1.0;
+  // Real seconds the revive offer is given for a video to be ready (none may come: no
+  // advertisement filled); then it is declined, as a person would.
+  static constexpr double kAdWaitSeconds = 20.0;
   // Real seconds a screen is left to settle (its entrance over) before its picture.
   static constexpr double kSettleSeconds = 0.6;
   // Game seconds into the second stage for the picture of the HUD.

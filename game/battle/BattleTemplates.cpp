@@ -134,13 +134,13 @@ std::shared_ptr<Sprite> BattleTemplates::Dot(float diameter, Vector2 pivot) {
 }
 
 void BattleTemplates::Register() {
-  Resources::RegisterBuilder("EnemyFigure", BuildEnemy);
+  Resources::RegisterBuilder("EnemyFigure", [](const TemplateContext& context) { return BuildEnemy(context); });
   PlayerFigure::Register();
   Resources::RegisterBuilder("Pickup", BuildPickup);
   Resources::RegisterBuilder("BloodEffect", BuildBlood);
 }
 
-GameObject* BattleTemplates::BuildEnemy(const TemplateContext& context) {
+GameObject* BattleTemplates::BuildEnemy(const TemplateContext& context, bool harmless) {
   DataReader data = context.Reader();
   const float scale = data.FloatIn("scale", 1.0f, 0.2f, 5.0f);
   const Color body = data.Colour("body", Color::FromHex(0x1d1a1c));
@@ -171,11 +171,12 @@ GameObject* BattleTemplates::BuildEnemy(const TemplateContext& context) {
   auto* health = root->AddComponent<EnemyHelth>();
   enemy->HP = data.IntIn("HP", 2, 1, 1000000);
   enemy->Boss = data.Bool("Boss", false);
-  enemy->Damage = data.Int("Damage", 1);
-  enemy->spead = data.Float("spead", 1.0f);
-  controller->damage = data.IntIn("damage", 1, 0, 1000000);
-  controller->speed = data.FloatIn("speed", 1.0f, 0.0f, 1.0f);
-  controller->animSpeed = data.FloatIn("animSpeed", 1.0f, 0.0f, 1.0f);
+  enemy->Damage = data.IntIn("Damage", 1, 0, 1000000);
+  enemy->spead = data.FloatIn("spead", 1.0f, 0.0f, 100.0f);
+  // An enemy that does no harm or never arrives would make a stage that never ends.
+  controller->damage = data.IntIn("damage", harmless ? 0 : 1, harmless ? 0 : 1, 1000000);
+  controller->speed = data.FloatIn("speed", 1.0f, 0.05f, 1.0f);
+  controller->animSpeed = data.FloatIn("animSpeed", 1.0f, 0.05f, 1.0f);
   health->Immortal = data.Bool("Immortal", false);
   if (enemy->Boss) root->AddComponent<Boss>();
 

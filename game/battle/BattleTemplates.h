@@ -16,7 +16,9 @@ class BattleTemplates {
  public:
   static void Register();
 
-  static GameObject* BuildEnemy(const TemplateContext& context);
+  // The battle's enemy ("EnemyFigure"). harmless allows a damage of 0 (the menu's dummies);
+  // a battle enemy must do harm, or a stage would never end.
+  static GameObject* BuildEnemy(const TemplateContext& context, bool harmless = false);
   static GameObject* BuildPickup(const TemplateContext& context);
   static GameObject* BuildBlood(const TemplateContext& context);
 

@@ -1,12 +1,17 @@
 #include "game/battle/EnemySpawner.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HoldvaneGameManager.h"
+#include "game/battle/Player.h"
+#include "game/battle/Wall.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
@@ -73,7 +78,7 @@ Routine EnemySpawner::Spawn() {
         break;
       }
       co_await WaitSeconds(0.05);
-      ReleaseOne();
+      if (!ReleaseOne()) co_return;
     }
   }
   // The end check. The stage never completes while the player lies dead: after a
@@ -87,7 +92,7 @@ Routine EnemySpawner::Spawn() {
   MyEventSystem::TriggerEvent(EventKey::StageComplete);
 }
 
-void EnemySpawner::ReleaseOne() {
+bool EnemySpawner::ReleaseOne() {
   Template chosen = prefab;
   if (bossStage) {
     bossStage = false;
@@ -103,13 +108,27 @@ void EnemySpawner::ReleaseOne() {
     at.y = Random::Range(std::min(p.y, q.y), std::max(p.y, q.y));
   }
   iter_ += 1;
-  if (!chosen) {
-    Console::Error("EnemySpawner: no enemy template to release");
-    return;
-  }
-  GameObject* made = chosen.Instantiate(at, 0.0f);
+  GameObject* made = chosen ? chosen.Instantiate(at, 0.0f) : nullptr;
   Enemy* enemy = made != nullptr ? made->GetComponent<Enemy>() : nullptr;
+  if (enemy == nullptr) {
+    if (made != nullptr) Destroy(made);
+    EndRun(chosen);
+    return false;
+  }
   // A boss is measured against the stage's ordinary enemies.
-  if (enemy != nullptr && enemy->Boss && prefab) enemy->OrdinaryHP = prefab.Reader().IntIn("HP", 2, 1, 1000000);
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get(); gm != nullptr && enemy != nullptr) gm->Enemies.push_back(enemy);
+  if (enemy->Boss && prefab) enemy->OrdinaryHP = prefab.Reader().IntIn("HP", 2, 1, 1000000);
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->Enemies.push_back(enemy);
+  return true;
+}
+
+void EnemySpawner::EndRun(const Template& chosen) {
+  if (failed_) return;
+  failed_ = true;
+  const std::string what = chosen ? "\"" + chosen.Path() + "\" makes no enemy" : "there is no enemy template";
+  Console::Error(fmt::format("EnemySpawner: {}; stage {} cannot be played, so the run ends", what, Wave));
+  // As leaving the run from the pause panel: the wall falls, the player dies with no revive
+  // offer (a pending one becomes the result) and the result pays what the run gathered.
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (::Wall* wall = gm != nullptr ? gm->GetWall() : nullptr) wall->FallingWalls();
+  Player::Kill(false);
 }

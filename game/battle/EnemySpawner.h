@@ -8,7 +8,8 @@
 
 // Turns a stage number into a wave: its size, the batch size, the boss, and the end of the
 // stage. It releases enemies in batches at random points between its two markers while the
-// field is thin and completes the stage once the whole wave is released and dead.
+// field is thin and completes the stage once the whole wave is released and dead. An enemy
+// it cannot make ends the run (one error line): a stage without its enemies never ends.
 class EnemySpawner : public Component {
  public:
   float coef = 1.2f;
@@ -33,8 +34,13 @@ class EnemySpawner : public Component {
   Routine Spawn();
   // Enemies released in this wave so far.
   int Released() const { return iter_; }
+  // True once an enemy could not be made and the run was ended.
+  bool Failed() const { return failed_; }
 
  private:
-  void ReleaseOne();
+  // False when the enemy could not be made (the run is then ended).
+  bool ReleaseOne();
+  void EndRun(const Template& chosen);
   int iter_ = 0;
+  bool failed_ = false;
 };

@@ -32,6 +32,7 @@
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerFigure.h"
 #include "game/battle/ShotEffectTemplates.h"
+#include "game/battle/StageBounds.h"
 #include "game/battle/Wall.h"
 #include "game/battle/WeaponTracer.h"
 #include "game/debug/BattleTesterKeys.h"
@@ -101,10 +102,12 @@ void HoldvaneScene::BuildBattle(bool testerKeys) {
   GameObject* managerObject = GameObject::Create("HoldvaneGameManager");
   auto* manager = managerObject->AddComponent<HoldvaneGameManager>();
   manager->EffectsRoot = effects;
-  manager->FirstTarget = Marker("FirstTarget", data.Vec2("FirstTarget", {-1.5f, -1.0f}));
-  Marker("Drop", data.Vec2("Drop", {-0.8f, -0.95f}));
+  const float ground = StageBounds::GroundTop(data, -1.0f);
+  manager->FirstTarget = Marker("FirstTarget", StageBounds::WalkPoint(data, "FirstTarget", -1.5f, ground));
+  Marker("Drop", StageBounds::Point(data, "Drop", {-0.8f, -0.95f}));
   DataReader force = data.Object("enemysSettings");
-  manager->enemysSettings.ForceDirection = force.Vec2("ForceDirection", {1.0f, 2.0f});
+  manager->enemysSettings.ForceDirection =
+      force.Vec2In("ForceDirection", {1.0f, 2.0f}, {-10.0f, -10.0f}, {10.0f, 10.0f});
   manager->enemysSettings.ForcePower = force.IntIn("ForcePower", 1, -20, 20);
   manager->enemysSettings.Randomised = force.Bool("Randomised", false);
 
@@ -112,7 +115,7 @@ void HoldvaneScene::BuildBattle(bool testerKeys) {
   manager->Wall = wall->GetComponent<Wall>();
   BuildPlayer(data);
   BuildCamera(data, *manager);
-  BuildSpawner(data, *manager);
+  BuildSpawner(data, *manager, ground);
   BuildHud(*manager);
   UIEventPanel* panels = UIEventPanel::Build();
   if (UI* hud = manager->uI.As<UI>()) {
@@ -160,7 +163,7 @@ void HoldvaneScene::BuildServices(DataReader& data) {
 }
 
 void HoldvaneScene::BuildCamera(DataReader& data, HoldvaneGameManager& manager) {
-  const Vector2 at = data.Vec2("camera", {0.0f, 0.2f});
+  const Vector2 at = StageBounds::Point(data, "camera", {0.0f, 0.2f});
   GameObject* cameraObject = GameObject::Create("Main Camera");
   cameraObject->SetTag("MainCamera");
   cameraObject->transform()->SetPosition({at.x, at.y, -10.0f});
@@ -176,14 +179,14 @@ void HoldvaneScene::BuildCamera(DataReader& data, HoldvaneGameManager& manager) 
 }
 
 void HoldvaneScene::BuildStage(DataReader& data) {
-  const Landscape::Parts parts = Landscape::Build(data.Float("groundTop", -1.0f), Landscape::Battle());
+  const Landscape::Parts parts = Landscape::Build(StageBounds::GroundTop(data, -1.0f), Landscape::Battle());
   parts.sky->AddComponent<ParalaxBackground>();  // the sky stays still on screen while the camera shakes
   parts.ground->SetLayer(kGroundLayer);
   parts.ground->AddComponent<BoxCollider2D>(Vector2{14.0f, 3.0f});
 }
 
 GameObject* HoldvaneScene::BuildWall(DataReader& data) {
-  const Vector2 at = data.Vec2("wall", {-1.7f, -1.0f});
+  const Vector2 at = StageBounds::Point(data, "wall", {-1.7f, -1.0f});
   GameObject* root = Marker("Wall", at);
   root->SetLayer(kWallLayer);
   GameObject* planks = GameObject::Create("Planks", root);
@@ -209,24 +212,34 @@ GameObject* HoldvaneScene::BuildWall(DataReader& data) {
 }
 
 GameObject* HoldvaneScene::BuildPlayer(DataReader& data) {
-  return PlayerFigure::Build("Player", data.Vec2("player", {-2.4f, -1.0f}));
+  return PlayerFigure::Build("Player", StageBounds::Point(data, "player", {-2.4f, -1.0f}));
 }
 
-void HoldvaneScene::BuildSpawner(DataReader& data, HoldvaneGameManager& manager) {
+void HoldvaneScene::BuildSpawner(DataReader& data, HoldvaneGameManager& manager, float ground) {
   DataReader s = data.Object("spawner");
   auto* spawner = GameObject::Create("EnemySpawner")->AddComponent<EnemySpawner>();
-  spawner->coef = s.Float("coef", 1.2f);
-  spawner->delay = s.FloatIn("delay", 3.0f, 0.0f, 60.0f);
-  spawner->CurrentCount = s.IntIn("CurrentCount", 5, 0, 1000);
-  spawner->CompletleCount = s.IntIn("CompletleCount", 5, 0, 1000);
+  // Every stage must have enemies to release and release them in batches of one or more:
+  // a factor below 1 makes the first stage empty, a count of 0 a stage that never ends.
+  spawner->coef = s.FloatIn("coef", 1.2f, 1.0f, 5.0f);
+  spawner->delay = s.FloatIn("delay", 3.0f, 0.05f, 60.0f);
+  spawner->CurrentCount = s.IntIn("CurrentCount", 5, 1, 1000);
+  spawner->CompletleCount = s.IntIn("CompletleCount", 5, 1, 1000);
   const std::string prefab = s.String("prefab", "Enemies/Enemy");
   const std::string boss = s.String("boss1", "Enemies/Boss");
   spawner->prefab = Resources::Load(prefab);
   spawner->boss1 = Resources::Load(boss);
-  if (!spawner->prefab) s.Report("prefab", "names the template \"" + prefab + "\", which does not exist");
-  if (!spawner->boss1) s.Report("boss1", "names the template \"" + boss + "\", which does not exist");
-  spawner->spawnpoint1 = Marker("SpawnPoint1", data.Vec2("spawnpoint1", {4.2f, -1.0f}));
-  spawner->spawnpoint2 = Marker("SpawnPoint2", data.Vec2("spawnpoint2", {4.7f, -1.0f}));
+  // Without its enemy a battle has nothing to fight: the built-in one (every field at its
+  // default) stands in, and the boss stages release it too when the boss is missing.
+  if (!spawner->prefab) {
+    s.Report("prefab", "names the template \"" + prefab + "\", which cannot be loaded; the built-in enemy stands in");
+    spawner->prefab = Template::OfBuilder(prefab, "EnemyFigure");
+  }
+  if (!spawner->boss1) {
+    s.Report("boss1", "names the template \"" + boss + "\", which cannot be loaded; the boss stages release the enemy");
+    spawner->boss1 = spawner->prefab;
+  }
+  spawner->spawnpoint1 = Marker("SpawnPoint1", StageBounds::WalkPoint(data, "spawnpoint1", 4.2f, ground));
+  spawner->spawnpoint2 = Marker("SpawnPoint2", StageBounds::WalkPoint(data, "spawnpoint2", 4.7f, ground));
   manager.enemySpawner = spawner;
 }
 

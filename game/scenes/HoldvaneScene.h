@@ -20,6 +20,6 @@ class HoldvaneScene {
   static void BuildStage(DataReader& data);
   static GameObject* BuildWall(DataReader& data);
   static GameObject* BuildPlayer(DataReader& data);
-  static void BuildSpawner(DataReader& data, HoldvaneGameManager& manager);
+  static void BuildSpawner(DataReader& data, HoldvaneGameManager& manager, float ground);
   static void BuildHud(HoldvaneGameManager& manager);
 };

@@ -29,6 +29,7 @@
 #include "game/battle/PlayerFigure.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/battle/ShotEffectTemplates.h"
+#include "game/battle/StageBounds.h"
 #include "game/battle/WeaponTracer.h"
 #include "game/foundation/PoolObjects.h"
 #include "game/items/Inventory.h"
@@ -92,12 +93,13 @@ GameObject* MenuShowcase::Build(GameObject* figure) {
   } else {
     BuildGround(data, root, false);
   }
-  const Vector2 feet = data.Vec2("shooter", {-3.3f, -1.0f});
+  const float ground = StageBounds::GroundTop(data, -1.0f);
+  const Vector2 feet = StageBounds::Point(data, "shooter", {-3.3f, -1.0f});
   figure->transform()->SetPosition({feet.x, feet.y, 0.0f});
   MakeShooter(data, figure);
   BuildEffects(root);
-  Node("ZALUPA", root, data.Vec2("ZALUPA", {-1.6f, -1.0f}));
-  BuildSpawner(data, root);
+  Node("ZALUPA", root, StageBounds::WalkPoint(data, "ZALUPA", -1.6f, ground));
+  BuildSpawner(data, root, ground);
   FrameCamera(data);
   return root;
 }
@@ -122,12 +124,12 @@ void MenuShowcase::BuildStage(DataReader& data, GameObject* root) {
   layout.far = {{-4.6f, 1.8f, 1.0f}, {-1.6f, 2.4f, 0.8f}, {1.6f, 2.0f, 1.1f}, {4.6f, 2.6f, 0.9f}};
   layout.near = {{-3.4f, 1.5f, 0.5f}, {0.2f, 2.0f, 0.6f}, {3.6f, 1.7f, 0.55f}};
   layout.ground = false;  // the showcase's own, which the ragdolls fall on
-  Landscape::Build(data.Float("groundTop", -1.0f), layout, root).sky->AddComponent<ParalaxBackground>();
+  Landscape::Build(StageBounds::GroundTop(data, -1.0f), layout, root).sky->AddComponent<ParalaxBackground>();
   BuildGround(data, root, true);
 }
 
 void MenuShowcase::BuildGround(DataReader& data, GameObject* root, bool drawn) {
-  const float top = data.Float("groundTop", -1.0f);
+  const float top = StageBounds::GroundTop(data, -1.0f);
   GameObject* ground = Node("ShowcaseGround", root, {0.0f, top - 2.0f});
   ground->SetLayer(kGroundLayer);
   ground->AddComponent<BoxCollider2D>(Vector2{20.0f, 4.0f});
@@ -161,23 +163,23 @@ void MenuShowcase::MakeShooter(DataReader& data, GameObject* figure) {
   shooter->zRotateAnimator = arm->AddComponent<Animator>(AnimationLibrary::LoadController("MenuShooter"));
   shooter->layerMask = LayerMask((1u << kEnemyLayer) | (1u << kGroundLayer));
   shooter->ReloadTime = data.FloatIn("ReloadTime", 1.0f, 0.0f, 60.0f);
-  shooter->bulletCount = data.IntIn("bulletCount", 10, 0, 1000);
-  shooter->shotReload = data.FloatIn("shotReload", 0.2f, 0.0f, 60.0f);
+  shooter->bulletCount = data.IntIn("bulletCount", 10, 1, 1000);
+  shooter->shotReload = data.FloatIn("shotReload", 0.2f, 0.02f, 60.0f);
 }
 
-void MenuShowcase::BuildSpawner(DataReader& data, GameObject* root) {
+void MenuShowcase::BuildSpawner(DataReader& data, GameObject* root, float ground) {
   GameObject* o = Node("MenuEnemySpawner", root, {0.0f, 0.0f});
   auto* spawner = o->AddComponent<MenuEnemySpawner>();
   const std::string prefab = data.String("prefab", "Showcase/Dummy");
   spawner->prefab = Resources::Load(prefab);
   if (!spawner->prefab) data.Report("prefab", "names the template \"" + prefab + "\", which does not exist");
   spawner->maxAlive = data.IntIn("maxAlive", 5, 0, 50);
-  spawner->spawnpoint1 = Node("SpawnPoint1", o, data.Vec2("spawnpoint1", {5.3f, -1.0f}));
-  spawner->spawnpoint2 = Node("SpawnPoint2", o, data.Vec2("spawnpoint2", {5.7f, -1.0f}));
+  spawner->spawnpoint1 = Node("SpawnPoint1", o, StageBounds::WalkPoint(data, "spawnpoint1", 5.3f, ground));
+  spawner->spawnpoint2 = Node("SpawnPoint2", o, StageBounds::WalkPoint(data, "spawnpoint2", 5.7f, ground));
 }
 
 GameObject* MenuShowcase::BuildDummy(const TemplateContext& context) {
-  GameObject* root = BattleTemplates::BuildEnemy(context);
+  GameObject* root = BattleTemplates::BuildEnemy(context, true);
   if (root == nullptr) return nullptr;
   DataReader data = context.Reader();
   auto* health = root->GetComponent<EnemyHelth>();
@@ -204,7 +206,7 @@ GameObject* MenuShowcase::BuildDummy(const TemplateContext& context) {
   if (Enemy* enemy = root->GetComponent<Enemy>()) DestroyImmediate(enemy);
 
   // The plate the shooter aims at, on the chest (the figure is mirrored: its x points back).
-  GameObject* plate = Node("Target", root, data.Vec2("plate", {0.0f, 0.66f}));
+  GameObject* plate = Node("Target", root, data.Vec2In("plate", {0.0f, 0.66f}, {-2.0f, -2.0f}, {2.0f, 2.0f}));
   plate->transform()->SetAsFirstSibling();
   // Drawn over the chest and the front arm, in the figure's own band of sorting orders.
   int order = 900;

@@ -28,6 +28,6 @@ class MenuShowcase {
   static GameObject* BuildFigure(GameObject* root);
   static void MakeShooter(DataReader& data, GameObject* figure);
   static void BuildEffects(GameObject* root);
-  static void BuildSpawner(DataReader& data, GameObject* root);
+  static void BuildSpawner(DataReader& data, GameObject* root, float ground);
   static void FrameCamera(DataReader& data);
 };
