@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -19,7 +20,12 @@
 
 namespace {
 constexpr float kCountSize = 44.0f;    // the rounds left, reference pixels
-constexpr float kCaptionSize = 26.0f;  // the reloading caption
+constexpr float kCaptionSize = 26.0f;  // the reloading caption, at most
+// While reloading the caption takes the disc's middle, its widest part (the icon steps aside):
+// the widest it may be there and stay inside the disc (180 across), clear of the ring.
+constexpr float kCaptionWidth = 156.0f;
+constexpr float kSmallestCaption = 16.0f;
+const Vector2 kCountAt{0.0f, 24.0f};  // the count's line above the disc's bottom edge
 }  // namespace
 
 std::string UIBattleController::GetAmmoCount(const PlayerAmmo& playerAmmo) {
@@ -108,7 +114,7 @@ void UIBattleController::OnReload() {
                 .OnComplete([this] { OnUpdateBulletCount(); });
   }
   if (_reloadingTxt.empty()) {
-    _reloadingTxt = LocalisationExt::GetLoclisedStringName(LocalisedConstants::Reloading) + "...";
+    _reloadingTxt = LocalisationExt::GetLoclisedStringName(LocalisedConstants::Reloading) + "…";
   }
   SetCaption(_reloadingTxt, false);
 }
@@ -146,7 +152,19 @@ void UIBattleController::SetCaption(const std::string& text, bool counting) {
   SpriteTextButton* b = _reloadBtn.Get();
   if (b == nullptr) return;
   b->SetText(text);
-  if (Text* t = b->_txt.Get()) t->SetFontSize(counting ? kCountSize : kCaptionSize);
+  if (Image* icon = b->_image.Get()) icon->SetEnabled(counting);
+  Text* t = b->_txt.Get();
+  if (t == nullptr) return;
+  RectTransform* line = t->rectTransform();
+  line->SetAnchors(counting ? Vector2{0.5f, 0.0f} : Vector2{0.5f, 0.5f},
+                   counting ? Vector2{0.5f, 0.0f} : Vector2{0.5f, 0.5f});
+  line->SetPivot(counting ? Vector2{0.5f, 0.0f} : Vector2{0.5f, 0.5f});
+  line->SetAnchoredPosition(counting ? kCountAt : Vector2{0.0f, 0.0f});
+  t->SetFontSize(counting ? kCountSize : kCaptionSize);
+  // A caption longer than the disc is wide (a language's longer word) is set smaller.
+  while (!counting && t->fontSize() > kSmallestCaption && t->PreferredSize().x > kCaptionWidth) {
+    t->SetFontSize(t->fontSize() - 1.0f);
+  }
 }
 
 void UIBattleController::ShowAmmo() {

@@ -7,6 +7,7 @@
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/core/Time.h"
+#include "engine/loc/Localization.h"
 #include "engine/loc/TextFormat.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
@@ -326,6 +327,40 @@ TEST_F(BattleHudTest, LeavingTheRunGoesToTheResultAndADeadPlayerCannotPause) {
   EXPECT_EQ(panels.size(), 1u) << "the run ended once";
 }
 
+TEST_F(BattleHudTest, TheReloadingCaptionStaysInsideTheDiscInEveryLanguage) {
+  struct Case {
+    const char* locale;
+    const char* caption;
+  };
+  const Case cases[] = {{"en", "Reloading…"}, {"ru", "Перезарядка…"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    Localization::SelectLocale(c.locale);
+    Start();
+    game.StepSeconds(1.5);
+    auto* controls = UIBattleController::I();
+    ASSERT_NE(controls, nullptr);
+    PlayerStats::ReloadTime = 2.0f;
+    controls->Reload();
+    Text* caption = controls->_reloadBtn->_txt.Get();
+    EXPECT_EQ(caption->text(), c.caption);
+    // The caption takes the disc's middle (180 across, 174 inside its border at the line's
+    // top and bottom), the icon stepping aside, and is set small enough to stay inside it.
+    const float disc = controls->_reloadBtn->gameObject()->GetComponent<RectTransform>()->rect().width;
+    EXPECT_EQ(disc, 180.0f);
+    const Vector2 size = caption->PreferredSize();
+    EXPECT_LE(size.x, 156.0f);
+    EXPECT_LE(size.y, 40.0f);
+    EXPECT_GE(caption->fontSize(), 16.0f) << "still readable";
+    EXPECT_EQ(caption->rectTransform()->anchoredPosition().y, 0.0f);
+    EXPECT_FALSE(controls->_reloadBtn->_image->enabled());
+    game.StepSeconds(2.5);
+    EXPECT_EQ(caption->fontSize(), 44.0f) << "the count is back at its size";
+    EXPECT_TRUE(controls->_reloadBtn->_image->enabled()) << "and the icon above it";
+  }
+  Localization::SelectLocale("en");
+}
+
 TEST_F(BattleHudTest, WithOnlyTheStandardRoundsTheToggleRowStaysHidden) {
   Start();
   game.StepSeconds(1.5);
@@ -336,7 +371,7 @@ TEST_F(BattleHudTest, WithOnlyTheStandardRoundsTheToggleRowStaysHidden) {
 
   PlayerStats::ReloadTime = 2.0f;
   controls->Reload();
-  EXPECT_EQ(controls->_reloadBtn->_txt->text(), "Reloading...");
+  EXPECT_EQ(controls->_reloadBtn->_txt->text(), "Reloading…");
   game.StepSeconds(1.0);
   const float midway = controls->_reloadBtnRotate->transform()->localRotation();
   EXPECT_LT(midway, -90.0f) << "turning";
