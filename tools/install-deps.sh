@@ -9,7 +9,7 @@
 # (default 300), then fails naming the process that holds it.
 set -eu
 PACKAGES="cmake g++ pkg-config ninja-build libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev \
-nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core"
+nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core strace"
 CHECK_PACKAGES="clang-14 libc++-14-dev libc++abi-14-dev clang-format-14 ccache"
 for arg in "$@"; do
   case "$arg" in

@@ -41,7 +41,7 @@ void HoldvaneGameManager::AddGold(int gold) {
   // run gathered is lost.
   if (RunEnded()) {
     Inventory::AddCoins(gold);
-    SaveSystem::Save();
+    if (SaveSystem::Save()) Console::Info(fmt::format("Run {} paid {} more gold", RunID, gold));
   }
   UIUpdate();
 }

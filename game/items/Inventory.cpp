@@ -1,6 +1,7 @@
 #include "game/items/Inventory.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Console.h"
 #include "engine/scene/SceneManager.h"
@@ -115,7 +116,10 @@ bool Inventory::UpgradeItem(const std::shared_ptr<IItem>& _item, int price) {
   _item->Upgrade();
   Coins = ItemMath::AddSaturating(Coins, -price);
   if (WriteSave != nullptr) {
-    WriteSave();  // a failed write is reported by the writer; the upgrade stands
+    // A failed write is reported by the writer; the upgrade stands.
+    if (WriteSave())
+      Console::Info("Inventory: an upgrade to level " + std::to_string(_item->lvl) + " spent " + std::to_string(price) +
+                    " coins");
   } else {
     Console::Warning("Inventory UpgradeItem: no save system is installed; the upgrade is not written to the save file");
   }

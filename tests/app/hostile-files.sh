@@ -6,7 +6,7 @@ set -u
 name=$1
 program=$2
 folder=$3
-rm -rf "$folder" "$folder.log"
+rm -rf "$folder" "$folder.log" "$folder.out" "$folder.report"
 mkdir -p "$folder"
 
 fail() {
@@ -94,6 +94,38 @@ lock_file_deleted)
 lock_is_folder)
   mkdir "$folder/.lock"
   second_refused
+  ;;
+sigterm | sigint | sighup)
+  # A stop request of the system to a headless run in the middle of its second run: the frame
+  # finishes, the preferences and the save are written, exit 0; the save holds the first run.
+  signal=$(printf '%s' "$name" | sed 's/^sig//' | tr a-z A-Z)
+  "$program" --headless --auto --runs 2 --seed 1 --data-dir "$folder" >"$folder.out" 2>"$folder.log" &
+  run=$!
+  trap 'kill -9 $run 2>/dev/null' EXIT
+  tries=0
+  until grep -q '^{"seed":1,' "$folder.out"; do
+    kill -0 $run 2>/dev/null || { tail -n 5 "$folder.log"; fail "the run ended before its first result"; }
+    tries=$((tries + 1))
+    [ $tries -le 1200 ] || fail "the first run never ended"
+    sleep 0.05
+  done
+  prefs_before=$(stat -c %Y.%s "$folder/prefs.json")
+  sleep 1
+  kill -s "$signal" $run
+  wait $run
+  rc=$?
+  trap - EXIT
+  grep "Received\|paid" "$folder.log"
+  [ $rc -eq 0 ] || fail "exit $rc after SIG$signal"
+  grep -q "Received SIG$signal: the program ends after this frame" "$folder.log" || fail "no line names the signal"
+  [ "$(stat -c %Y.%s "$folder/prefs.json")" != "$prefs_before" ] || fail "the preferences were not written at the end"
+  "$program" --print-save --data-dir "$folder" >"$folder.report" || fail "the save cannot be read"
+  gold=$(sed -n 's/^{"seed":1,.*"gold":\([0-9]*\).*/\1/p' "$folder.out" | head -n 1)
+  coins=$(sed -n 's/^    "coins": \([0-9]*\),$/\1/p' "$folder.report")
+  # (less what the menu's upgrades spent between the runs)
+  spent=$(sed -n 's/.*\] Inventory: an upgrade to level [0-9]* spent \([0-9]*\) coins.*/\1/p' "$folder.log" |
+    awk '{ s += $1 } END { print s + 0 }')
+  [ "$coins" -eq $((gold - spent)) ] || fail "the save holds $coins coins; the first run paid $gold, $spent spent"
   ;;
 screenshot_full_disk)
   # No file may grow past 4 KiB (ulimit counts 512-byte blocks), as on a nearly full disk;
