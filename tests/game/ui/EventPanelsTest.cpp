@@ -1,19 +1,25 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/ads/Ads.h"
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
+#include "engine/loc/Localization.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontBackend.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/GameAssets.h"
@@ -99,6 +105,39 @@ TEST_F(EventPanelsTest, EachKindShowsAndHidesItsPanelAndOnlyTheLevelUpReloadsThe
     ASSERT_NE(gm(), nullptr);
     EXPECT_EQ(before.Get() == nullptr, c.reloads) << "a new battle scene for the next stage";
   }
+}
+
+TEST_F(EventPanelsTest, NoPerkHintLeavesANumberAloneOnALine) {
+  // The card's hint as the label lays it out at the screen sizes players have (a phone's 390
+  // pixels high up to 1440): the title, then what the perk does wrapped at the card's width.
+  // "Mend the barricade by" over a lone "5" reads as a slip.
+  Show(UIEvents::LevelUp);
+  game.StepFrames(1);
+  PerkButton* card = buttons()[0];
+  const auto numberOnly = [](const std::string& line) {
+    return !line.empty() && line.find_first_not_of("0123456789+-%. ") == std::string::npos;
+  };
+  for (const char* locale : {"en", "ru"}) {
+    Localization::SelectLocale(locale);
+    for (const auto& [kind, name] : EnumTraits<Perk::PerkType>::entries) {
+      card->Show(Perk{kind, 0});
+      Text* text = card->Text.Get();
+      const auto box = text->rectTransform()->rect();
+      for (const float scale : {390.0f / 1080.0f, 720.0f / 1080.0f, 768.0f / 1080.0f, 1.0f, 1440.0f / 1080.0f}) {
+        SCOPED_TRACE(fmt::format("{} {} at {:.2f}", locale, name, scale));
+        const TextLayoutResult layout =
+            TextLayout::Build(RichText::Parse(text->text()), static_cast<int>(std::lround(text->fontSize() * scale)),
+                              text->lineSpacing(), static_cast<int>(std::floor(box.width * scale)), FontBackend::Get());
+        EXPECT_LE(layout.height, static_cast<int>(box.height * scale) + 1) << "the hint fits its box";
+        for (const TextLine& line : layout.lines) {
+          std::string words;
+          for (const auto& piece : line.pieces) words += piece.text;
+          EXPECT_FALSE(numberOnly(words)) << "a line of its own: \"" << words << "\"";
+        }
+      }
+    }
+  }
+  Localization::SelectLocale("en");
 }
 
 TEST_F(EventPanelsTest, PerkButtonsStopHalfASecondApartOnDistinctPerksAndOnlyThenArePressable) {
