@@ -114,6 +114,35 @@ Module['holdvaneWatchPage'] = function () {
   if (window.visualViewport) window.visualViewport.addEventListener('resize', reportArea);
   Module['holdvaneSafeAreaChanged'] = reportArea;
 
+  // Full screen: offered where the browser allows it on a touch screen, unless the page already
+  // has the whole screen (started from the home screen). The game's button asks for it
+  // (WindowLoop::ToggleFullScreen) a moment after the player's touch, which still allows it;
+  // a phone then also turns the game sideways and keeps it so.
+  var doc = document;
+  var fullElement = function () { return doc.fullscreenElement || doc.webkitFullscreenElement || null; };
+  var offered = !!(doc.fullscreenEnabled || doc.webkitFullscreenEnabled) &&
+    window.matchMedia('(pointer: coarse)').matches && !window.matchMedia('(display-mode: fullscreen)').matches;
+  var reportFull = function () {
+    if (Module['_holdvane_set_full_screen']) Module['_holdvane_set_full_screen'](offered ? 1 : 0, fullElement() ? 1 : 0);
+  };
+  reportFull();
+  doc.addEventListener('fullscreenchange', reportFull);
+  doc.addEventListener('webkitfullscreenchange', reportFull);
+  Module['holdvaneToggleFullScreen'] = function () {
+    if (fullElement()) {
+      (doc.exitFullscreen || doc.webkitExitFullscreen).call(doc);
+      return;
+    }
+    var root = doc.documentElement;
+    var request = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!request) return;
+    Promise.resolve(request.call(root, { navigationUI: 'hide' })).then(function () {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape').catch(function () {});
+    }).catch(function (err) {
+      console.warn('holdvane: the browser refused full screen (' + (err && err.name) + ')');
+    });
+  };
+
   // The phone's back button: one history entry is kept in front of the page, so back stays
   // in the page and goes to the game as Escape; when the game has nothing to go back to (the
   // menu with nothing open), the page goes back for real. Browsers skip an entry added without

@@ -8,12 +8,13 @@
 //               loading scene into the battle with no console.error but the missing-save lines,
 //               the sound with the first touch, hiding the page (stores the data folder, stops
 //               the sound, pauses), Resume, the portrait hint, a preference kept across a reload,
-//               the menu's Start;
-//   desktop     1024×768 in Russian, the menu by address;
-//   battle      the first stage with automatic aim (options from the address), the frame rate,
-//               the stage line and the summary from standard output;
+//               back (pause, the menu's settings), the wake lock, the safe area, the full-screen
+//               button (menu, pause panel), the menu's Start;
 //   twoThumbs   a phone holds fire with one finger while another taps Reload, and fires with a
-//               tap that starts and ends before the next frame.
+//               tap that starts and ends before the next frame;
+//   desktop     1024×768 in Russian, the menu by address, no full-screen button;
+//   battle      the first stage with automatic aim (options from the address), the frame rate,
+//               the stage line and the summary from standard output.
 // Taps go where the program says the named button is. Screenshots go to web/test-output/.
 // Prints the figures it measured; exits 1 on a failure.
 import { chromium } from 'playwright-core';
@@ -200,6 +201,7 @@ async function backAndWakeLock(page) {
   const resting = await page.evaluate(() => ({ wanted: Module.holdvaneWakeWanted, lock: Module.holdvaneWakeLock }));
   check(resting.wanted === false && resting.lock !== 'held', `paused, the screen may sleep (${JSON.stringify(resting)})`);
   await shot(page, 'phone-back-pause.png');
+  await fullScreen(page, 'the pause panel');
   await tapOn(page, 'Resume', true);
   await framesAfter(page, 5);
 }
@@ -230,6 +232,22 @@ async function menuBack(page) {
   await page.goBack({ timeout: 5000 }).catch(() => {});
   const closed = opened && (await waitFor(page, 'Settings', false));
   check(opened && closed && page.url().startsWith('http'), `the back button closes the menu's settings (opened ${opened}, closed ${closed})`);
+  await fullScreen(page, 'the menu');
+}
+
+// The game's full-screen button (a phone's browser offers full screen) takes the page to full
+// screen and back.
+async function fullScreen(page, where) {
+  const on = (await tapOn(page, 'FullScreenBtn', true)) &&
+    (await page.waitForFunction(() => document.fullscreenElement !== null, null, { timeout: 3000 }).then(() => true, () => false));
+  await page.waitForTimeout(300);
+  if (on) await shot(page, `phone-full-screen-${where.replace(/\W+/g, '-')}.png`);
+  const off = on && (await tapOn(page, 'FullScreenBtn', true)) &&
+    (await page.waitForFunction(() => document.fullscreenElement === null, null, { timeout: 3000 }).then(() => true, () => false));
+  check(on && off, `the full-screen button on ${where} takes the page to full screen and back (on ${on}, off ${off})`);
+  if (!off) await page.evaluate(() => document.fullscreenElement && document.exitFullscreen()).catch(() => {});
+  await page.setViewportSize({ width: 844, height: 390 });
+  await framesAfter(page, 5);
 }
 
 // Waits up to 3 s for the named element to show (or to go); true when it did.
@@ -360,6 +378,7 @@ async function desktop(browser, base) {
   await firstFrame(page);
   await framesAfter(page, 10);
   await shot(page, 'desktop-menu-by-address.png');
+  check((await findOnScreen(page, 'FullScreenBtn')) === null, 'a desktop browser shows no full-screen button (it has its own)');
   const named = await sceneOf(page);
   check(named === 'Menu', `an address with --scene=Menu opens that scene (${named})`);
   check(!lines.some((l) => l.startsWith('page error')), 'no page errors at 1024×768');

@@ -24,10 +24,15 @@ class Screen {
     height_ = height;
   }
   static void SetFullScreenFlag(bool value) { fullScreen_ = value; }
+  // True where the game offers its own full-screen switch (WindowLoop::ToggleFullScreen): a
+  // phone's browser that allows it. A desktop has its window's own (F11), and shows none.
+  static bool fullScreenOffered() { return fullScreenOffered_; }
+  static void SetFullScreenOffered(bool value) { fullScreenOffered_ = value; }
   static void Reset() {
     width_ = kDefaultWidth;
     height_ = kDefaultHeight;
     fullScreen_ = false;
+    fullScreenOffered_ = false;
     density_ = 1.0f;
   }
 
@@ -38,5 +43,6 @@ class Screen {
   static inline int width_ = kDefaultWidth;
   static inline int height_ = kDefaultHeight;
   static inline bool fullScreen_ = false;
+  static inline bool fullScreenOffered_ = false;
   static inline float density_ = 1.0f;
 };

@@ -18,6 +18,7 @@
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/LocalisationExt.h"
 #include "game/ui/CoinIcon.h"
+#include "game/ui/FullScreenButton.h"
 #include "game/ui/Pause.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/SpriteTextButton.h"
@@ -303,6 +304,10 @@ void BuildPausePanel(UI& hud) {
   leave->GetComponent<Image>()->SetBorder(3.0f, theme.negative);
   leave->gameObject()->GetComponentInChildren<Text>()->SetColor(theme.negative);
   leave->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 56.0f}, {520.0f, 120.0f});
+  // In the card's top corner, where the browser offers full screen.
+  if (Button* full = FullScreenButton::Create("FullScreenBtn", *cardRt, 96.0f)) {
+    full->GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {-24.0f, -24.0f}, {96.0f, 96.0f});
+  }
   auto* pause = canvas->gameObject()->AddComponent<Pause>();
   pause->LeaveBtn = leave;
   pause->ResumeBtn = resume;

@@ -16,6 +16,7 @@
 #include "game/persistence/VersionData.h"
 #include "game/ui/AcceptPanel.h"
 #include "game/ui/CoinIcon.h"
+#include "game/ui/FullScreenButton.h"
 #include "game/ui/InventoryScreen.h"
 #include "game/ui/MenuPages.h"
 #include "game/ui/SettingsUI.h"
@@ -92,6 +93,10 @@ void MenuScreen::BuildTopBar(UIMenu& menu, RectTransform& root) {
   icon->SetRaycastTarget(false);
   icon->rectTransform()->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {64.0f, 64.0f});
   menu.SettingsBtn = gear;
+  // Beside the gear, where the browser offers full screen.
+  if (Button* full = FullScreenButton::Create("FullScreenBtn", root, 104.0f)) {
+    full->GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {-164.0f, -32.0f}, {104.0f, 104.0f});
+  }
 
   // The page buttons, side by side at the top centre; the one of the page shown is lit.
   Button* inventory = LabelledButton("InventoryPanelBtn", root, "MenuInventory", false);

@@ -31,7 +31,10 @@ void RefreshScreenSize() {
   int points = 0;
   SDL_GetWindowSize(window, &points, nullptr);
   if (w > 0 && points > 0) Screen::SetDensity(static_cast<float>(w) / static_cast<float>(points));
+#ifndef __EMSCRIPTEN__
+  // In the browser the page tells (holdvane_set_full_screen).
   Screen::SetFullScreenFlag((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+#endif
 }
 
 // Handles what the window itself answers to; everything also goes to the input backend.
@@ -144,10 +147,18 @@ std::unique_ptr<RenderDevice> WindowLoop::CreateRenderDevice(std::string& error)
 bool WindowLoop::IsOpen() { return window != nullptr; }
 
 void WindowLoop::ToggleFullScreen() {
+#ifdef __EMSCRIPTEN__
+  // The page takes the whole document to full screen (and turns a phone sideways); it may,
+  // since the player's touch that asked for it is a moment old.
+  EM_ASM({
+    if (Module.holdvaneToggleFullScreen) Module.holdvaneToggleFullScreen();
+  });
+#else
   if (window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   RefreshScreenSize();
+#endif
 }
 
 std::int64_t WindowLoop::Run(const WindowSettings& settings) {

@@ -86,6 +86,14 @@ EMSCRIPTEN_KEEPALIVE void holdvane_set_safe_area(double left, double top, double
       {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom)});
 }
 
+// The page offers a full-screen switch (a phone's browser that allows it) or not; the game shows
+// its button accordingly (Screen::fullScreenOffered), and the page tells when full screen
+// comes or goes.
+EMSCRIPTEN_KEEPALIVE void holdvane_set_full_screen(int offered, int full) {
+  Screen::SetFullScreenOffered(offered != 0);
+  Screen::SetFullScreenFlag(full != 0);
+}
+
 // The page's script may read and change text preferences (support and the smoke test do):
 // a change stays in memory until the program saves, as one made by the game would.
 EMSCRIPTEN_KEEPALIVE void holdvane_pref_set(const char* key, const char* value) {
