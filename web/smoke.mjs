@@ -259,6 +259,27 @@ async function waitFor(page, name, shown) {
   return false;
 }
 
+// Held upright, the phone shows the card asking to be turned and the battle pauses behind it;
+// turned back, the pause panel waits for Resume.
+async function uprightPauses(page) {
+  await page.setViewportSize({ width: 390, height: 844 });
+  await framesAfter(page, 10);
+  check((await findOnScreen(page, 'TurnPhone')) !== null, 'a portrait phone shows the "turn your phone" card');
+  await shot(page, 'phone-portrait.png');
+  const gameSeconds = () => page.evaluate(() => Module.holdvaneGameSeconds);
+  const before = await gameSeconds();
+  await framesAfter(page, 15);
+  const after = await gameSeconds();
+  check(before !== undefined && after === before, `the portrait card holds the battle's time (${before} → ${after} s)`);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await framesAfter(page, 5);
+  check((await findOnScreen(page, 'TurnPhone')) === null, 'turned back, the card is gone');
+  check((await findOnScreen(page, 'Resume')) !== null, 'turned back, the battle waits on its pause panel');
+  await shot(page, 'phone-turned-back.png');
+  check(await tapOn(page, 'Resume', true), 'Resume takes the battle up again');
+  await framesAfter(page, 10);
+}
+
 async function phone(browser, base) {
   const context = await browser.newContext({
     viewport: { width: 844, height: 390 },
@@ -289,10 +310,7 @@ async function phone(browser, base) {
     errors.length === 0,
     `a fresh install writes no console.error but the missing-save lines (${errors.length ? errors.join(' | ') : `${lines.errors.length} of those`})`,
   );
-  check(
-    await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display === 'none'),
-    'no "turn your phone" hint in landscape',
-  );
+  check((await findOnScreen(page, 'TurnPhone')) === null, 'no "turn your phone" card in landscape');
 
   // A phone keeps the page's sound stopped until the first touch; headless Chromium lets it
   // play at once, so the page's sound is stopped here as a phone would have it. A tap on the
@@ -330,15 +348,7 @@ async function phone(browser, base) {
   await backAndWakeLock(page);
   await safeArea(page);
 
-  await page.setViewportSize({ width: 390, height: 844 });
-  await framesAfter(page, 10);
-  check(
-    await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'),
-    'a portrait phone shows the "turn your phone" hint',
-  );
-  await shot(page, 'phone-portrait.png');
-  await page.setViewportSize({ width: 844, height: 390 });
-  await framesAfter(page, 5);
+  await uprightPauses(page);
 
   await page.reload();
   const warm = await firstFrame(page);

@@ -12,7 +12,15 @@ float GMBase::LensSizeForAspect(double aspect) {
 
 void GMBase::OnStart() {
   StartPlayer();
-  GameCameraLink::SetLensSize(virtualCamera, LensSizeForAspect(GameCameraLink::MainCameraAspect()));
+  lensAspect_ = GameCameraLink::MainCameraAspect();
+  GameCameraLink::SetLensSize(virtualCamera, LensSizeForAspect(lensAspect_));
+}
+
+void GMBase::PostUpdate() {
+  const double aspect = GameCameraLink::MainCameraAspect();
+  if (aspect == lensAspect_ || aspect < 1.0) return;
+  lensAspect_ = aspect;
+  GameCameraLink::SetLensSize(virtualCamera, LensSizeForAspect(aspect));
 }
 
 void GMReportDuplicate() { Console::Error("Два гма"); }

@@ -31,10 +31,16 @@ class GMBase : public Component {
   // The start step: StartPlayer, then the camera's lens size. A manager that extends it runs
   // this one first.
   void OnStart() override;
+  // A screen turned to another landscape aspect (a phone turned back from upright, a window
+  // resized) gets the lens a start at that aspect would have; upright keeps the last one.
+  void PostUpdate() override;
   // Fills `player` with the scene's player figure (Player::I) and initialises it. Only the
   // battle knows the figure, so the battle's managers implement this; a manager of a scene
   // without one leaves `player` empty.
   virtual void StartPlayer() {}
+
+ private:
+  double lensAspect_ = 0.0;  // the aspect the lens was last chosen for
 };
 
 // Base of a playable scene's game manager: the first one of a type registers itself, a

@@ -46,6 +46,7 @@
 #include "game/items/Inventory.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/BattleHudBuilder.h"
+#include "game/ui/TurnPhoneCard.h"
 #include "game/ui/UI.h"
 #include "game/ui/UIEventPanel.h"
 
@@ -149,6 +150,7 @@ void HoldvaneScene::BuildPersistent() {
   host->AddComponent<DontDestroy>();
   host->AddComponent<SoundAssets>();
   host->AddComponent<AdManager>();
+  TurnPhoneCard::Build(host);
 }
 
 void HoldvaneScene::BuildServices(DataReader& data) {

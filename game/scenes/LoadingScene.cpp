@@ -16,6 +16,7 @@
 #include "game/foundation/SoundAssets.h"
 #include "game/persistence/LoadSceneManager.h"
 #include "game/persistence/VersionData.h"
+#include "game/ui/TurnPhoneCard.h"
 
 namespace {
 using Landscape::kSkyTop;
@@ -47,6 +48,7 @@ void LoadingScene::BuildPersistent() {
   host->AddComponent<DontDestroy>();
   host->AddComponent<SoundAssets>();
   host->AddComponent<AdManager>();
+  TurnPhoneCard::Build(host);
 }
 
 void LoadingScene::BuildBackdrop() {

@@ -24,6 +24,7 @@
 #include "game/ui/MenuManager.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/SettingsUI.h"
+#include "game/ui/TurnPhoneCard.h"
 #include "game/ui/UI.h"
 #include "game/ui/UIMenu.h"
 
@@ -78,6 +79,7 @@ bool MenuScene::BuildPersistent() {
   host->AddComponent<DontDestroy>();
   host->AddComponent<SoundAssets>();
   host->AddComponent<AdManager>();
+  TurnPhoneCard::Build(host);
   return true;
 }
 

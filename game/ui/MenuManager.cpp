@@ -88,10 +88,21 @@ void MenuManager::OnStart() {
   if (Prefs::HasKey(SaveSystem::TempSaveKey)) {
     if (UIMenu* menu = uI.Get()) menu->Resime();
   }
-  if (Camera* c = camera.Get(); c != nullptr && c->aspect() < 1.4f) c->orthographicSize = 3.0f;
+  FitLens();
+}
+
+void MenuManager::FitLens() {
+  // Upright keeps the last landscape framing (the card to turn the phone covers it).
+  Camera* c = camera.Get();
+  if (c == nullptr) return;
+  if (sceneLens_ <= 0.0f) sceneLens_ = c->orthographicSize;  // the scene's own, for the wide screens
+  if (c->aspect() < 1.0f || c->aspect() == lensAspect_) return;
+  lensAspect_ = c->aspect();
+  c->orthographicSize = c->aspect() < 1.4f ? 3.0f : sceneLens_;
 }
 
 void MenuManager::Update() {
+  FitLens();
   if (UIMenu* menu = uI.Get()) menu->UIDisplayMenu();
   if (Input::GetKeyDown(KeyCode::Escape)) Back();
 }

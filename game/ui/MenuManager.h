@@ -37,5 +37,10 @@ class MenuManager : public Component {
   void OnDisable() override;
 
  private:
+  // The camera's lens for the screen's aspect (wider for 4:3), again whenever the landscape
+  // aspect changes.
+  void FitLens();
+  float lensAspect_ = 0.0f;
+  float sceneLens_ = 0.0f;
   bool firstStart_ = false;  // the first-start test's answer, asked once
 };

@@ -10,6 +10,7 @@
 #include "engine/loc/TextFormat.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -262,6 +263,14 @@ void UI::OnPauseButton() {
 }
 
 void UI::Update() {
+  // Turned upright the battle pauses as the pause button would, with no advertisement: the
+  // player turns back to the pause panel and resumes when ready.
+  const bool upright = Screen::portrait();
+  if (upright && !upright_) {
+    Pause* p = PausePanel.Get();
+    if (p != nullptr && !p->Shown() && CanPause()) p->Open();
+  }
+  upright_ = upright;
   if (Input::GetKeyDown(KeyCode::Escape)) {
     Pause* p = PausePanel.Get();
     if (p != nullptr && p->Shown()) {

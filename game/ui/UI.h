@@ -120,7 +120,8 @@ class UI : public BattleHud {
 
   int lifecycle_ = 0;
   int focus_ = 0;
-  int eventPanels_ = 0;  // event panels shown
+  int eventPanels_ = 0;   // event panels shown
+  bool upright_ = false;  // the screen stood upright last frame
   bool bannerShown_ = false;
   bool hintWatch_ = false;
 };

@@ -47,17 +47,19 @@ void BrowserPage::SyncStorage() {
 
 void BrowserPage::FrameShown(double workSeconds) {
   ++framesShown;
-  // The page counts frames, the milliseconds the program worked on them, and knows the cap
-  // (the smoke test measures the frame rate); the first frame takes the loading text away.
+  // The page counts frames, the milliseconds the program worked on them, knows the cap (the
+  // smoke test measures the frame rate) and the game time; the first frame takes the loading
+  // text away.
   const int cap = Application::targetFrameRate > 0 ? Application::targetFrameRate : 60;
   EM_ASM(
       {
         Module.holdvaneFrames = $0;
         Module.holdvaneFrameCap = $1;
         Module.holdvaneWorkMs = (Module.holdvaneWorkMs || 0) + $2;
+        Module.holdvaneGameSeconds = $3;
         if ($0 == 1 && Module.holdvaneFirstFrame) Module.holdvaneFirstFrame();
       },
-      framesShown, cap, workSeconds * 1000.0);
+      framesShown, cap, workSeconds * 1000.0, Time::timeAsDouble);
   // The smoke test follows the game's flow by the scene it is in.
   const std::string scene = SceneManager::ActiveSceneName();
   if (scene != sceneShown) {

@@ -11,6 +11,8 @@
 #include "engine/loc/TextFormat.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/CameraRig.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -20,17 +22,20 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/foundation/DontDestroy.h"
+#include "game/foundation/GM.h"
 #include "game/foundation/LocalisationExt.h"
 #include "game/items/PlayerAmmo.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/ui/Pause.h"
 #include "game/ui/ProgressBar.h"
 #include "game/ui/SpriteTextButton.h"
+#include "game/ui/TurnPhoneCard.h"
 #include "game/ui/UI.h"
 #include "game/ui/UIAmmoToggle.h"
 #include "game/ui/UIBattleController.h"
@@ -63,6 +68,7 @@ class BattleHudTest : public BattleFixture {
   void TearDown() override {
     AppLifecycle::SetHidden(false);
     Time::timeScale = 1.0f;
+    Screen::Reset();
   }
 };
 
@@ -504,3 +510,55 @@ TEST_F(BattleHudTest, TheFirstRunHintStepsAsideForThePauseCard) {
   EXPECT_TRUE(hint->activeSelf());
 }
 }  // namespace
+
+namespace {
+TurnPhoneCard* Card() {
+  DontDestroy* host = DontDestroy::I();
+  return host != nullptr ? host->gameObject()->GetComponent<TurnPhoneCard>() : nullptr;
+}
+float Lens() { return Refs::HoldvaneGM.Get()->virtualCamera.Get()->lens.orthographicSize; }
+}  // namespace
+
+// Upright, a card asks for the phone to be turned and the battle stands still behind it with its
+// pause panel open (no advertisement); turned back, the pause panel waits for the player and the
+// framing is that of a start in landscape, also for a battle that started upright.
+TEST_F(BattleHudTest, UprightTheCardHoldsTheBattleAndTurningBackFramesItAsALandscapeStart) {
+  Screen::SetSize(844, 390);
+  Start();
+  ASSERT_NE(Card(), nullptr);
+  EXPECT_FALSE(Card()->Shown());
+  const float landscapeLens = Lens();
+  EXPECT_FLOAT_EQ(landscapeLens, GMBase::LensSizeForAspect(844.0 / 390.0));
+
+  Screen::SetSize(390, 844);
+  game.StepFrames(2);
+  EXPECT_TRUE(Card()->Shown());
+  EXPECT_TRUE(pause()->Shown()) << "the pause panel opens behind the card";
+  const double frozen = Now();
+  game.StepSeconds(1.0);
+  EXPECT_EQ(Now(), frozen) << "no game time passes upright";
+  EXPECT_TRUE(UiSystem::IsScreenPointOverUi({195.0f, 600.0f})) << "the card takes every touch";
+
+  Screen::SetSize(844, 390);
+  game.StepFrames(2);
+  EXPECT_FALSE(Card()->Shown());
+  EXPECT_TRUE(pause()->Shown()) << "turned back, the battle waits for Resume";
+  EXPECT_FLOAT_EQ(Lens(), landscapeLens);
+  pause()->Hide();
+  game.StepSeconds(0.5);
+  EXPECT_GT(Now(), frozen);
+}
+
+TEST_F(BattleHudTest, ABattleStartedUprightGetsTheLandscapeFramingOnceTurned) {
+  Screen::SetSize(390, 844);
+  Start();
+  ASSERT_NE(Card(), nullptr);
+  EXPECT_TRUE(Card()->Shown());
+  Screen::SetSize(844, 390);
+  game.StepFrames(2);
+  EXPECT_FALSE(Card()->Shown());
+  EXPECT_FLOAT_EQ(Lens(), GMBase::LensSizeForAspect(844.0 / 390.0));
+  EXPECT_TRUE(pause()->Shown());
+  pause()->Hide();
+  EXPECT_FALSE(Time::IsHeld()) << "the card let go of the battle's time";
+}
