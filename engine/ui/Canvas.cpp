@@ -1,7 +1,9 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -45,7 +47,12 @@ void Canvas::FitToScreen(int screenWidth, int screenHeight) {
   const float h = static_cast<float>(screenHeight);
   const float logW = std::log2(w / referenceResolution_.x);
   const float logH = std::log2(h / referenceResolution_.y);
-  scale_ = std::exp2(logW + (logH - logW) * match_);
+  const float fitted = std::exp2(logW + (logH - logW) * match_);
+  // On a small screen (a phone) the reference is laid out on less room rather than drawn
+  // smaller than people can touch and read...
+  scale_ = std::max(fitted, minimumPointsPerPixel_ * Screen::density());
+  // ...but a canvas whose cards need their height keeps it: they are drawn a little smaller.
+  if (minimumReferenceHeight_ > 0.0f) scale_ = std::min(scale_, std::max(fitted, h / minimumReferenceHeight_));
   RectTransform* rt = rectTransform();
   if (rt == nullptr) return;
   rt->SetRootRect({w / scale_, h / scale_});

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
@@ -16,10 +17,14 @@ namespace {
 constexpr int kSortingOrder = 25;  // above the HUD's canvases and its pause panel
 constexpr float kEnterSeconds = 0.2f;
 constexpr float kEnterFrom = 0.8f;
+// The cards' height and a margin: a phone's short screen draws them a little smaller instead of
+// cutting them.
+constexpr float kCardsHeight = 820.0f;
 }  // namespace
 
 UIEventPanel* UIEventPanel::Build() {
   RectTransform* canvas = Ui::CreateCanvas("EventPanels", kSortingOrder);
+  canvas->gameObject()->GetComponent<Canvas>()->SetMinimumReferenceHeight(kCardsHeight);
   auto* panels = canvas->gameObject()->AddComponent<UIEventPanel>();
   // The dimmed world takes every press, so nothing of the battle reacts behind a panel.
   Image* dim = Ui::CreateImage("UIEventPanel", canvas, Color::FromHex(0x05070b).WithAlpha(0.62f));

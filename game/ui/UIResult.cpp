@@ -26,7 +26,7 @@
 
 namespace {
 constexpr float kWidth = 1240.0f;
-constexpr float kHeight = 880.0f;
+constexpr float kHeight = 780.0f;
 constexpr float kSlot = 140.0f;
 constexpr float kSlotGap = 20.0f;
 constexpr float kMoreWidth = 110.0f;
@@ -94,9 +94,9 @@ UIResult* UIResult::Build(RectTransform* holder) {
   panel->coinIcon = coin;
 
   Text* loot = Ui::CreateText("LootCaption", rt, Loc("ResultLoot"), theme.smallSize, theme.textSecondary);
-  loot->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -380.0f}, {kWidth - 120.0f, 44.0f});
+  loot->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -360.0f}, {kWidth - 120.0f, 44.0f});
   RectTransform* row = Ui::CreateElement("Items", rt);
-  row->Place({0.5f, 1.0f}, {0.0f, -440.0f}, {kWidth - 120.0f, kSlot});
+  row->Place({0.5f, 1.0f}, {0.0f, -412.0f}, {kWidth - 120.0f, kSlot});
   panel->itemSlotContaner = row;
   panel->itemSlotTemplate = &UIResult::MakeSlot;
   Text* more = Ui::CreateText("More", row, "", theme.headerSize, theme.text);
@@ -105,12 +105,12 @@ UIResult* UIResult::Build(RectTransform* holder) {
   more->gameObject()->SetActive(false);
   panel->more = more;
   Text* none = Ui::CreateText("NoLoot", rt, Loc("ResultNoLoot"), theme.bodySize, theme.textSecondary);
-  none->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -440.0f}, {kWidth - 120.0f, kSlot});
+  none->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -412.0f}, {kWidth - 120.0f, kSlot});
   none->gameObject()->SetActive(false);
   panel->noLoot = none;
 
   Button* close = Ui::CreateButton("Close", rt, Loc("ResultClose"), true);
-  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 56.0f}, {520.0f, 124.0f});
+  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 48.0f}, {520.0f, 124.0f});
   panel->closeButton = close;
   card->gameObject()->SetActive(false);
   return panel;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -68,6 +69,46 @@ TEST(UiLayoutTest, AnchorsAtThreeAspectRatios) {
     EXPECT_NEAR(i.top, b.top - 10.0f * s, 1e-2f);
     EXPECT_NEAR(inner->offsetMin().x, 10.0f, 1e-3f);
     EXPECT_NEAR(inner->offsetMax().y, -10.0f, 1e-3f);
+  }
+}
+
+// A phone's small screen never draws a reference pixel below half a point: its canvas holds
+// less than the reference (corners stay at the corners); a canvas that keeps a height for its
+// cards is drawn smaller instead, never smaller than the plain fit. Desktop sizes are untouched.
+TEST(UiLayoutTest, PhoneScreensKeepTheInterfaceAtATouchableSize) {
+  struct Case {
+    int width, height;
+    float density, keepHeight;
+    float scale;  // pixels per reference pixel
+  };
+  const Case cases[] = {
+      {1280, 720, 1.0f, 0.0f, 720.0f / 1080.0f},    // a desktop window: as before
+      {1024, 768, 1.0f, 820.0f, 768.0f / 1080.0f},  // the kept height is met already
+      {844, 390, 1.0f, 0.0f, 0.5f},                 // a phone at density 1: 780 reference pixels tall
+      {2532, 1170, 3.0f, 0.0f, 1.5f},               // the same phone at density 3
+      {1688, 780, 2.0f, 820.0f, 780.0f / 820.0f},   // its cards keep 820 pixels of height
+      {740, 360, 1.0f, 820.0f, 360.0f / 820.0f},
+      {1280, 720, 1.0f, 2000.0f, 720.0f / 1080.0f},  // never smaller than the plain fit
+  };
+  for (const auto& c : cases) {
+    HeadlessGame game;
+    uitest::SetScreen(c.width, c.height);
+    Screen::SetDensity(c.density);
+    RectTransform *canvas = nullptr, *corner = nullptr;
+    game.LoadScene("Phone", [&] {
+      canvas = Ui::CreateCanvas("Canvas");
+      canvas->gameObject()->GetComponent<Canvas>()->SetMinimumReferenceHeight(c.keepHeight);
+      corner = Ui::CreateElement("TopRight", canvas);
+      corner->Place({1.0f, 1.0f}, {-20.0f, -30.0f}, {200.0f, 100.0f});
+    });
+    UiSystem::UpdateLayout();
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.density);
+    EXPECT_NEAR(canvas->gameObject()->GetComponent<Canvas>()->scaleFactor(), c.scale, 1e-5f);
+    EXPECT_NEAR(canvas->height(), static_cast<float>(c.height) / c.scale, 1e-2f);
+    const Corners k = WorldRect(corner);
+    EXPECT_NEAR(k.right, static_cast<float>(c.width) - 20.0f * c.scale, 1e-2f);
+    EXPECT_NEAR(k.top, static_cast<float>(c.height) - 30.0f * c.scale, 1e-2f);
+    Screen::Reset();
   }
 }
 
