@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimatedProperty.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 void MenuPages::RegisterProperty() {
@@ -25,7 +26,11 @@ void MenuPages::SetSlide(float slide) {
 
 void MenuPages::Place() {
   const RectTransform* own = gameObject()->GetComponent<RectTransform>();
-  const float width = own != nullptr ? own->width() : 0.0f;
+  // The page off the screen lies a whole canvas away: inside a safe area narrower than the
+  // screen, a page's width alone would leave its edge showing in the inset.
+  const Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
+  const RectTransform* root = canvas != nullptr ? canvas->rootCanvas()->rectTransform() : nullptr;
+  const float width = std::max(own != nullptr ? own->width() : 0.0f, root != nullptr ? root->width() : 0.0f);
   if (RectTransform* map = mapPage.Get()) map->SetAnchoredPosition({slide_ * width, 0.0f});
   if (RectTransform* inventory = inventoryPage.Get()) inventory->SetAnchoredPosition({(slide_ - 1.0f) * width, 0.0f});
 }
