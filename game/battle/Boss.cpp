@@ -4,6 +4,8 @@
 #include "game/battle/DroppingItem.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/Refs.h"
+#include "game/foundation/Sound.h"
+#include "game/foundation/SoundManager.h"
 #include "game/items/EnumExtentions.h"
 #include "game/items/ItemFabrica.h"
 #include "game/persistence/SaveSystem.h"
@@ -37,4 +39,9 @@ void Boss::SpawnWeapon() {
   const int stage = gm != nullptr ? gm->CurrentStage : 0;
   if (best <= 4 && stage == 5) DropKind(at, ItemType::Pistol, 1, 1);
   if (best <= 9 && stage == 10) DropKind(at, ItemType::Pistol, 3, 2);
+}
+
+void Boss::Fall() {
+  SoundManager::PlaySound(Sound::BossFall);
+  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->ShakeCamera(kFallShake, kFallShakeSeconds);
 }

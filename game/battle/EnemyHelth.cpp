@@ -187,7 +187,10 @@ void EnemyHelth::ReleaseBody() {
   }
   if (Animator* a = _animator.Get()) a->SetEnabled(false);
   SpawnCoocies();
-  if (Boss* boss = GetComponent<Boss>()) boss->SpawnWeapon();
+  if (Boss* boss = GetComponent<Boss>()) {
+    boss->Fall();
+    boss->SpawnWeapon();
+  }
   SoundManager::PlayEnemySound();
 }
 

@@ -23,11 +23,12 @@ enum class Sound : std::int32_t {
   EnemyDeath2 = 12,
   EnemyDeath3 = 13,
   EnemyDeath4 = 14,
+  BossFall = 15,
 };
 
 template <>
 struct EnumTraits<Sound> {
-  static constexpr std::array<std::pair<Sound, const char*>, 15> entries{{
+  static constexpr std::array<std::pair<Sound, const char*>, 16> entries{{
       {Sound::RifleShot, "RifleShot"},
       {Sound::PistolShot, "PistolShot"},
       {Sound::RevolverShot, "RevolverShot"},
@@ -43,5 +44,6 @@ struct EnumTraits<Sound> {
       {Sound::EnemyDeath2, "EnemyDeath2"},
       {Sound::EnemyDeath3, "EnemyDeath3"},
       {Sound::EnemyDeath4, "EnemyDeath4"},
+      {Sound::BossFall, "BossFall"},
   }};
 };

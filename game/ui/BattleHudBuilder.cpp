@@ -100,6 +100,41 @@ void BuildTopBar(UI& hud, RectTransform* top) {
   hud.PauseBtn = pause;
 }
 
+// The boss's hit points, under the enemies left (where the boss banner shows for a moment
+// first); shown while a boss lives.
+void BuildBossBar(UI& hud, RectTransform* top) {
+  Image* card = Card("BossBar", top, {0.5f, 1.0f}, {0.0f, -188.0f}, {660.0f, 64.0f}, 32.0f);
+  card->SetRaycastTarget(false);
+  Image* icon = Icon("BossIcon", card->rectTransform(), "Art/UI/Enemy.svg", {0.0f, 0.5f}, {12.0f, 0.0f}, 46.0f);
+  icon->SetColor(UI::kBossFill);
+  Image* track = Ui::CreateImage("Track", card->rectTransform(), UiTheme::Current().track);
+  track->SetCornerRadius(20.0f);
+  track->SetBorder(3.0f, kOutline);
+  track->SetRaycastTarget(false);
+  track->rectTransform()->Stretch();
+  track->rectTransform()->SetOffsetMin({70.0f, 12.0f});
+  track->rectTransform()->SetOffsetMax({-14.0f, -12.0f});
+  RectTransform* area = Ui::CreateElement("FillArea", track->rectTransform());
+  area->Stretch(5.0f);
+  Image* hidden = Ui::CreateImage("HiddenBar", area, Color::FromHex(0xf5f5f5));
+  hidden->SetCornerRadius(14.0f);
+  hidden->SetRaycastTarget(false);
+  hidden->rectTransform()->Stretch();
+  Image* fill = Ui::CreateImage("Bar", area, UI::kBossFill);
+  fill->SetCornerRadius(14.0f);
+  fill->SetRaycastTarget(false);
+  fill->rectTransform()->Stretch();
+  Text* name = Number("BossName", track->rectTransform(), 26.0f);
+  name->SetText(Tr("BossBar"));
+  auto* bar = card->gameObject()->AddComponent<ProgressBar>();
+  bar->bar = fill;
+  bar->hiddenBar = hidden;
+  bar->initFilling = ProgressBar::InitialFilling::Full;
+  bar->speedDecline = 0.5f;
+  card->gameObject()->SetActive(false);
+  hud.BossBar = bar;
+}
+
 void BuildWallBar(UI& hud, RectTransform* main) {
   RectTransform* root = Ui::CreateElement("WallBar", main);
   root->Place({0.0f, 0.0f}, {0.0f, 0.0f}, {300.0f, 40.0f});
@@ -330,6 +365,7 @@ UI* BattleHudBuilder::Build(HoldvaneGameManager& manager) {
   BuildControls(*hud, main);
   BuildAmmoControls(main);
   BuildTopBar(*hud, top);
+  BuildBossBar(*hud, top);
   BuildOverlays(*hud, canvas);
   hud->DamageInfo = PoolPrefab<Text>("DamageInfo", [](Transform* parent) {
     Text* t = Number("DamageInfo", parent->gameObject()->GetComponent<RectTransform>(), 44.0f);

@@ -23,6 +23,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/EnemyHelth.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
@@ -282,6 +284,7 @@ void UI::Update() {
     }
   }
   RefreshHint();
+  RefreshBossBar();
   // Below a third the wall's bar pulses red (on real time: it goes on while paused).
   if (Image* fill = WallBarFill.Get()) {
     const ProgressBar* bar = Bar.Get();
@@ -293,6 +296,48 @@ void UI::Update() {
       fill->SetColor(kWallFill);
     }
   }
+}
+
+float UI::BossFraction(int hp, int fullHP) {
+  if (fullHP <= 0) return 0.0f;
+  return std::clamp(static_cast<float>(hp) / static_cast<float>(fullHP), 0.0f, 1.0f);
+}
+
+void UI::RefreshBossBar() {
+  ProgressBar* bar = BossBar.Get();
+  if (bar == nullptr) return;
+  GameObject* card = bar->gameObject();
+  if (bossGoneAt_ < 0.0f && !bossHealth_.IsAlive()) {
+    // A boss in the wave: the bar fills for it. (Its Enemy goes when it falls; its health
+    // stays with the corpse.)
+    bossHealth_ = nullptr;
+    if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) {
+      for (const Ref<Enemy>& e : gm->Enemies) {
+        Enemy* enemy = e.Get();
+        EnemyHelth* h = enemy != nullptr ? enemy->helth.Get() : nullptr;
+        if (enemy != nullptr && enemy->Boss && h != nullptr && !h->isDeath && enemy->HP > 0) {
+          bossHealth_ = h;
+          bossFullHP_ = enemy->HP;
+          bar->value = 1.0f;
+          break;
+        }
+      }
+    }
+  }
+  const EnemyHelth* h = bossHealth_.Get();
+  const bool tracking = h != nullptr || bossGoneAt_ >= 0.0f;
+  const bool fallen = h == nullptr || h->isDeath;
+  if (tracking) bar->value = fallen ? 0.0f : BossFraction(h->hp, bossFullHP_);
+  if (tracking && fallen && bossGoneAt_ < 0.0f) bossGoneAt_ = Time::realtimeSinceStartup;
+  if (bossGoneAt_ >= 0.0f && Time::realtimeSinceStartup - bossGoneAt_ > 1.2f) {
+    bossHealth_ = nullptr;
+    bossGoneAt_ = -1.0f;
+  }
+  // The bar takes the banner's place once the banner has gone.
+  const Text* banner = BossBanner.Get();
+  const bool bannerUp = banner != nullptr && banner->gameObject()->activeSelf();
+  const bool show = (bossHealth_.IsAlive() || bossGoneAt_ >= 0.0f) && !bannerUp;
+  if (card->activeSelf() != show) card->SetActive(show);
 }
 
 void UI::PostUpdate() {

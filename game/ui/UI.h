@@ -14,6 +14,8 @@
 class Animator;
 class Button;
 class Canvas;
+class Enemy;
+class EnemyHelth;
 class GameObject;
 class Image;
 class Pause;
@@ -51,7 +53,8 @@ class UI : public BattleHud {
   Ref<RectTransform> WallBarRoot;  // follows the top of the barricade on screen
   Ref<Image> WallBarFill;          // the bar's front fill, which pulses when the wall is low
   Ref<Text> BossBanner;
-  Ref<GameObject> Hint;  // the first-run hint; goes once the player has fired
+  Ref<ProgressBar> BossBar;  // the live boss's hit points, under the banner
+  Ref<GameObject> Hint;      // the first-run hint; goes once the player has fired
 
   // Escape (or the phone's back) while an event panel is shown: the holder closes its top
   // panel where that means something (declining the revive, leaving the result) and says
@@ -93,6 +96,10 @@ class UI : public BattleHud {
 
   static constexpr Color kWallFill = Color(0.482f, 0.847f, 0.561f, 1.0f);  // #7bd88f
   static constexpr Color kWallLow = Color(1.0f, 0.42f, 0.42f, 1.0f);       // #ff6b6b
+  static constexpr Color kBossFill = Color(0.902f, 0.224f, 0.275f, 1.0f);  // #e63946
+
+  // The boss bar's fill for hit points left of the boss's full ones: 0..1.
+  static float BossFraction(int hp, int fullHP);
 
  protected:
   void OnCreate() override;
@@ -116,6 +123,9 @@ class UI : public BattleHud {
   // The two HUD canvases (with the pause button and the auto-aim toggle).
   void SetPanelsShown(bool shown);
   void RefreshHint();
+  // Shows the boss bar while a boss of the wave lives, with its hit points; once it falls the
+  // bar runs out and goes.
+  void RefreshBossBar();
   void Next(bool shown);
 
   int lifecycle_ = 0;
@@ -124,4 +134,7 @@ class UI : public BattleHud {
   bool upright_ = false;  // the screen stood upright last frame
   bool bannerShown_ = false;
   bool hintWatch_ = false;
+  Ref<EnemyHelth> bossHealth_;  // the boss the bar shows
+  int bossFullHP_ = 0;
+  float bossGoneAt_ = -1.0f;  // real time the shown boss fell; the bar goes a moment later
 };

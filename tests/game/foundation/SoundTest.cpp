@@ -157,7 +157,7 @@ TEST(Sound, TheSoundBoardPlaysEverySoundFromItsButtons) {
     }
     game.StepSeconds(1.3);
   }
-  EXPECT_EQ(played.size(), 15u);
+  EXPECT_EQ(played.size(), EnumValues<Sound>().size());
   for (const Sound sound : EnumValues<Sound>()) EXPECT_EQ(played.count(EnumName(sound)), 1u) << EnumName(sound);
   EXPECT_EQ(audio->PlayingCount(), 0);
 }

@@ -24,6 +24,8 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/Enemy.h"
+#include "game/battle/EnemyHelth.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
@@ -454,7 +456,7 @@ TEST_F(BattleHudTest, AmmunitionTogglesShowTheStockAndFallBackToTheStandardRound
   EXPECT_EQ(PlayerEquipment::CurrentAmmo, before);
 }
 
-TEST_F(BattleHudTest, ABossStageOpensWithABanner) {
+TEST_F(BattleHudTest, ABossStageOpensWithABannerThenTheBossBar) {
   struct Case {
     int stage;
     bool banner;
@@ -471,6 +473,46 @@ TEST_F(BattleHudTest, ABossStageOpensWithABanner) {
       game.StepSeconds(3.0);
       EXPECT_FALSE(banner->gameObject()->activeSelf()) << "a short banner";
     }
+    // Then the boss's own bar, in the banner's place, for as long as the boss stands.
+    Enemy* boss = nullptr;
+    for (int i = 0; i < 300 && boss == nullptr; ++i) {
+      game.StepFrames(1);
+      for (const Ref<Enemy>& e : Refs::HoldvaneGM->Enemies) {
+        if (e.IsAlive() && e->Boss) boss = e.Get();
+      }
+    }
+    ProgressBar* bar = hud()->BossBar.Get();
+    ASSERT_NE(bar, nullptr);
+    if (!c.banner) {
+      EXPECT_EQ(boss, nullptr);
+      EXPECT_FALSE(bar->gameObject()->activeSelf());
+      continue;
+    }
+    ASSERT_NE(boss, nullptr);
+    game.StepFrames(1);
+    EXPECT_TRUE(bar->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(bar->value, 1.0f);
+    EnemyHelth* health = boss->helth.Get();
+    health->Damage(boss->HP / 2);
+    game.StepFrames(1);
+    EXPECT_NEAR(bar->value, 0.5f, 0.01f);
+    health->Damage(boss->HP);  // it falls
+    game.StepFrames(1);
+    EXPECT_FLOAT_EQ(bar->value, 0.0f);
+    EXPECT_TRUE(bar->gameObject()->activeSelf()) << "the bar runs out before it goes";
+    game.StepSeconds(1.5);
+    EXPECT_FALSE(bar->gameObject()->activeSelf());
+  }
+}
+
+TEST(BattleHud, TheBossBarShowsTheHitPointsLeft) {
+  struct Case {
+    int hp, full;
+    float shown;
+  };
+  for (const Case c :
+       {Case{300, 300, 1.0f}, Case{150, 300, 0.5f}, Case{-20, 300, 0.0f}, Case{400, 300, 1.0f}, Case{5, 0, 0.0f}}) {
+    EXPECT_FLOAT_EQ(UI::BossFraction(c.hp, c.full), c.shown) << c.hp << " of " << c.full;
   }
 }
 
