@@ -166,8 +166,11 @@ TEST(FileAccess, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     const std::string node = folder.File("node");
-    if (c.make(node) != 0) {
-      std::cout << "[ SKIPPED  ] " << c.name << ": cannot be made here (" << std::strerror(errno) << ")\n";
+    // Refused (mknod needs privileges), or made as a plain file (the browser build's file system).
+    const bool made = c.make(node) == 0;
+    if (!made || !c.still(fs::symlink_status(node))) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": cannot be made here"
+                << (made ? "" : std::string(" (") + std::strerror(errno) + ")") << "\n";
       continue;
     }
     std::error_code ec;
