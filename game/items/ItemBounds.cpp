@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/items/AmmoItem.h"
@@ -51,6 +52,12 @@ bool ItemBounds::Check(const IItem& item, std::string& reason) {
     reason = fmt::format("lvl {} below 1", item.lvl);
     return false;
   }
+  if (!Within("lvl", static_cast<long long>(item.lvl), 1LL, static_cast<long long>(kMaxLevel), reason) ||
+      !Within("MaxLvl", static_cast<long long>(item.MaxLvl), 0LL, static_cast<long long>(kMaxLevel), reason) ||
+      !Within("amountInStack", static_cast<long long>(item.amountInStack), 0LL, static_cast<long long>(kMaxStack),
+              reason)) {
+    return false;
+  }
   if (const auto* weapon = dynamic_cast<const WeaponItem*>(&item)) return CheckStats(weapon->Stats, reason);
   if (const auto* ammo = dynamic_cast<const AmmoItem*>(&item)) return CheckStats(ammo->Stats, item.lvl, reason);
   return true;
@@ -58,7 +65,7 @@ bool ItemBounds::Check(const IItem& item, std::string& reason) {
 
 bool ItemBounds::Repair(IItem& item, std::string& reason) {
   if (Check(item, reason)) return false;
-  if (item.lvl < 1) item.lvl = 1;
+  ClampCounters(item);
   // As a new item of the kind, quality and level gets them, with the item's own slots.
   if (auto* weapon = dynamic_cast<WeaponItem*>(&item)) {
     weapon->CreateStats();
@@ -70,4 +77,20 @@ bool ItemBounds::Repair(IItem& item, std::string& reason) {
     ammo->UpgradeStats();
   }
   return true;
+}
+
+bool ItemBounds::ClampCounters(IItem& item) {
+  const int maxLvl = std::clamp(item.MaxLvl, 0, kMaxLevel);
+  int lvl = item.lvl;
+  if (lvl < 1) {
+    lvl = 1;
+  } else if (lvl > kMaxLevel) {
+    lvl = maxLvl >= 1 ? maxLvl : kMaxLevel;  // the item's own maximum, when it has one
+  }
+  const int stack = std::clamp(item.amountInStack, 0, kMaxStack);
+  const bool changed = lvl != item.lvl || maxLvl != item.MaxLvl || stack != item.amountInStack;
+  item.lvl = lvl;
+  item.MaxLvl = maxLvl;
+  item.amountInStack = stack;
+  return changed;
 }

@@ -8,6 +8,9 @@ class IItem;
 // read from a file outside them has its stats rebuilt from its template. Generous, far
 // beyond any real weapon, and near enough that the sums done on them cannot overflow.
 struct ItemBounds {
+  // An item's level and its maximum, and the copies in its stack.
+  static constexpr int kMaxLevel = 100000;
+  static constexpr int kMaxStack = 1000000;
   static constexpr int kMaxDamage = 1000000;
   static constexpr int kMinMagazine = 1;
   static constexpr int kMaxMagazine = 10000;
@@ -21,11 +24,15 @@ struct ItemBounds {
   // (every shot critical); only a negative chance or one past any reachable sum is wrong.
   static constexpr float kMaxItemCritChance = kMaxMultiplier;
 
-  // True when the item's level and stats are within bounds; otherwise false with what is
-  // out of them (the field and its value) in reason.
+  // True when the item's level, maximum level, stack and stats are within bounds; otherwise
+  // false with what is out of them (the field and its value) in reason.
   static bool Check(const IItem& item, std::string& reason);
-  // For an item outside the bounds: raises its level to 1 if below, rebuilds its stats
-  // from its template and answers true with what was wrong in reason. Kind, quality,
-  // stack, identity, flags and feature slots stay. An item within bounds is left alone.
+  // For an item outside the bounds: brings its level, maximum level and stack within them
+  // (ClampCounters), rebuilds its stats from its template and answers true with what was
+  // wrong in reason. Kind, quality, identity, flags and feature slots stay. An item within
+  // bounds is left alone.
   static bool Repair(IItem& item, std::string& reason);
+  // The level raised to 1 if below and cut to the maximum level (itself within 0 to
+  // kMaxLevel) if above, the stack within 0 to kMaxStack; true when one changed.
+  static bool ClampCounters(IItem& item);
 };

@@ -335,11 +335,6 @@ class In {
   const SaveJson::Limits& limits_;
 };
 
-// Bounds of the item counters: far beyond any reachable value, near enough that the
-// arithmetic done on them cannot overflow.
-constexpr long long kMaxLevel = 100000;
-constexpr long long kMaxStack = 1000000;
-
 std::vector<FeaturesData> ReadSlots(const In& in, const json& item, const char* key, const std::string& where) {
   std::vector<FeaturesData> slots;
   const json* values = in.List(item, key, kFeatureList, where);
@@ -409,9 +404,11 @@ std::shared_ptr<IItem> ReadItem(const In& in, const json& value, const std::stri
   item->isEquiped = in.Bool(value, "isEquiped", where);
   item->AvailableFeatures = ReadSlots(in, value, "AvailableFeatures", where);
   item->NextFeatures = ReadSlots(in, value, "NextFeatures", where);
-  item->lvl = in.Int(value, "lvl", where, 0, kMaxLevel);
-  item->MaxLvl = in.Int(value, "MaxLvl", where, 0, kMaxLevel);
-  item->amountInStack = in.Int(value, "amountInStack", where, 0, kMaxStack);
+  // Any whole number is read: one outside the item's bounds (ItemBounds) costs that item its
+  // counters and stats, repaired where it is loaded, never the rest of the file.
+  item->lvl = in.Int(value, "lvl", where);
+  item->MaxLvl = in.Int(value, "MaxLvl", where);
+  item->amountInStack = in.Int(value, "amountInStack", where);
   // "HaveStack" is derived and not read.
   item->IType = in.Enum(value, "IType", where, ItemType::Revolver);
   item->IQuality = in.Enum(value, "IQuality", where, ItemQuality::common);

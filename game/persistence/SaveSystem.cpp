@@ -100,16 +100,28 @@ int SaveSystem::RepairItems(ItemList& items, const std::string& where) {
     const std::string name = fmt::format("the {} {} ({}, level {}, ID {})", where, EnumName(item->IType),
                                          EnumName(item->IQuality), item->lvl, item->ID);
     if (item->GetData() == nullptr) {
-      // Nothing to rebuild from: the numbers stay as read rather than become zeros.
+      // Nothing to rebuild from: the stats stay as read rather than become zeros; the level
+      // and the stack are still brought within their bounds.
+      const bool clamped = ItemBounds::ClampCounters(*item);
+      if (clamped) ++repaired;
       Console::Warning(
-          fmt::format("SaveSystem Load: {} has {}; its kind has no template, so it is kept as read", name, reason));
+          fmt::format("SaveSystem Load: {} has {}; its kind has no template, so {}", name, reason,
+                      clamped ? "only its level and stack are brought within bounds" : "it is kept as read"));
       continue;
     }
-    const bool raised = item->lvl < 1;
+    const int lvl = item->lvl;
+    const int stack = item->amountInStack;
     ItemBounds::Repair(*item, reason);
     ++repaired;
-    Console::Warning(fmt::format("SaveSystem Load: {} has {}; {}its stats are rebuilt from its template", name, reason,
-                                 raised ? "its level is raised to 1 and " : ""));
+    std::string counters;
+    if (lvl < 1) {
+      counters += "its level is raised to 1 and ";
+    } else if (item->lvl != lvl) {
+      counters += fmt::format("its level is set to {} and ", item->lvl);
+    }
+    if (item->amountInStack != stack) counters += fmt::format("its stack to {} and ", item->amountInStack);
+    Console::Warning(
+        fmt::format("SaveSystem Load: {} has {}; {}its stats are rebuilt from its template", name, reason, counters));
   }
   return repaired;
 }
@@ -213,6 +225,7 @@ void SaveSystem::Load(bool regenerate) {
   }
 
   SaveObject& r = *record;
+  loadedHoldings_ = (r.Persistent_weapons && !r.Persistent_weapons->empty()) || r.PersistentGoldAmount > 0;
   if (r.Persistent_weapons) {
     if (RepairItems(*r.Persistent_weapons, "saved") > 0) readCopy_ = std::move(text);
     for (const auto& item : *r.Persistent_weapons) IItem::ReserveIdentity(item->ID);
@@ -299,6 +312,7 @@ void SaveSystem::DeleteAllProgress() {
   IsNotFirstEntry = false;
   Version = 0;
   LastPaidRunID = 0;
+  loadedHoldings_ = false;
   // The memory now matches the file (nothing saved): a load has nothing to read.
   IsLoaded = true;
 }
@@ -307,6 +321,17 @@ bool SaveSystem::FirstEntry() {
   Install();
   if (IsNotFirstEntry) {
     _firstStart = false;
+    return false;
+  }
+  if (loadedHoldings_) {
+    // A save that holds progress is never replaced by a starting inventory, whatever its flag
+    // says: it is kept, and marked as entered.
+    Console::Warning(
+        "SaveSystem: the save holds items or coins but is not marked as entered before; it is kept as it is and "
+        "marked, not reset as a first start");
+    IsNotFirstEntry = true;
+    _firstStart = false;
+    Save();
     return false;
   }
   Inventory::StartUp();
@@ -348,6 +373,7 @@ void SaveSystem::ResetState() {
   IsNotFirstEntry = false;
   Version = 0;
   LastPaidRunID = 0;
+  loadedHoldings_ = false;
   writeBlocked_ = false;
   fileChecked_ = false;
   lastSaveFailed_ = false;

@@ -33,7 +33,8 @@ class SaveSystem {
 
   // The first-start test: on a fresh install it sets up the starting inventory, writes
   // the file with this build's data version (VersionData) and answers true (once per
-  // process); otherwise false.
+  // process); otherwise false. A save read with items or coins is never a fresh install,
+  // whatever its first-entry flag: it is kept, marked as entered, with a warning.
   static bool FirstStart() { return FirstEntry(); }
   static bool FirstEntry();
 
@@ -111,6 +112,7 @@ class SaveSystem {
   static inline bool fileChecked_ = false;
   static inline std::optional<std::string> readCopy_;  // the text KeepReadCopy is still to keep
   static inline bool lastSaveFailed_ = false;
+  static inline bool loadedHoldings_ = false;  // the file read held items or coins
 };
 
 // The save file's record is the one record read from a file.

@@ -3,9 +3,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/io/FileAccess.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemBounds.h"
 #include "game/items/ItemFabrica.h"
 #include "game/persistence/SaveJson.h"
 #include "game/persistence/SaveReport.h"
@@ -185,7 +187,6 @@ TEST_F(SaveFileTest, ReadingRefusesForeignTypesWrongKindsAndAbsurdSizes) {
       head + list + weapon + R"(,"IQuality":5}]}})",
       head + list + weapon + R"(,"lvl":"three"}]}})",
       head + list + weapon + R"(,"lvl":2.5}]}})",
-      head + list + weapon + R"(,"lvl":-1}]}})",
       head + list + weapon + R"(,"amountInStack":99999999999}]}})",
       head + list + weapon + R"(,"Stats":{"$type":"Items.AmmoStats, Holdvane"}}]}})",
       head + list + weapon + R"(,"Stats":{"ReloadTime":1e300}}]}})",
@@ -622,6 +623,111 @@ TEST_F(SaveFileTest, PrintedReportShowsTheStoredProgressAndChangesNothing) {
   EXPECT_FALSE(SaveReport::Build(SaveSystem::FilePath(), text, error));
   EXPECT_NE(error.find("is not a folder"), std::string::npos) << error;
   (void)saved;
+}
+
+}  // namespace
+
+namespace {
+
+// A save whose first-entry flag is false or missing but that holds progress is never reset as
+// a first start: it is kept, with a warning, and the flag is set. Only a save with nothing in
+// it starts afresh.
+TEST_F(SaveFileTest, ASaveWithProgressIsNeverResetAsAFirstStart) {
+  struct Case {
+    const char* name;
+    std::string members;  // of the record, besides its type
+    bool fresh;           // a first start
+    int coins;
+    bool revolver;  // the saved revolver is kept
+  };
+  const std::string revolver =
+      R"("Persistent_weapons":{"$values":[{"$type":"Items.WeaponItem, Holdvane","IType":0,"ID":41,"lvl":2,)"
+      R"("amountInStack":3,"Stats":{"MinDamage":3,"MaxDamage":4,"bulletCount":5,"shotReload":0.5}}]})";
+  const Case cases[] = {
+      {"items, flag missing", revolver, false, 0, true},
+      {"items, flag false", revolver + R"(,"IsNotFirstEntry":false)", false, 0, true},
+      {"coins only", R"("PersistentGoldAmount":250)", false, 250, false},
+      {"nothing", R"("MaxStage":3)", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextProcess();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    console.Clear();
+    WriteFile(R"({"$type":"SaveSystem+SaveObject, Holdvane",)" + c.members + "}");
+    SaveSystem::Load(false);
+    ASSERT_TRUE(SaveSystem::IsLoaded);
+    EXPECT_EQ(SaveSystem::FirstStart(), c.fresh);
+    EXPECT_EQ(console.Contains(LogLevel::Warning, "it is kept as it is and marked"), !c.fresh);
+    std::optional<SaveObject> saved;
+    std::string error;
+    ASSERT_TRUE(SaveSystem::Inspect(SaveSystem::FilePath(), saved, error)) << error;
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_TRUE(saved->IsNotFirstEntry);
+    if (c.fresh) continue;
+    EXPECT_EQ(saved->PersistentGoldAmount, c.coins);
+    if (!c.revolver) continue;
+    ASSERT_TRUE(saved->Persistent_weapons);
+    ASSERT_EQ(saved->Persistent_weapons->size(), 1u) << "the revolver is kept, no pistol replaces it";
+    EXPECT_EQ(saved->Persistent_weapons->front()->ID, 41);
+    EXPECT_EQ(saved->Persistent_weapons->front()->amountInStack, 3);
+  }
+}
+
+// One item with a level, maximum or stack far outside its bounds costs that item its
+// counters and stats, repaired within bounds, never the rest of the save; the file as read
+// is kept beside it.
+TEST_F(SaveFileTest, AnItemsOutOfRangeCountersAreRepairedAndTheRestKept) {
+  struct Case {
+    const char* members;
+    int lvl, maxLvl, stack;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {R"("lvl":2147483647,"MaxLvl":5,"amountInStack":2)", 5, 5, 2, "has lvl 2147483647 outside 1 to 100000"},
+      {R"("lvl":1000000000,"amountInStack":2)", 100000, 0, 2, "has lvl 1000000000 outside"},
+      {R"("lvl":-5,"MaxLvl":5,"amountInStack":2)", 1, 5, 2, "has lvl -5 below 1; its level is raised to 1"},
+      {R"("lvl":3,"MaxLvl":2147483647,"amountInStack":2)", 3, 100000, 2, "has MaxLvl 2147483647 outside"},
+      {R"("lvl":3,"MaxLvl":5,"amountInStack":2147483647)", 3, 5, 1000000,
+       "has amountInStack 2147483647 outside 0 to 1000000"},
+      {R"("lvl":3,"MaxLvl":5,"amountInStack":1000000000)", 3, 5, 1000000, "its stack to 1000000"},
+      {R"("lvl":3,"MaxLvl":5,"amountInStack":-3)", 3, 5, 0, "has amountInStack -3 outside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.members);
+    NextProcess();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    console.Clear();
+    const std::string text =
+        R"({"$type":"SaveSystem+SaveObject, Holdvane","PersistentGoldAmount":500,"IsNotFirstEntry":true,)"
+        R"("Persistent_weapons":{"$values":[)"
+        R"({"$type":"Items.WeaponItem, Holdvane","IType":0,"ID":41,"lvl":2,"Stats":{"MinDamage":3,"MaxDamage":4,)"
+        R"("bulletCount":5,"shotReload":0.5}},{"$type":"Items.WeaponItem, Holdvane","IType":1,"IQuality":1,"ID":40,)" +
+        std::string(c.members) + "}]}}";
+    WriteFile(text);
+    SaveSystem::Load(false);
+    ASSERT_TRUE(SaveSystem::IsLoaded) << "the save is read, not set aside";
+    EXPECT_TRUE(CorruptCopies().empty());
+    EXPECT_EQ(Inventory::GetAllCoins(), 500);
+    std::shared_ptr<IItem> repaired, untouched;
+    for (const auto& i : *Inventory::GetItemList()) (i->ID == 40 ? repaired : untouched) = i;
+    ASSERT_TRUE(repaired && untouched);
+    EXPECT_EQ(repaired->lvl, c.lvl);
+    EXPECT_EQ(repaired->MaxLvl, c.maxLvl);
+    EXPECT_EQ(repaired->amountInStack, c.stack);
+    std::string reason;
+    EXPECT_TRUE(ItemBounds::Check(*repaired, reason)) << reason;
+    EXPECT_EQ(std::dynamic_pointer_cast<WeaponItem>(untouched)->Stats.bulletCount, 5);
+    EXPECT_TRUE(console.Contains(LogLevel::Warning, c.warning));
+    EXPECT_TRUE(SaveSystem::Save());
+    const auto copies = CopiesBeforeRepair();
+    ASSERT_EQ(copies.size(), 1u);
+    std::string kept, error;
+    ASSERT_TRUE(FileAccess::ReadText(copies[0], kept, error));
+    EXPECT_EQ(kept, text);
+  }
 }
 
 }  // namespace
