@@ -27,9 +27,12 @@ else
   find app bench engine fuzz game tests -name '*.cpp' -o -name '*.h' | sort >"$list"
 fi
 
-# The files are checked in parallel, a batch per call, one job per core (CHECK_FORMAT_JOBS
-# sets another count); the report keeps the list's order whatever order they finish in.
-jobs="${CHECK_FORMAT_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+# The files are checked in parallel, a batch per call, two jobs per core (CHECK_FORMAT_JOBS
+# sets another count): much of a clang-format call is spent loading it, not computing, and
+# one job per core leaves the cores half idle. The report keeps the list's order whatever
+# order the files finish in.
+cores=$(nproc 2>/dev/null || echo 1)
+jobs="${CHECK_FORMAT_JOBS:-$((2 * cores))}"
 case "$jobs" in '' | *[!0-9]* | 0) jobs=2 ;; esac
 status=0
 tr '\n' '\0' <"$list" | xargs -0 -r -n 8 -P "$jobs" sh -c '
