@@ -204,3 +204,120 @@ Module['holdvaneWatchPage'] = function () {
   setInterval(holdAwake, 500);
   document.addEventListener('visibilitychange', holdAwake);
 };
+
+// Sound through an AudioWorklet where the browser has one: SDL asks its audio context for a
+// script processor (deprecated, and run on the page's thread with no way to queue ahead); it
+// gets a stand-in with the same face (onaudioprocess, connect, disconnect) whose buffers SDL
+// fills on the page's thread as before and which go to a worklet node, which plays them on
+// the audio thread from a short queue and asks for more as it drains. Without worklets, or if
+// the worklet cannot start, the real script processor plays as before.
+(function () {
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context || typeof AudioWorkletNode === 'undefined' || !Context.prototype.createScriptProcessor) return;
+  var scriptProcessor = Context.prototype.createScriptProcessor;
+  Module['holdvaneAudioPath'] = 'script processor';
+  Module['holdvaneAudioBuffers'] = 0;
+  var processor = [
+    'class HoldvaneOutput extends AudioWorkletProcessor {',
+    '  constructor(options) {',
+    '    super();',
+    '    this.chunks = []; this.offset = 0; this.queued = 0; this.asked = 0;',
+    '    this.played = 0; this.short = 0; this.told = 0;',
+    '    this.frames = options.processorOptions.frames; this.ahead = options.processorOptions.ahead;',
+    '    this.port.onmessage = (e) => { this.chunks.push(e.data); this.queued += this.frames; this.asked--; };',
+    '    this.ask();',
+    '  }',
+    '  ask() {',
+    '    const want = Math.ceil((this.ahead * this.frames - this.queued) / this.frames) - this.asked;',
+    '    if (want > 0) { this.asked += want; this.port.postMessage(want); }',
+    '  }',
+    '  process(inputs, outputs) {',
+    '    const out = outputs[0];',
+    '    const n = out[0].length;',
+    '    let done = 0;',
+    '    while (done < n && this.chunks.length) {',
+    '      const chunk = this.chunks[0];',
+    '      const take = Math.min(n - done, this.frames - this.offset);',
+    '      for (let c = 0; c < out.length; c++) out[c].set(chunk[Math.min(c, chunk.length - 1)].subarray(this.offset, this.offset + take), done);',
+    '      done += take; this.offset += take; this.queued -= take;',
+    '      if (this.offset >= this.frames) { this.chunks.shift(); this.offset = 0; }',
+    '    }',
+    '    for (let c = 0; c < out.length; c++) out[c].fill(0, done);',
+    '    if (this.played > 0) this.short += n - done;',
+    '    this.played += done;',
+    '    if (this.played - this.told >= sampleRate) { this.told = this.played; this.port.postMessage({ played: this.played, short: this.short, rate: sampleRate }); }',
+    '    this.ask();',
+    '    return true;',
+    '  }',
+    '}',
+    "registerProcessor('holdvane-output', HoldvaneOutput);"
+  ].join('\n');
+  var moduleUrl = null;
+
+  function WorkletOutput(context, frames, channels, args) {
+    var self = this;
+    this.onaudioprocess = null;
+    this.bufferSize = frames;
+    this.destination = null;
+    this.node = null;
+    this.fallback = null;
+    moduleUrl = moduleUrl || URL.createObjectURL(new Blob([processor], { type: 'text/javascript' }));
+    context.audioWorklet.addModule(moduleUrl).then(function () {
+      if (self.closed) return;
+      self.node = new AudioWorkletNode(context, 'holdvane-output', {
+        numberOfInputs: 0,
+        numberOfOutputs: 1,
+        outputChannelCount: [channels],
+        // About 50 ms queued: the page's thread may be busy with a frame for a while.
+        processorOptions: { frames: frames, ahead: Math.max(2, Math.ceil((0.05 * context.sampleRate) / frames)) }
+      });
+      // A number asks for that many buffers; now and then the worklet tells what it played
+      // and how much of it was silence for want of a buffer (the smoke test prints it).
+      self.node.port.onmessage = function (e) {
+        if (typeof e.data === 'object') Module['holdvaneAudioPlayed'] = e.data;
+        else for (var i = 0; i < e.data; i++) self.fill(channels, frames);
+      };
+      if (self.destination) self.node.connect(self.destination);
+      Module['holdvaneAudioPath'] = 'audio worklet';
+    }).catch(function (err) {
+      console.warn('holdvane: sound through the script processor (the audio worklet did not start: ' + err + ')');
+      if (self.closed) return;
+      self.fallback = scriptProcessor.apply(context, args);
+      self.fallback.onaudioprocess = function (e) {
+        if (self.onaudioprocess) self.onaudioprocess(e);
+      };
+      if (self.destination) self.fallback.connect(self.destination);
+    });
+  }
+  WorkletOutput.prototype.fill = function (channels, frames) {
+    var data = [];
+    for (var c = 0; c < channels; c++) data.push(new Float32Array(frames));
+    var buffer = {
+      numberOfChannels: channels,
+      length: frames,
+      getChannelData: function (c) { return data[c]; }
+    };
+    if (this.onaudioprocess) this.onaudioprocess({ outputBuffer: buffer });
+    Module['holdvaneAudioBuffers']++;
+    this.node.port.postMessage(data, data.map(function (d) { return d.buffer; }));
+  };
+  WorkletOutput.prototype.connect = function (destination) {
+    this.destination = destination;
+    if (this.node) this.node.connect(destination);
+    if (this.fallback) this.fallback.connect(destination);
+  };
+  WorkletOutput.prototype.disconnect = function () {
+    this.closed = true;
+    if (this.node) {
+      this.node.port.onmessage = null;
+      this.node.disconnect();
+    }
+    if (this.fallback) this.fallback.disconnect();
+  };
+
+  Context.prototype.createScriptProcessor = function (frames, inputs, outputs) {
+    // Only the program's output (no input) moves; a worklet needs a secure page.
+    if (inputs !== 0 || !this.audioWorklet || !window.isSecureContext) return scriptProcessor.apply(this, arguments);
+    return new WorkletOutput(this, frames || 4096, outputs || 2, arguments);
+  };
+})();

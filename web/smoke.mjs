@@ -324,6 +324,15 @@ async function phone(browser, base) {
   check(before === 'suspended', `the page has sound, stopped until the first touch (${before})`);
   await page.touchscreen.tap(844 * 0.6, 390 * 0.5);
   check((await waitAudio(page, 'running')) === 'running', `the first touch starts the sound (${await audioState(page)})`);
+  const sound = await page.evaluate(async () => {
+    const before = Module.holdvaneAudioBuffers;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    return { path: Module.holdvaneAudioPath, buffers: Module.holdvaneAudioBuffers - before, played: Module.holdvaneAudioPlayed };
+  });
+  check(
+    sound.path === 'audio worklet' && sound.buffers > 5 && !lines.some((l) => /ScriptProcessorNode/.test(l)),
+    `the sound plays through an audio worklet, fed by the program (${JSON.stringify(sound)})`,
+  );
 
   // Hidden, the page stores the data folder (with a preference changed in memory), stops the
   // sound and pauses the battle; shown again, the sound goes on and Resume takes up the battle.
@@ -361,6 +370,10 @@ async function phone(browser, base) {
   await menuBack(page);
   await menuToBattle(page, true, 'phone');
   check(!lines.some((l) => l.startsWith('page error')), 'no page errors');
+  const played = await page.evaluate(() => Module.holdvaneAudioPlayed);
+  if (played) {
+    console.log(`sound: ${(played.played / played.rate).toFixed(1)} s played, ${((100 * played.short) / played.played).toFixed(1)} % of it short of a buffer`);
+  }
   await context.close();
   return { cold, warm };
 }
