@@ -303,6 +303,10 @@ void BuildOverlays(UI& hud, RectTransform* root) {
   RectTransform* hint = Ui::CreateElement("Hint", root);
   hint->Stretch();
   Image* pill = Card("Shoot", hint, {0.5f, 0.5f}, {160.0f, 170.0f}, {860.0f, 100.0f}, 50.0f);
+  // At the same share of the height: between the enemies left and the wall's bar also on a
+  // phone's shorter canvas (on the reference's 1080 pixels it sits 170 above the middle).
+  pill->rectTransform()->SetAnchors({0.5f, 710.0f / 1080.0f}, {0.5f, 710.0f / 1080.0f});
+  pill->rectTransform()->SetAnchoredPosition({160.0f, 0.0f});
   pill->SetRaycastTarget(false);
   Text* shoot = Ui::CreateText("Text", pill->rectTransform(), Tr("HintShoot"), 44.0f, theme.text);
   shoot->SetBold(true);
