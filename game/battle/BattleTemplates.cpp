@@ -62,7 +62,9 @@ constexpr FigurePart kParts[] = {
     {"LowerArmFront", 9, {0.0f, -0.20f}, 0.20f, 0.05f, false, false, 0, 150, 0.25f, true, 30},
 };
 
-constexpr float kRim = 0.018f;  // width of the lighter outline around each part
+constexpr float kRim = 0.018f;
+// Item pick-ups draw over every figure (whose bands end below 950), under the tracers.
+constexpr int kItemOrder = 960;  // width of the lighter outline around each part
 
 void AddSprite(GameObject* o, const std::shared_ptr<Sprite>& sprite, Color colour, int order) {
   o->AddComponent<SpriteRenderer>(sprite, colour, order);
@@ -245,9 +247,24 @@ GameObject* BattleTemplates::BuildPickup(const TemplateContext& context) {
     AddSprite(edge, Dot(size + 0.04f), data.Colour("edge", Color::FromHex(0x8a5a00)), 60);
     AddSprite(root, Dot(size), data.Colour("colour", Color::FromHex(0xf4c542)), 61);
   } else {
+    // An item: its kind's icon on a tile of its quality's colour with a soft glow behind; a
+    // kind the player has never owned also gets a beam of light (coloured by SetItem).
+    GameObject* beam = GameObject::Create("Beam", root);
+    auto wide = Sprite::Rect({size * 0.9f, 2.6f});
+    wide->pivot = {0.5f, 0.0f};
+    auto core = Sprite::Rect({size * 0.3f, 2.6f});
+    core->pivot = {0.5f, 0.0f};
+    AddSprite(beam, wide, Color{1.0f, 1.0f, 1.0f, 0.22f}, kItemOrder - 4);
+    AddSprite(GameObject::Create("Core", beam), core, Color{1.0f, 1.0f, 1.0f, 0.4f}, kItemOrder - 3);
+    beam->SetActive(false);
     GameObject* glow = GameObject::Create("Glow", root);
-    AddSprite(glow, Dot(size * 1.8f), data.Colour("glow", Color{1.0f, 0.95f, 0.7f, 0.35f}), 60);
-    AddSprite(root, Sprite::RoundedRect({size * 1.6f, size}, 0.03f), Color::White(), 61);
+    AddSprite(glow, Dot(size * 2.6f), data.Colour("glow", Color{1.0f, 0.95f, 0.7f, 0.35f}), kItemOrder - 2);
+    GameObject* frame = GameObject::Create("Frame", root);
+    AddSprite(frame, Sprite::RoundedRect({size * 1.75f, size * 1.75f}, size * 0.4f), Color::FromHex(0x0b0d14),
+              kItemOrder - 1);
+    AddSprite(root, Sprite::RoundedRect({size * 1.55f, size * 1.55f}, size * 0.33f), Color::White(), kItemOrder);
+    GameObject* icon = GameObject::Create("Icon", root);
+    AddSprite(icon, Dot(size), Color::White(), kItemOrder + 1);
   }
   root->AddComponent<DroppingItem>();
   auto* spirit = root->AddComponent<Spirit>();

@@ -1,19 +1,26 @@
 #include "game/battle/DroppingItem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Console.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "game/battle/GetItemsHalper.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/Spirit.h"
+#include "game/foundation/EnumExtentionsBase.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
+#include "game/foundation/Sound.h"
+#include "game/foundation/SoundManager.h"
 #include "game/items/EnumExtentions.h"
+#include "game/items/Inventory.h"
 
 namespace {
 DroppingItem* SpawnFrom(const Template& prefab, Vector3 position, const char* what) {
@@ -52,9 +59,56 @@ DroppingItem* DroppingItem::SpawnDroppingCoins(Vector3 position, int Coins) {
 void DroppingItem::SetItem(std::shared_ptr<IItem> item) {
   Item = std::move(item);
   if (!Item) return;
-  SpriteRenderer* sprite = spriteRenderer.Get();
-  if (sprite == nullptr) return;
-  if (auto icon = EnumExtentions::GetSprite(Item->IType)) sprite->sprite = icon;
+  const Color quality = EnumExtentionsBase::GetColor(Item->IQuality);
+  if (SpriteRenderer* tile = spriteRenderer.Get()) tile->color = quality;
+  if (SpriteRenderer* halo = glow.Get()) halo->color = quality.WithAlpha(0.45f);
+  if (SpriteRenderer* picture = icon.Get()) {
+    if (auto art = EnumExtentions::GetSprite(Item->IType)) {
+      picture->sprite = art;
+      const SpriteRenderer* tile = spriteRenderer.Get();
+      const float side = tile != nullptr && tile->sprite ? tile->sprite->size().x * 0.86f : 0.26f;
+      const float k = FitScale(art->size(), side);
+      picture->transform()->SetLocalScale({k, k, 1.0f});
+      // Guns point at the enemies, as in the player's hand.
+      picture->transform()->SetLocalRotation(EnumExtentions::IsWeapon(Item->IType) ? 30.0f : 0.0f);
+    }
+  }
+  const bool fresh = IsNewKind(Item->IType);
+  if (GameObject* b = beam.Get()) {
+    b->SetActive(fresh);
+    for (SpriteRenderer* r : b->GetComponentsInChildren<SpriteRenderer>()) r->color = quality.WithAlpha(r->color.a);
+  }
+  if (fresh) SoundManager::PlaySound(Sound::NewDrop);
+}
+
+bool DroppingItem::IsNewKind(ItemType kind) {
+  auto holds = [kind](const std::shared_ptr<ItemList>& list) {
+    if (!list) return false;
+    return std::any_of(list->begin(), list->end(),
+                       [kind](const std::shared_ptr<IItem>& i) { return i != nullptr && i->IType == kind; });
+  };
+  if (holds(Inventory::weaponItemList)) return false;
+  if (const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get(); gm != nullptr && holds(gm->TemporaryItems)) return false;
+  return true;
+}
+
+float DroppingItem::FitScale(Vector2 natural, float side) {
+  const float longest = std::max(natural.x, natural.y);
+  if (!(longest > 0.0f) || !(side > 0.0f)) return 1.0f;
+  return side / longest;
+}
+
+void DroppingItem::Update() {
+  // The glow breathes and the beam shimmers, on real time so a paused field still glows.
+  const float t = Time::realtimeSinceStartup;
+  if (SpriteRenderer* halo = glow.Get(); halo != nullptr && Item) {
+    const float k = 1.0f + 0.12f * std::sin(t * 4.0f);
+    halo->transform()->SetLocalScale({k, k, 1.0f});
+  }
+  if (GameObject* b = beam.Get(); b != nullptr && b->activeSelf()) {
+    const float k = 1.0f + 0.15f * std::sin(t * 6.0f);
+    b->transform()->SetLocalScale({k, 1.0f, 1.0f});
+  }
 }
 
 void DroppingItem::DestroySelf() { ::Destroy(gameObject()); }
@@ -83,6 +137,9 @@ void DroppingItem::OnTriggerEnter(Collider2D* other) {
 
 void DroppingItem::OnCreate() {
   spriteRenderer = GetComponent<SpriteRenderer>();
+  if (Transform* t = transform()->Find("Icon")) icon = t->gameObject()->GetComponent<SpriteRenderer>();
+  if (Transform* t = transform()->Find("Glow")) glow = t->gameObject()->GetComponent<SpriteRenderer>();
+  if (Transform* t = transform()->Find("Beam")) beam = t->gameObject();
   live_.erase(std::remove_if(live_.begin(), live_.end(), [](const Ref<DroppingItem>& r) { return !r.IsAlive(); }),
               live_.end());
   live_.push_back(this);

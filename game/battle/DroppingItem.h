@@ -21,7 +21,10 @@ class DroppingItem : public Component {
  public:
   std::shared_ptr<IItem> Item;
   int Coins = 0;
-  Ref<SpriteRenderer> spriteRenderer;
+  Ref<SpriteRenderer> spriteRenderer;  // an item's tile, on its quality's colour; a coin's face
+  Ref<SpriteRenderer> icon;            // an item's kind, fitted inside the tile
+  Ref<SpriteRenderer> glow;
+  Ref<GameObject> beam;  // shown over a kind the player has never owned
   bool flyToPlayer = true;
   static constexpr double kRestSeconds = 1.0;
 
@@ -41,6 +44,10 @@ class DroppingItem : public Component {
   // Adds the item and coins to the run once; the pick-up stays and flies on.
   void CreditToRun(HoldvaneGameManager& manager);
   bool Credited() const { return credited_; }
+  // Whether no item of the kind is in the inventory or among the run's pick-ups so far.
+  static bool IsNewKind(ItemType kind);
+  // The scale that fits an icon of the natural size into a square of `side` world units.
+  static float FitScale(Vector2 natural, float side);
   // The pick-ups on the field.
   static const std::vector<Ref<DroppingItem>>& Live() { return live_; }
   static void ResetState() { live_.clear(); }
@@ -51,6 +58,7 @@ class DroppingItem : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void Update() override;
 
  public:
   void OnTriggerEnter(Collider2D* other) override;

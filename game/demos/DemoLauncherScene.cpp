@@ -101,7 +101,7 @@ void DemoLauncherScene::Build() {
       {"PhysicsDemo", "Ragdolls", "Twenty stick figures fall; click one to tear off a limb."},
       {"RenderDemo", "Effects", "Sprites, tracers, particles and camera shake."},
       {"UIGallery", "Interface", "Every widget of the game's screens."},
-      {"SoundBoard", "Sounds", "The sixteen sounds of the battle."},
+      {"SoundBoard", "Sounds", "The seventeen sounds of the battle."},
   };
   for (std::size_t i = 0; i < demos.size(); ++i) {
     const Demo& demo = demos[i];

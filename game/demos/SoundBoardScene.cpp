@@ -113,7 +113,8 @@ void SoundBoardScene::Build() {
   const std::vector<Column> columns = {
       {"Gunshots", {Sound::PistolShot, Sound::RevolverShot, Sound::RifleShot}},
       {"Reloads", {Sound::PistolReload, Sound::RevolverReload, Sound::RiflReload}},
-      {"Impacts", {Sound::Exsplosion, Sound::ExpAmmo, Sound::WallHit, Sound::PlayerMove, Sound::BossFall}},
+      {"Impacts",
+       {Sound::Exsplosion, Sound::ExpAmmo, Sound::WallHit, Sound::PlayerMove, Sound::BossFall, Sound::NewDrop}},
       {"Enemy deaths",
        {Sound::EnemyDeath, Sound::EnemyDeath1, Sound::EnemyDeath2, Sound::EnemyDeath3, Sound::EnemyDeath4},
        true},

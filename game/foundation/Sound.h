@@ -24,11 +24,12 @@ enum class Sound : std::int32_t {
   EnemyDeath3 = 13,
   EnemyDeath4 = 14,
   BossFall = 15,
+  NewDrop = 16,
 };
 
 template <>
 struct EnumTraits<Sound> {
-  static constexpr std::array<std::pair<Sound, const char*>, 16> entries{{
+  static constexpr std::array<std::pair<Sound, const char*>, 17> entries{{
       {Sound::RifleShot, "RifleShot"},
       {Sound::PistolShot, "PistolShot"},
       {Sound::RevolverShot, "RevolverShot"},
@@ -45,5 +46,6 @@ struct EnumTraits<Sound> {
       {Sound::EnemyDeath3, "EnemyDeath3"},
       {Sound::EnemyDeath4, "EnemyDeath4"},
       {Sound::BossFall, "BossFall"},
+      {Sound::NewDrop, "NewDrop"},
   }};
 };

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/GetItemsHalper.h"
 #include "game/battle/Player.h"
 #include "game/battle/Spirit.h"
+#include "game/foundation/EnumExtentionsBase.h"
+#include "game/items/EnumExtentions.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -110,5 +114,48 @@ TEST_F(DroppingItemTest, WhatIsOnTheFieldAtTheResultIsPaidInWithTheResultAndCoun
   EXPECT_EQ(gm()->TemporaryItems->size(), 1u);
   EXPECT_EQ(Inventory::Coins, coins + 13);
   EXPECT_EQ(Inventory::GetItemList()->size(), items + 1);
+}
+}  // namespace
+
+namespace {
+// An item drop wears its quality's colour; a kind the player has never owned (in the
+// inventory or picked up earlier in the run) is marked by a beam of light and a chime.
+TEST_F(DroppingItemTest, AnItemShowsItsQualityAndANewKindGetsABeam) {
+  Inventory::weaponItemList->clear();
+  Inventory::AddItem(ItemFabrica::Create<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1));
+  struct Case {
+    ItemType kind;
+    ItemQuality quality;
+    bool beam;
+  };
+  const Case cases[] = {
+      {ItemType::Pistol, ItemQuality::rare, false},        // owned
+      {ItemType::Revolver, ItemQuality::common, true},     // never owned
+      {ItemType::Revolver, ItemQuality::uncommon, false},  // picked up by the case before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(EnumName(c.kind));
+    EXPECT_EQ(DroppingItem::IsNewKind(c.kind), c.beam);
+    Ref<DroppingItem> drop =
+        DroppingItem::SpawnDroppingItem(PlayerAt(), ItemFabrica::Create<WeaponItem>(c.kind, c.quality, 1));
+    ASSERT_TRUE(drop.IsAlive());
+    EXPECT_EQ(drop->spriteRenderer->color, EnumExtentionsBase::GetColor(c.quality));
+    ASSERT_TRUE(drop->beam.IsAlive());
+    EXPECT_EQ(drop->beam->activeSelf(), c.beam);
+    ASSERT_TRUE(drop->icon.IsAlive());
+    EXPECT_EQ(drop->icon->sprite, EnumExtentions::GetSprite(c.kind));
+    ASSERT_TRUE(StepUntil([&] { return !drop.IsAlive(); }, 3.0));
+  }
+}
+
+TEST(DroppingItemLook, IconsFitTheirTile) {
+  struct Case {
+    Vector2 natural;
+    float side, scale;
+  };
+  for (const Case c :
+       {Case{{0.5f, 0.25f}, 0.25f, 0.5f}, Case{{0.1f, 0.2f}, 0.3f, 1.5f}, Case{{0.0f, 0.0f}, 0.3f, 1.0f}}) {
+    EXPECT_FLOAT_EQ(DroppingItem::FitScale(c.natural, c.side), c.scale);
+  }
 }
 }  // namespace
