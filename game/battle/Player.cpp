@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -156,7 +158,11 @@ Routine Player::Standup(std::string pose) {
         own.ApplyTo(gameObject());
       }
     } else {
-      Console::Warning("The stand-up pose \"" + pose + "\" could not be read; the figure keeps its pose");
+      // Said once for each pose: the figure stands up at every stage.
+      static std::set<std::string> told;
+      if (told.insert(pose).second) {
+        Console::Warning("The stand-up pose \"" + pose + "\" could not be read; the figure keeps its pose");
+      }
     }
   }
   co_await WaitSeconds(0.1);
