@@ -189,6 +189,34 @@ std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j,
   }
 }
 
+namespace {
+// The shipped Items/Pistol.json and Items/StandartAmmo.json, with no art or pose files
+// beyond the ones they name.
+constexpr const char* kBuiltInPistol = R"({
+  "class": "WeaponData", "titleName": "Pistol", "Tooltip": "A steady sidearm with a deep magazine.",
+  "DamageMin": 12, "DamageMax": 18, "BolletCount": 12, "WeaponReload": 1.5, "shotReload": 0.25,
+  "CritChance": 0.05, "CritDamage": 1.75, "LevelModifer": 1.0, "SemiAutomatic": true,
+  "FeaturesData": [{"Type": "PassWeapAddHolder", "ReqiredQuality": "common"}],
+  "AlloweRandomActiveFeatures": true, "Sound": "PistolShot", "Magasine": "Magas",
+  "Gun": {"art": "Art/Weapons/Pistol.svg", "length": 0.28, "grip": [36, 58], "gunPoint": [118, 31],
+          "shellPoint": [62, 21], "rifle": false},
+  "pose": "Items/Poses/Pistol.json"})";
+constexpr const char* kBuiltInStandartAmmo = R"({
+  "class": "AmmoData", "titleName": "StandartAmmo", "Tooltip": "Standard rounds. They never run out.",
+  "iconItem": "Art/Ammo/StandartAmmo.svg", "Count": 1, "Infinite": true, "DamageBonus": 0,
+  "CritDamageBonus": 0, "CritChanceBonus": 0, "FeaturesData": [], "AlloweRandomActiveFeatures": false,
+  "VisualEffect": ""})";
+}  // namespace
+
+std::unique_ptr<ScriptableItem> ItemTemplates::BuiltIn(ItemType type) {
+  const char* text = type == ItemType::Pistol         ? kBuiltInPistol
+                     : type == ItemType::StandartAmmo ? kBuiltInStandartAmmo
+                                                      : nullptr;
+  if (text == nullptr) return nullptr;
+  std::string error;
+  return Parse(text, error);
+}
+
 const ScriptableItem* ItemTemplates::Load(ItemType type) {
   if (auto found = cache_.find(type); found != cache_.end()) return found->second.get();
   const std::string name = EnumName(type);
@@ -201,6 +229,9 @@ const ScriptableItem* ItemTemplates::Load(ItemType type) {
     std::string error;
     item = FromJson(data, error);
     if (!item) Console::Error("Item template " + Resources::AssetPath(path + ".json") + " is unreadable: " + error);
+  }
+  if (!item && (item = BuiltIn(type))) {
+    Console::Error("Item template " + path + ": the built-in " + name + " stands in for the file");
   }
   const ScriptableItem* result = item.get();
   cache_[type] = std::move(item);

@@ -11,10 +11,13 @@ class ScriptableItem;
 
 // The item templates, one per kind, read from the resource "Items/<kind name>" on first
 // request and kept for the process. A missing or broken template is logged once and reads
-// as null from then on.
+// as null from then on, except the first start's pistol and its endless standard rounds:
+// their built-in copies stand in, so the game always has a gun that fires.
 class ItemTemplates {
  public:
   static const ScriptableItem* Load(ItemType type);
+  // The built-in template of the kind (the pistol, the standard rounds), null for the others.
+  static std::unique_ptr<ScriptableItem> BuiltIn(ItemType type);
 
   // Builds a template from its JSON text; null with a reason when the text is not one.
   static std::unique_ptr<ScriptableItem> Parse(const std::string& text, std::string& error);

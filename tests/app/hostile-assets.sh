@@ -54,12 +54,17 @@ large() { { printf '{"length": 1, "pad": "'; head -c "$2" /dev/zero | tr '\0' 'x
 mode=run     # run: a whole run; stages: until stage 3; menu: the menu for 600 frames
 expect=""    # a text the log must hold
 absent=""    # a text the log must not hold
+played=""    # set: the first two stages must be won (the substitute is playable)
 file=""      # the file damaged
 case $name in
-pistol_not_json) file=Items/Pistol.json; write $file '{"class": "WeaponData", "BolletCount": 0'; expect="Pistol.json"; mode=stages ;;
-pistol_deleted) file=Items/Pistol.json; rm "$copy/$file"; expect="Pistol"; mode=stages ;;
-pistol_no_magazine) file=Items/Pistol.json; put $file BolletCount 0; expect="BolletCount"; mode=stages ;;
-standard_ammo_not_json) file=Items/StandartAmmo.json; write $file '{"class": "AmmoData",,'; expect="StandartAmmo"; mode=stages ;;
+pistol_not_json)
+  file=Items/Pistol.json; write $file '{"class": "WeaponData", "BolletCount": 0'; expect="built-in Pistol stands in"
+  played=1; mode=stages ;;
+pistol_deleted) file=Items/Pistol.json; rm "$copy/$file"; expect="built-in Pistol stands in"; played=1; mode=stages ;;
+pistol_no_magazine) file=Items/Pistol.json; put $file BolletCount 0; expect="BolletCount"; played=1; mode=stages ;;
+standard_ammo_not_json)
+  file=Items/StandartAmmo.json; write $file '{"class": "AmmoData",,'; expect="built-in StandartAmmo stands in"
+  played=1; mode=stages ;;
 holdvane_not_json) file=Settings/Holdvane.json; write $file '{"spawner": {'; expect="Holdvane.json"; mode=stages ;;
 holdvane_deep) file=Settings/Holdvane.json; deep $file 100000; expect="nests deeper than"; mode=stages ;;
 holdvane_spawnpoint_huge) file=Settings/Holdvane.json; put $file spawnpoint1 "[1e308, -1.0]"; expect="spawnpoint1"; mode=stages ;;
@@ -120,6 +125,7 @@ if [ $mode != menu ]; then
   grep -q '^{"seed":' "$work/out" || fail "no run summary: the run did not end"
 fi
 [ -z "$expect" ] || cat "$work/out" "$work/log" | grep -qF -- "$expect" || fail "no line saying '$expect'"
+[ -z "$played" ] || grep -q '^stage 2 wall' "$work/out" || fail "the first two stages were not won"
 [ -z "$absent" ] || ! grep -qF -- "$absent" "$work/log" || fail "a line saying '$absent'"
 # A fault is reported once (a message that may come every frame, once a second).
 flood=$(grep -E '^\[(error|warning)\]' "$work/log" | sort | uniq -c | awk '$1 > 5' | head -3)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -391,6 +392,51 @@ TEST(ItemAssetsTest, EveryKindHasAPlayableTemplate) {
     }
   }
   EXPECT_EQ(console.Count(LogLevel::Error), 0);
+}
+
+// The first start's pistol and standard rounds have built-in copies equal to the shipped
+// files; with the files gone they stand in (a gun that fires), said once.
+TEST(ItemAssetsTest, TheBuiltInPistolAndRoundsMatchTheFilesAndStandInForThem) {
+  HeadlessGame game;
+  for (ItemType type : {ItemType::Pistol, ItemType::StandartAmmo}) {
+    SCOPED_TRACE(EnumName(type));
+    std::string error;
+    const auto shipped = ItemTemplates::FromJson(Resources::LoadJson("Items/" + EnumName(type)), error);
+    const auto builtIn = ItemTemplates::BuiltIn(type);
+    ASSERT_NE(shipped, nullptr) << error;
+    ASSERT_NE(builtIn, nullptr);
+    EXPECT_EQ(builtIn->titleName, shipped->titleName);
+    EXPECT_EQ(builtIn->FeaturesData.size(), shipped->FeaturesData.size());
+    if (const auto* w = dynamic_cast<const WeaponData*>(shipped.get())) {
+      const auto* b = dynamic_cast<const WeaponData*>(builtIn.get());
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(
+          std::tie(b->DamageMin, b->DamageMax, b->BolletCount, b->WeaponReload, b->shotReload, b->Gun.art, b->pose),
+          std::tie(w->DamageMin, w->DamageMax, w->BolletCount, w->WeaponReload, w->shotReload, w->Gun.art, w->pose))
+          << "Items/Pistol.json changed: change the built-in pistol in ItemTemplates.cpp with it";
+    } else {
+      const auto* a = dynamic_cast<const AmmoData*>(shipped.get());
+      const auto* b = dynamic_cast<const AmmoData*>(builtIn.get());
+      ASSERT_NE(a, nullptr);
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(std::tie(b->Infinite, b->Count, b->DamageBonus, b->iconItem),
+                std::tie(a->Infinite, a->Count, a->DamageBonus, a->iconItem));
+    }
+  }
+  EXPECT_EQ(ItemTemplates::BuiltIn(ItemType::Rifle), nullptr);
+
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / "holdvane-no-items";
+  std::filesystem::create_directories(empty);
+  Resources::SetAssetsFolder(empty.string());
+  ItemTemplates::Clear();
+  ConsoleCapture console;
+  const auto* pistol = dynamic_cast<const WeaponData*>(ItemTemplates::Load(ItemType::Pistol));
+  ASSERT_NE(pistol, nullptr);
+  EXPECT_EQ(pistol->BolletCount, 12);
+  EXPECT_EQ(ItemTemplates::Load(ItemType::Pistol), pistol);
+  EXPECT_TRUE(console.Contains(LogLevel::Error, "the built-in Pistol stands in"));
+  EXPECT_EQ(ItemTemplates::Load(ItemType::Rifle), nullptr);
+  std::filesystem::remove_all(empty);
 }
 
 }  // namespace
