@@ -173,11 +173,6 @@ TEST(FileAccess, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
                 << (made ? "" : std::string(" (") + std::strerror(errno) + ")") << "\n";
       continue;
     }
-    // The browser build's file system under node makes a plain file for a device or a FIFO.
-    if (!c.still(fs::symlink_status(node))) {
-      std::cout << "[ SKIPPED  ] " << c.name << ": this file system made something else\n";
-      continue;
-    }
     std::error_code ec;
     fs::create_symlink("node", folder.File("link"), ec);
     for (const std::string& path : {node, folder.File("link")}) {
