@@ -35,6 +35,8 @@ const char* UsageText() {
          "  --screen-at NAME    with --auto and --screenshot: the picture of a battle screen once it\n"
          "                      has settled (hud, pause, perks, revive, result), then exit; menu,\n"
          "                      settings and dialog: the menu's, when the start opens the menu\n"
+         "  --leave-at N        with --auto: leave each run from the pause panel once stage N (2 or\n"
+         "                      more) is reached; the runs after it go on (a cap for long campaigns)\n"
          "  --auto-policy P     with --auto: what the player does in the menu between runs: manage (the\n"
          "                      default: fuses, equips the best weapon and special ammunition, upgrades)\n"
          "                      or keep (only presses Start)\n"
@@ -145,6 +147,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 options.screenAt + "'";
         return false;
       }
+    } else if (arg == "--leave-at") {
+      if (!value(text)) return false;
+      int n = 0;
+      if (!ParseNumber(text, n) || n < 2) {
+        error = "--leave-at needs a whole number of a stage, 2 or more, not '" + text + "'";
+        return false;
+      }
+      options.leaveAt = n;
     } else if (arg == "--auto-policy") {
       if (!value(text)) return false;
       if (text != "manage" && text != "keep") {
@@ -197,6 +207,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   }
   if (options.runs != 1 && !options.autoPlay) {
     error = "--runs needs --auto";
+    return false;
+  }
+  if (options.leaveAt > 0 && !options.autoPlay) {
+    error = "--leave-at needs --auto";
     return false;
   }
   if (policySet && !options.autoPlay) {

@@ -25,6 +25,7 @@ struct Options {
   int runs = 1;              // --runs N (with --auto): N runs in a row, the later ones from the menu
   std::string screenAt;      // --screen-at NAME (with --auto and --screenshot): the picture of that screen
   bool managePolicy = true;  // --auto-policy manage|keep (with --auto): tend the inventory between runs
+  int leaveAt = 0;           // --leave-at N (with --auto): each run is left once stage N is reached
   Loadout loadout;           // --loadout, --loadout-ammo: a fresh folder's starting equipment
   bool printSave = false;    // --print-save: print the save file and the run snapshot, then exit
   bool debug = false;        // --debug: the debug menu of every scene that has one is active

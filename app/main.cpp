@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     AutoPlayer* player = AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout);
     player->runs = options.runs;
     player->manage = options.managePolicy;
+    player->leaveAt = options.leaveAt;
     if (screenAt) {
       player->screenAt = options.screenAt;
       const std::string path = options.screenshot;

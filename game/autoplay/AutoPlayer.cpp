@@ -97,6 +97,7 @@ void AutoPlayer::PostUpdate() {
   CloseFinishedAdvertisement();
   TrackPanel();
   if (!screenAt.empty() && HoldScreen(*gm)) return;
+  if (leaveAt > 0 && gm->CurrentStage >= leaveAt && !gm->RunEnded() && panel_.Get() == nullptr) LeaveRun(*gm);
   if (AnswerPanels()) Finish(true);
 }
 
@@ -222,6 +223,20 @@ bool AutoPlayer::HoldScreen(HoldvaneGameManager& gm) {
   screenTaken_ = true;
   if (onScreen) onScreen();
   return true;
+}
+
+void AutoPlayer::LeaveRun(HoldvaneGameManager& gm) {
+  const UI* hud = dynamic_cast<const UI*>(gm.uI.Get());
+  Pause* pause = hud != nullptr ? hud->PausePanel.Get() : nullptr;
+  if (pause == nullptr) return;
+  if (!pause->Shown()) {
+    pausedSeconds_ = 0.0;
+    Press(hud->PauseBtn.Get());
+    return;
+  }
+  // Looked at for a moment, as any panel.
+  pausedSeconds_ += Time::unscaledDeltaTime;
+  if (pausedSeconds_ >= kAnswerSeconds && Press(pause->LeaveBtn.Get())) left_ = true;
 }
 
 bool AutoPlayer::Press(Button* button) {
@@ -445,6 +460,8 @@ void AutoPlayer::NextRun() {
   perks_.clear();
   menuSeconds_ = 0.0;
   firstDeathStage_ = wallFellStage_ = 0;
+  left_ = false;
+  pausedSeconds_ = 0.0;
   stageTimes_.clear();
   report_ = tending_;
   tending_ = Tended{};
@@ -499,6 +516,7 @@ void AutoPlayer::Finish(bool quit) {
   }
   field("perks", "[" + perks + "]");
   field("revive_used", reviveUsed_ ? "true" : "false");
+  field("left", left_ ? "true" : "false");
   field("first_death_stage", std::to_string(firstDeathStage_));
   field("wall_fell_stage", std::to_string(wallFellStage_));
   field("fused", std::to_string(report_.fused));

@@ -42,6 +42,9 @@ class AutoPlayer : public Component {
   int untilStage = 0;
   int runs = 1;
   bool manage = true;  // tend the inventory in the menu before each run (false: only Start)
+  // Above 0: once a run reaches this stage it is left from the pause panel ("Leave the
+  // run"), as a player who has seen enough does; the runs after it go on.
+  int leaveAt = 0;
   std::FILE* out = nullptr;
   std::vector<std::string> lines;  // every line written, in order
   // A screen to stop at for its picture ("hud", "pause", "perks", "revive", "result"; "menu",
@@ -103,6 +106,8 @@ class AutoPlayer : public Component {
   // With screenAt: true while the player only looks (the screen or its picture).
   bool HoldScreen(HoldvaneGameManager& gm);
   void CloseFinishedAdvertisement();
+  // With leaveAt: opens the pause panel and presses its leave button.
+  void LeaveRun(HoldvaneGameManager& gm);
   // Presses the button when it is there to be pressed; whether it was.
   static bool Press(Button* button);
   // Before a run: starts it from the menu once the menu has been open kMenuSeconds.
@@ -149,6 +154,7 @@ class AutoPlayer : public Component {
   std::vector<std::string> perks_;
   int firstDeathStage_ = 0;         // the stage where the player first fell in this run (0: never)
   int wallFellStage_ = 0;           // the stage where the wall first fell in this run (0: never)
+  bool left_ = false;               // the run was left at leaveAt
   double runStarted_ = 0.0;         // game time the run's first stage began
   std::vector<double> stageTimes_;  // game seconds into the run at each completed stage
 

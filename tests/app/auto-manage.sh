@@ -4,6 +4,8 @@
 #   campaign  `--auto --runs 3` from a fresh folder: every summary says what the menu did
 #             before its run and which weapon was in hand; coins were spent, and the save's
 #             coins are the runs' gold less what was spent
+#   leave     `--auto --runs 2 --leave-at 3`: each run is left from the pause panel at stage 3,
+#             and the second run still follows
 #   loadout   `--loadout Rifle:rare:3 --loadout-ammo ExplosiveAmmo` on a fresh folder: the run
 #             is played with that rifle and ammunition; the same folder, now holding
 #             progress, is refused with exit 2 and changes nothing
@@ -38,6 +40,12 @@ campaign)
   "$holdvane" --print-save --data-dir "$work/data" >"$work/save" || fail "the save cannot be read"
   coins=$(sed -n 's/^    "coins": \([0-9]*\),$/\1/p' "$work/save")
   [ "$coins" -eq $((gold - spent)) ] || fail "the save holds $coins coins; the runs gathered $gold and spent $spent"
+  ;;
+leave)
+  "$holdvane" --headless --auto --runs 2 --leave-at 3 --seed 2 --data-dir "$work/data" >"$work/out" 2>"$work/log" ||
+    fail "the runs did not end with exit 0: $(tail -n 5 "$work/log")"
+  [ "$(grep -c '^{"seed":2,"stage_reached":3,.*"left":true' "$work/out")" -eq 2 ] ||
+    fail "expected two runs left at stage 3: $(cat "$work/out")"
   ;;
 loadout)
   "$holdvane" --headless --auto --seed 3 --until-stage 2 --loadout Rifle:rare:3 --loadout-ammo ExplosiveAmmo \

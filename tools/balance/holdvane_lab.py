@@ -22,7 +22,7 @@ from dataclasses import asdict, dataclass, field
 from typing import Iterable
 
 KINDS = ["Revolver", "Pistol", "Butcher", "Rifle", "Crusher", "Eagle", "MK1", "Saboteur", "BrainOut"]
-STAGE_CAP = 51  # a loadout run that never dies stops here
+STAGE_CAP = 51  # a run that has not died by this stage stops here (a loadout's; a campaign's is left)
 
 COLUMNS = [
     ("group", "TEXT"), ("task", "INTEGER"), ("seed", "INTEGER"), ("run", "INTEGER"),
@@ -48,6 +48,7 @@ class Task:
     loadout: str = ""  # KIND:QUALITY:LEVEL
     loadout_ammo: str = ""
     until_stage: int = 0
+    leave_at: int = 0  # each run of a campaign is left at this stage
 
     def args(self, binary: str, folder: str) -> list[str]:
         a = [binary, "--headless", "--auto", "--seed", str(self.seed), "--data-dir", folder,
@@ -56,6 +57,8 @@ class Task:
             a += ["--runs", str(self.runs)]
         if self.until_stage:
             a += ["--until-stage", str(self.until_stage)]
+        if self.leave_at:
+            a += ["--leave-at", str(self.leave_at)]
         if self.loadout:
             a += ["--loadout", self.loadout]
         if self.loadout_ammo:
@@ -68,7 +71,7 @@ def fresh_installs(seeds: Iterable[int], start: int = 0) -> list[Task]:
 
 
 def campaigns(seeds: Iterable[int], runs: int, start: int = 0, policy: str = "manage") -> list[Task]:
-    return [Task("campaign", start + i, s, runs=runs, policy=policy) for i, s in enumerate(seeds)]
+    return [Task("campaign", start + i, s, runs=runs, policy=policy, leave_at=STAGE_CAP) for i, s in enumerate(seeds)]
 
 
 def loadout_grid(kinds: Iterable[str], grades: Iterable[tuple[str, int]], seeds: Iterable[int],
@@ -110,7 +113,7 @@ def parse_summaries(task: Task, stdout: str, exit_code: int) -> list[dict]:
             stage_times=json.dumps(s.get("stage_times", [])),
             items=json.dumps([[i["template"], i["quality"]] for i in s.get("items", [])]),
             perks=",".join(s.get("perks", [])),
-            capped=int(bool(task.until_stage) and s["stage_reached"] >= task.until_stage),
+            capped=int(bool(s.get("left")) or (bool(task.until_stage) and s["stage_reached"] >= task.until_stage)),
             exit_code=exit_code,
         )
         rows.append(row)

@@ -70,8 +70,8 @@ def build_tasks(args) -> list[lab.Task]:
 def standard_tasks(seed: int = 0) -> list[lab.Task]:
     """Fresh installs, campaigns of twelve runs and the weapon ladder at common 1 and legendary 10."""
     tasks = lab.fresh_installs(range(seed + 1, seed + 201))
-    tasks += lab.campaigns(range(seed + 1001, seed + 1025), 12)
-    tasks += lab.loadout_grid(lab.KINDS, [("common", 1), ("legendary", 10)], range(seed + 2001, seed + 2013))
+    tasks += lab.campaigns(range(seed + 1001, seed + 1017), 12)
+    tasks += lab.loadout_grid(lab.KINDS, [("common", 1), ("legendary", 10)], range(seed + 2001, seed + 2011))
     return lab.renumber(tasks)
 
 
