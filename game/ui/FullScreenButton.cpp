@@ -3,6 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
