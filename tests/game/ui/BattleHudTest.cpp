@@ -14,11 +14,13 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/CameraRig.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -603,4 +605,27 @@ TEST_F(BattleHudTest, ABattleStartedUprightGetsTheLandscapeFramingOnceTurned) {
   EXPECT_TRUE(pause()->Shown());
   pause()->Hide();
   EXPECT_FALSE(Time::IsHeld()) << "the card let go of the battle's time";
+}
+
+// On phones (844x390 and 740x360 CSS pixels at density 3) every control of the HUD a thumb
+// presses is at least 44 CSS pixels on its shorter side.
+TEST_F(BattleHudTest, OnAPhoneEveryControlIsAtLeast44CssPixels) {
+  const std::pair<int, int> phones[] = {{844, 390}, {740, 360}};
+  for (const auto& [w, h] : phones) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    Screen::SetSize(w * 3, h * 3);
+    Screen::SetDensity(3.0f);
+    Start();
+    UiSystem::UpdateLayout();
+    int checked = 0;
+    for (Selectable* s : FindObjectsOfType<Selectable>()) {
+      if (!s->gameObject()->activeInHierarchy()) continue;
+      Vector3 c[4];
+      s->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(c);
+      const float side = std::min(c[2].x - c[0].x, c[2].y - c[0].y) / Screen::density();
+      EXPECT_GE(side, 44.0f) << s->gameObject()->name();
+      ++checked;
+    }
+    EXPECT_GE(checked, 3) << "pause, auto-aim and reload at least";
+  }
 }
