@@ -1,6 +1,7 @@
 // Writing and reading the save file for an inventory of 1 000 items: the text alone, and
 // the whole save point (record, text, atomic write) and start-up load (read, parse, install);
-// and reading a text at the size limit made of unknown members.
+// and reading a text at the size limit made of unknown members; a start with a save of many
+// entries.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,7 +10,10 @@
 
 #include "bench/BenchStart.h"
 #include "engine/core/Console.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/io/FileAccess.h"
+#include "engine/scene/SceneManager.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"
 #include "game/persistence/SaveJson.h"
@@ -132,5 +136,35 @@ BENCHMARK_DEFINE_F(SaveFolder, LoadFromDisk)(benchmark::State& state) {
   state.counters["items"] = static_cast<double>(Inventory::GetItemList()->size());
 }
 BENCHMARK_REGISTER_F(SaveFolder, LoadFromDisk)->Unit(benchmark::kMillisecond);
+
+// The start of a returning player whose save holds `entries` items: the save read and the menu
+// (its inventory page with it) opened and run for one second. The menu builds the grid's slots
+// near the view only, so the time grows with the text to read, not with the slots.
+void BM_StartWithSaveOfEntries(benchmark::State& state) {
+  ConsoleCapture quiet;
+  const std::string folder = (std::filesystem::temp_directory_path() / "holdvane-start-bench").string();
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::string text = R"({"$type":"SaveSystem+SaveObject, Holdvane","PersistentGoldAmount":100,"MaxStage":7,)"
+                     R"("IsNotFirstEntry":true,"Version":1,"Persistent_weapons":{"$values":[)";
+  for (int i = 0; i < state.range(0); ++i) {
+    text += (i > 0 ? "," : "") + std::string(R"({"$type":"Items.WeaponItem, Holdvane","ID":)") +
+            std::to_string(1000 + i) + R"(,"Stats":{"MaxDamage":20,"bulletCount":12,"shotReload":0.25},"lvl":1})";
+  }
+  text += "]}}";
+  std::string error;
+  if (!FileAccess::WriteTextAtomic(folder + "/saveFile.json", text, error)) state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+    StartBench(3, folder);
+    SaveSystem::Load(false);
+    SceneManager::LoadSceneNow("Menu");
+    for (int i = 0; i < 30; ++i) Engine::Tick(1.0 / 30.0);
+    state.counters["items"] = static_cast<double>(Inventory::GetItemList()->size());
+    EndBench();
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_StartWithSaveOfEntries)->Arg(5000)->Arg(60000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

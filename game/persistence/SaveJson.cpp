@@ -533,65 +533,109 @@ Kind Element(Kind list) {
   }
 }
 
-// nlohmann's parser callback (false drops what the event announced). It follows the
-// nesting by the depth of each event, since a dropped container reports no end.
-class MemberFilter {
+// Builds the parsed text as nlohmann's SAX parser reports it, dropping at once every member
+// no class of the game has (and all it holds). Each value is added to its parent in constant
+// time, so a list of many entries parses in time linear in its length.
+class FilteredDom {
  public:
-  explicit MemberFilter(Kind root) : pending_(root) {}
+  explicit FilteredDom(Kind root) : pending_(root) {}
 
-  bool operator()(int depth, json::parse_event_t event, json& parsed) {
-    const auto level = static_cast<std::size_t>(depth);
-    switch (event) {
-      case json::parse_event_t::object_start:
-      case json::parse_event_t::array_start: {
-        open_.resize(level);
-        const Kind kind = Next();
-        open_.push_back({kind, event == json::parse_event_t::array_start});
-        return kind != Kind::Skip;
-      }
-      case json::parse_event_t::key:
-        open_.resize(level);
-        return !open_.empty() && Key(parsed.get_ref<const std::string&>());
-      case json::parse_event_t::value:
-        open_.resize(level);
-        return Next() != Kind::Skip;
-      case json::parse_event_t::object_end:
-      case json::parse_event_t::array_end:
-        return true;
-    }
+  json root;
+  std::string error;  // the parser's message when it stops on bad syntax
+
+  bool null() { return Value(json(nullptr)); }
+  bool boolean(bool v) { return Value(json(v)); }
+  bool number_integer(json::number_integer_t v) { return Value(json(v)); }
+  bool number_unsigned(json::number_unsigned_t v) { return Value(json(v)); }
+  bool number_float(json::number_float_t v, const std::string& /*text*/) { return Value(json(v)); }
+  bool string(std::string& v) { return Value(json(std::move(v))); }
+  bool binary(json::binary_t& v) { return Value(json(std::move(v))); }
+  bool start_object(std::size_t /*elements*/) { return Open(json::value_t::object, false); }
+  bool start_array(std::size_t /*elements*/) { return Open(json::value_t::array, true); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(std::string& name) {
+    if (skipping_ > 0) return true;
+    key_ = std::move(name);
+    pending_ = MemberKind(open_.back().kind, key_);
     return true;
+  }
+  bool parse_error(std::size_t /*position*/, const std::string& /*last*/, const json::exception& e) {
+    error = e.what();
+    return false;
   }
 
  private:
-  struct Open {
+  struct Level {
+    json* node;
     Kind kind;
     bool array;
   };
 
+  static Kind MemberKind(Kind object, const std::string& name) {
+    if (IsList(object)) {  // a list written as {"$type": ..., "$values": [...]}
+      if (name == "$type") return Kind::Scalar;
+      if (name == "$values") return object;
+      return Kind::Skip;
+    }
+    for (const Member& m : Members(object)) {
+      if (name == m.name) return m.kind;
+    }
+    return Kind::Skip;
+  }
   // The kind of the value that comes now: the member's after a key, an entry's in an array.
   Kind Next() {
     if (open_.empty() || !open_.back().array) return std::exchange(pending_, Kind::Skip);
     return Element(open_.back().kind);
   }
-  bool Key(const std::string& name) {
-    const Kind object = open_.back().kind;
-    pending_ = Kind::Skip;
-    if (IsList(object)) {  // a list written as {"$type": ..., "$values": [...]}
-      if (name == "$type") pending_ = Kind::Scalar;
-      if (name == "$values") pending_ = object;
-      return pending_ != Kind::Skip;
+  // Adds the value where it belongs and answers where it now is.
+  json* Add(json&& value) {
+    if (open_.empty()) {
+      root = std::move(value);
+      return &root;
     }
-    for (const Member& m : Members(object)) {
-      if (name == m.name) {
-        pending_ = m.kind;
-        return true;
-      }
+    json& parent = *open_.back().node;
+    if (open_.back().array) {
+      parent.get_ref<json::array_t&>().push_back(std::move(value));
+      return &parent.get_ref<json::array_t&>().back();
     }
-    return false;
+    json& slot = parent.get_ref<json::object_t&>()[key_];
+    slot = std::move(value);
+    return &slot;
+  }
+  bool Value(json&& value) {
+    if (skipping_ > 0) return true;
+    if (Next() != Kind::Skip) Add(std::move(value));
+    return true;
+  }
+  bool Open(json::value_t type, bool array) {
+    if (skipping_ > 0) {
+      ++skipping_;
+      return true;
+    }
+    const Kind kind = Next();
+    if (kind == Kind::Skip) {
+      skipping_ = 1;
+      return true;
+    }
+    // The open containers along the path are never moved: a parent only grows after its
+    // open child has closed.
+    open_.push_back({Add(json(type)), kind, array});
+    return true;
+  }
+  bool Close() {
+    if (skipping_ > 0) {
+      --skipping_;
+      return true;
+    }
+    if (!open_.empty()) open_.pop_back();
+    return true;
   }
 
-  std::vector<Open> open_;
+  std::vector<Level> open_;
   Kind pending_;
+  std::string key_;
+  int skipping_ = 0;  // depth inside a dropped container
 };
 
 template <class Record, class Fill>
@@ -600,7 +644,9 @@ SaveJson::ReadResult ReadRecord(const std::string& text, Record& out, std::strin
   error.clear();
   if (!SaveJson::CheckShape(text, limits, error)) return SaveJson::ReadResult::Error;
   try {
-    const json root = json::parse(text, MemberFilter(rootKind));
+    FilteredDom dom(rootKind);
+    if (!json::sax_parse(text, &dom)) throw ReadError(dom.error.empty() ? "the text is not JSON" : dom.error);
+    const json& root = dom.root;
     if (root.is_null()) return SaveJson::ReadResult::Null;
     In in(limits);
     const json& o = in.Object(root, type, "the record");

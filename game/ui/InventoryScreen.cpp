@@ -126,6 +126,9 @@ GameObject* InventoryScreen::BuildMain(RectTransform* page, UIInventory& screen)
   screen.Ammo = ammo;
   screen.Mark = BuildBadge(bar);
   screen.itemSlotContaner = BuildGrid(main);
+  if (RectTransform* grid = screen.itemSlotContaner.Get()) {
+    screen.itemScroll = grid->gameObject()->GetComponentInParent<ScrollRect>();
+  }
   return main->gameObject();
 }
 

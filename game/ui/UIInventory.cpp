@@ -1,10 +1,13 @@
 #include "game/ui/UIInventory.h"
 
+#include <algorithm>
+
 #include "engine/core/Console.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/foundation/EventKey.h"
@@ -74,16 +77,45 @@ void UIInventory::RefreshInventoryItems() {
   ClearSlots();
   ItemList list = GetItems();
   if (list.empty()) list.push_back(InventoryEquipment::StandartAmmo());
+  shown_.clear();
+  shown_.reserve(list.size());
   for (const auto& item : list) {
     if (item && item->IType == ItemType::StandartAmmo && list.size() > 1) {
       Console::Error("Ебать шо за ухня такого быть не должно");
     } else if (!item) {
       Console::Error("UIInventory Item is Null");
     } else {
-      AddSlot(item);
+      shown_.push_back(item);
     }
   }
+  // As many as were built before (the view stays where the player scrolled it), at least a
+  // batch; all of them where there is no scroll view to follow.
+  const std::size_t wanted = itemScroll.Get() != nullptr ? std::max(built_, kSlotBatch) : shown_.size();
+  built_ = 0;
+  BuildSlots(wanted);
   CountAttention();
+}
+
+void UIInventory::BuildSlots(std::size_t count) {
+  const std::size_t end = std::min(shown_.size(), built_ + count);
+  for (; built_ < end; ++built_) AddSlot(shown_[built_]);
+}
+
+bool UIInventory::NearTheEnd() const {
+  const ScrollRect* scroll = itemScroll.Get();
+  const RectTransform* content = itemSlotContaner.Get();
+  const RectTransform* view = scroll != nullptr ? scroll->viewport() : nullptr;
+  if (content == nullptr || view == nullptr) return true;
+  const float contentHeight = content->rect().height;
+  const float viewHeight = view->rect().height;
+  // Less than two screens built: the view reaches the end by any scroll.
+  if (contentHeight < 2.0f * viewHeight) return true;
+  const float below = scroll->verticalNormalizedPosition() * (contentHeight - viewHeight);
+  return below < viewHeight;
+}
+
+void UIInventory::PostUpdate() {
+  if (built_ < shown_.size() && NearTheEnd()) BuildSlots(kSlotBatch);
 }
 
 void UIInventory::ClearSlots() {

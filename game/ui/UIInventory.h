@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -12,13 +13,15 @@ class GameObject;
 class InventoryPBHelper;
 class ItemPanel;
 class RectTransform;
+class ScrollRect;
 class Toggle;
 class itemSlot;
 
 // The inventory screen of the main menu: a weapon tab and an ammunition tab, each a grid of
 // slots rebuilt from the inventory on every refresh; pressing a slot opens the item
-// details. A badge counts items that are new or hold four or more copies until it is
-// pressed; markers on the tabs show where such items are.
+// details. Slots are built for the rows on screen and a screen beyond, and more as the grid
+// scrolls towards them, so neither the start nor a refresh grows with the inventory. A badge counts items that are new
+// or hold four or more copies until it is pressed; markers on the tabs show where such items are.
 class UIInventory : public Component {
  public:
   enum class State : std::int32_t { Weapon = 0, Ammo = 1 };
@@ -26,6 +29,10 @@ class UIInventory : public Component {
   using SlotTemplate = std::function<itemSlot*(RectTransform* parent)>;
 
   Ref<RectTransform> itemSlotContaner;
+  // The grid's scroll view; without one every slot is built at once.
+  Ref<ScrollRect> itemScroll;
+  // Slots built at a time.
+  static constexpr std::size_t kSlotBatch = 48;
   SlotTemplate itemSlotTemplate;
   SlotTemplate AmmoSlotTemplate;
   Ref<ItemPanel> itemPanel;
@@ -50,8 +57,12 @@ class UIInventory : public Component {
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
+  // Builds the next slots while the grid's built part ends less than a screen below the view.
+  void PostUpdate() override;
 
  private:
+  void BuildSlots(std::size_t count);
+  bool NearTheEnd() const;
   void ClearSlots();
   void AddSlot(const std::shared_ptr<IItem>& item);
   // The badge's count and the tab markers after a rebuild.
@@ -59,4 +70,6 @@ class UIInventory : public Component {
 
   UiEvent<>::ListenerId clearListener_ = 0;
   UiEvent<bool>::ListenerId showListener_ = 0;
+  ItemList shown_;  // the tab's items in grid order; the first built_ have their slots
+  std::size_t built_ = 0;
 };

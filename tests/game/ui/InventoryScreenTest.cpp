@@ -16,6 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -499,3 +500,32 @@ TEST_F(InventoryScreenTest, TheMenuShowsTheSavedItemsOnItsInventoryPage) {
 }
 
 }  // namespace
+
+// Slots are built for the rows on screen and a screen beyond, and more as the grid scrolls
+// towards them: opening the page costs the same with 3 000 items as with a few, and every
+// item is still reached by scrolling, in order.
+TEST_F(InventoryScreenTest, ALargeInventoryBuildsOnlyTheSlotsNearTheView) {
+  constexpr int kItems = 3000;
+  for (int i = 0; i < kItems; ++i) Own<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1);
+  Open();
+  ASSERT_NE(screen->itemScroll.Get(), nullptr);
+  game.StepFrames(5);
+  const std::size_t opened = Slots().size();
+  EXPECT_GE(opened, UIInventory::kSlotBatch);
+  EXPECT_LT(opened, 8 * UIInventory::kSlotBatch) << "no more than the view and a screen beyond";
+  game.StepFrames(30);
+  EXPECT_EQ(Slots().size(), opened) << "nothing more while the view stays at the top";
+  // Scrolled to the end again and again, the grid reaches the last item.
+  for (int i = 0; i < 400 && Slots().size() < static_cast<std::size_t>(kItems); ++i) {
+    screen->itemScroll.Get()->SetVerticalNormalizedPosition(0.0f);
+    game.StepFrames(1);
+  }
+  const auto slots = Slots();
+  ASSERT_EQ(slots.size(), static_cast<std::size_t>(kItems));
+  const ItemList items = screen->GetItems();
+  EXPECT_EQ(std::static_pointer_cast<IItem>(slots.back()->Item), items.back());
+  // A refresh (a fuse, an equip, the other tab) rebuilds as many as were built, so the view
+  // stays where it was.
+  screen->RefreshInventoryItems();
+  EXPECT_EQ(Slots().size(), static_cast<std::size_t>(kItems));
+}
