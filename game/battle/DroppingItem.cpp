@@ -25,7 +25,9 @@
 namespace {
 DroppingItem* SpawnFrom(const Template& prefab, Vector3 position, const char* what) {
   if (!prefab) {
-    Console::Warning(std::string("No ") + what + " pick-up template in the scene's catalogue: nothing is dropped");
+    // Asked at every kill: at most once a second.
+    Console::Limited(LogLevel::Warning, std::string("DroppingItem ") + what,
+                     std::string("No ") + what + " pick-up template in the scene's catalogue: nothing is dropped");
     return nullptr;
   }
   GameObject* made = prefab.Instantiate(position, 0.0f);

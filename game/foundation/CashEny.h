@@ -64,7 +64,7 @@ struct CashEnyLoader<std::shared_ptr<const AudioClip>> {
 // A process-wide cache of assets of type T1 keyed by values of the enumeration T2. Each
 // pair of type arguments has its own table, so one key loaded as two asset types is
 // loaded and kept twice. A key whose resource was missing is tried again on the next
-// request (and reported again). Each table registers its reset with the first load.
+// request (and reported again, at most once a second). Each table registers its reset with the first load.
 template <class T1, class T2>
 class CashEny {
  public:
@@ -77,8 +77,10 @@ class CashEny {
     T1 result = CashEnyLoader<T1>::Load(folder + "/" + name);
     if (!CashEnyLoader<T1>::Holds(result)) {
       // A loader whose store already reports the miss with these words is not echoed.
+      // Asked again at every use (each reload, each drop): at most once a second.
       if constexpr (!requires { CashEnyLoader<T1>::kReportsMissing; }) {
-        Console::Error(fmt::format("LoadPrefab => GameAssets/{0} {1} is Null", name, ""));
+        Console::Limited(LogLevel::Error, "LoadPrefab " + folder + "/" + name,
+                         fmt::format("LoadPrefab => GameAssets/{0} {1} is Null", name, ""));
       }
     }
     static const bool registered =

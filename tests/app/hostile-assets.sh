@@ -8,7 +8,8 @@
 # the menu's showcase. It passes when the program ends by itself within the time limit with
 # exit 0 or 1, with no crash and no sanitizer report, with the run's summary on standard
 # output, with the case's line in the log (naming the file or field, or saying what the game
-# did instead), and with no error or warning line written more than a few times.
+# did instead), and with no error or warning line written more than a few times (once a
+# second for a message that may come at every kill or reload).
 set -u
 
 cases="pistol_not_json pistol_deleted pistol_no_magazine standard_ammo_not_json
@@ -21,7 +22,8 @@ enemy_deleted enemy_not_json enemy_speed_zero enemy_speed_negative enemy_damage_
 boss_speed_zero boss_deleted
 showcase_not_json showcase_spawnpoint_huge showcase_shooter_huge showcase_target_high showcase_magazine_zero
 ads_fill_zero ads_deleted
-clip_deep clip_huge controller_deep pose_huge"
+clip_deep clip_huge controller_deep pose_huge
+coins_deleted coins_not_json magazine_effect_deleted catalogue_deleted enemy_controller_deleted"
 
 if [ "${1:-}" = "--list" ]; then
   for c in $cases; do echo "$c"; done
@@ -103,6 +105,11 @@ clip_deep) file=Animations/Clips/StickFigure/Walk.json; deep $file 100000; expec
 clip_huge) file=Animations/Clips/StickFigure/Walk.json; large $file 20971520; expect="Walk.json: larger than the limit"; mode=stages ;;
 controller_deep) file=Animations/Controllers/Player.json; deep $file 100000; expect="Player.json: nests deeper than"; mode=stages ;;
 pose_huge) file=Items/Poses/Pistol.json; large $file 2097152; expect="Pistol.json: larger than the limit"; mode=stages ;;
+coins_deleted) file=Pickups/DroppingCoins.json; rm "$copy/$file"; expect="No coin pick-up template" ;;
+coins_not_json) file=Pickups/DroppingCoins.json; write $file '{"builder": '; expect="DroppingCoins.json" ;;
+magazine_effect_deleted) file=GameAsset/Magas.json; rm "$copy/$file"; expect="GameAssets/Magas" ;;
+catalogue_deleted) file=Settings/GameAssets.json; rm "$copy/$file"; expect="GameAssets" ;;
+enemy_controller_deleted) file=Animations/Controllers/StickEnemy.json; rm "$copy/$file"; expect="StickEnemy" ;;
 *) echo "hostile-assets: no case named $name"; exit 2 ;;
 esac
 [ -e "$copy/$file" ] && cmp -s "$assets/$file" "$copy/$file" && fail "the damage did not change $file"
@@ -114,6 +121,7 @@ run) set -- --auto ;;
 stages) set -- --auto --until-stage 3 ;;
 menu) set -- --scene Menu --frames 600 ;;
 esac
+started=$(date +%s)
 HOLDVANE_ASSETS="$copy" timeout 240 "$program" --headless --seed 3 --data-dir "$data" "$@" >"$work/out" 2>"$work/log"
 rc=$?
 grep -v '^\[info\]' "$work/log" | sort | uniq -c | sort -rn | head -15 | cut -c1-300
@@ -127,8 +135,10 @@ fi
 [ -z "$expect" ] || cat "$work/out" "$work/log" | grep -qF -- "$expect" || fail "no line saying '$expect'"
 [ -z "$played" ] || grep -q '^stage 2 wall' "$work/out" || fail "the first two stages were not won"
 [ -z "$absent" ] || ! grep -qF -- "$absent" "$work/log" || fail "a line saying '$absent'"
-# A fault is reported once (a message that may come every frame, once a second).
-flood=$(grep -E '^\[(error|warning)\]' "$work/log" | sort | uniq -c | awk '$1 > 5' | head -3)
+# A fault is reported once, or (a message that may come every frame) once a second.
+seconds=$(($(date +%s) - started))
+flood=$(grep -E '^\[(error|warning)\]' "$work/log" | sed 's/ ([0-9]* more like it held back)$//' | sort | uniq -c |
+  awk -v most=$((5 + seconds)) '$1 > most' | head -3)
 [ -z "$flood" ] || fail "lines repeated: $flood"
 rm -rf "$work"
 echo "ok ($name)"

@@ -33,7 +33,8 @@ TEST(CashEnyTest, OneLoadPerKeyAndTypeWithThePathFromTheValueName) {
   EXPECT_EQ(second.path, "Folder/Fire") << "the cached asset answers, whatever folder is named";
   EXPECT_EQ(CashEnyLoader<CountedAsset>::loads, 1);
 
-  // A missing resource is reported with the catalogue's wording, stored, and tried again.
+  // A missing resource is reported with the catalogue's wording, stored, and tried again
+  // (the report of a retry within the second is held back).
   ConsoleCapture capture;
   EXPECT_FALSE(Cache::Load(GameAsset::InfoCheker, "Folder").present);
   ASSERT_EQ(capture.Lines().size(), 1u);
@@ -42,7 +43,7 @@ TEST(CashEnyTest, OneLoadPerKeyAndTypeWithThePathFromTheValueName) {
   EXPECT_EQ(Cache::CashDic.count(GameAsset::InfoCheker), 1u);
   EXPECT_FALSE(Cache::Load(GameAsset::InfoCheker, "Folder").present);
   EXPECT_EQ(CashEnyLoader<CountedAsset>::loads, 3);
-  EXPECT_EQ(capture.Count(LogLevel::Error), 2);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1);
 }
 
 TEST(CashEnyTest, ATemplateAndAComponentOnItAreTwoCaches) {
