@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -36,6 +37,9 @@ class HookList {
     }
     const std::size_t i = Find(key);
     if (i < keys_.size() && keys_[i].Same(key)) {
+      // A key is one component's (its sequence number): another one here would be dropped
+      // from the frame hooks for good.
+      HV_ASSERT(components_[i] == nullptr || components_[i] == c, "two components share one hook slot");
       if (components_[i] == nullptr) {
         --(keys_[i].dead ? dead_ : parked_);
         keys_[i].dead = false;
@@ -136,8 +140,13 @@ void World::Relist(Component* c) {
 }
 
 void World::MarkDestroyed(Component* c) {
+  // Marked twice, a component would be counted out twice and its hook slots emptied twice.
+  HV_ASSERT(!c->destroyed_, "a component is marked destroyed a second time");
   c->destroyed_ = true;
-  if (c->sequence_ != 0) --liveComponents_;
+  if (c->sequence_ != 0) {
+    HV_ASSERT(liveComponents_ > 0, "more components destroyed than were registered");
+    --liveComponents_;
+  }
   Relist(c);
 }
 
