@@ -1,8 +1,8 @@
 #!/bin/sh
 # Installs the Debian 12 packages the game builds with (run as root; does nothing when
 # everything is already there). With --checks, also the tools of CI's extra checks:
-# clang 14 with libc++ (the portability build), clang-format 14 (the format check) and
-# ccache (CI's builds share their compiles within one run).
+# clang 14 with libc++ (the portability build), clang-format 14 (the format check),
+# clang-tidy 14 (the lint) and ccache (CI's builds share their compiles within one run).
 #
 # When another apt or dpkg holds the package lock (on a fresh machine an unattended upgrade
 # often runs at boot), it says so and waits for it: INSTALL_DEPS_LOCK_WAIT seconds at most
@@ -10,7 +10,7 @@
 set -eu
 PACKAGES="cmake g++ pkg-config ninja-build libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev \
 nlohmann-json3-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core strace"
-CHECK_PACKAGES="clang-14 libc++-14-dev libc++abi-14-dev clang-format-14 ccache"
+CHECK_PACKAGES="clang-14 libc++-14-dev libc++abi-14-dev clang-format-14 clang-tidy-14 ccache"
 for arg in "$@"; do
   case "$arg" in
     --checks) PACKAGES="$PACKAGES $CHECK_PACKAGES" ;;

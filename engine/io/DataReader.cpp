@@ -272,7 +272,7 @@ std::string DataReader::OneOf(const std::string& field, const std::vector<std::s
     return fallback;
   }
   if (v->is_string()) {
-    const std::string s = v->get<std::string>();
+    std::string s = v->get<std::string>();  // returned by a move
     for (const std::string& a : allowed) {
       if (a == s) return s;
     }

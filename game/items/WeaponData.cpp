@@ -33,6 +33,8 @@ float WeaponData::CalcDpsOneMagazMin() {
 }
 
 float WeaponData::CalcDpsOneMagazAverage() {
+  // The average damage is a whole number (the integer mean), as the figures have always been.
+  // NOLINTNEXTLINE(bugprone-integer-division)
   DpsOneMagazAverage = CalcDps(shotReload, WeaponReload, BolletCount, static_cast<float>((DamageMax + DamageMin) / 2),
                                CritChance, CritDamage, shotReload * static_cast<float>(BolletCount), false);
   return DpsOneMagazAverage;

@@ -90,7 +90,8 @@ void ItemPanel::Fill(const std::shared_ptr<IItem>& item, itemSlot* slot) {
     ShowArea(Price.Get(), true);
     ShowArea(Fuse.Get(), item->HaveStack());
     PlaceEquip(item->HaveStack());
-    MergeAmount = static_cast<float>(item->amountInStack / 3);
+    const int merges = item->amountInStack / 3;  // each fusion takes three
+    MergeAmount = static_cast<float>(merges);
     if (Text* amount = Amount.Get()) {
       amount->SetText(TextFormat::Format(LocalisationExt::GetLocalizedString("ItemOwned", "UI"),
                                          {item->amountInStack, static_cast<int>(MergeAmount)}));

@@ -44,7 +44,7 @@ std::string FindFont(const char* file, std::vector<unsigned char>& bytes) {
   dirs.emplace_back("/usr/share/fonts/TTF");
   dirs.emplace_back("/usr/local/share/fonts");
   for (const auto& d : dirs) {
-    const std::string path = d + "/" + file;
+    std::string path = d + "/" + file;  // returned by a move
     if (!ReadWhole(path, bytes)) continue;
     if (TTF_Font* font = OpenFromMemory(bytes, 16)) {
       TTF_CloseFont(font);

@@ -37,10 +37,10 @@ class ItemFixture : public ::testing::Test {
   }
 
   static std::string FreshFolder() {
-    const std::string folder = (std::filesystem::temp_directory_path() /
-                                ("holdvane-items-" + std::to_string(::getpid()) + "-" +
-                                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
-                                   .string();
+    std::string folder = (std::filesystem::temp_directory_path() /
+                          ("holdvane-items-" + std::to_string(::getpid()) + "-" +
+                           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+                             .string();
     std::filesystem::remove_all(folder);
     return folder;
   }

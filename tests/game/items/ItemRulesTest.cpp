@@ -84,7 +84,7 @@ TEST_F(ItemRulesTest, IdentityIsStableDistinctAndClearOfLoadedIds) {
   EXPECT_LT(made.front()->IdentityHash(), ha + 1000);  // started again from the bottom
   EXPECT_EQ(seen.size(), before + made.size());
   // A copy is another object with an identity of its own; a freed identity may come back.
-  WeaponItem copy = a;
+  WeaponItem copy = a;  // NOLINT(performance-unnecessary-copy-initialization): the copy is the point
   EXPECT_NE(copy.IdentityHash(), ha);
 }
 
