@@ -137,18 +137,9 @@ class GalleryDirector : public Component {
   }
   int gold = 1250;
 };
-}  // namespace
-
-void UIGalleryScene::Build() {
+// Top bar: title, coins.
+void BuildTopBar(RectTransform* canvas, GalleryDirector* director) {
   const UiTheme& theme = UiTheme::Current();
-  GameObject* cameraObject = GameObject::Create("Main Camera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->backgroundColor = kSky;
-
-  RectTransform* canvas = Ui::CreateCanvas("Gallery Canvas", 0);
-  auto* director = canvas->gameObject()->AddComponent<GalleryDirector>();
-
-  // Top bar: title, coins.
   Text* title =
       Ui::CreateText("Title", canvas, "Interface gallery", theme.headerSize, theme.text, TextAnchor::MiddleLeft);
   title->SetBold(true);
@@ -170,8 +161,11 @@ void UIGalleryScene::Build() {
   gold->rectTransform()->SetOffsetMax({-28.0f, 0.0f});
   director->hudNumber = gold;
   director->coin = coin->rectTransform();
+}
 
-  // Left card: buttons and a toggle group.
+// Left card: buttons and a toggle group.
+void BuildButtonsCard(RectTransform* canvas, GalleryDirector* director) {
+  const UiTheme& theme = UiTheme::Current();
   RectTransform* left = Card("Buttons Card", canvas, 0.0f, 0.31f)->rectTransform();
   Header(left, "Buttons", 24.0f);
   Button* start = Ui::CreateButton("Start", left, "START", true);
@@ -214,23 +208,21 @@ void UIGalleryScene::Build() {
     });
     if (i == 0) toggle->SetIsOnWithoutNotify(true);
   }
+}
 
-  // Middle card: a column of text, the slider and the tweens, stacked by a vertical layout
-  // so wrapped lines push the rest down on narrow screens.
-  RectTransform* middle = Card("Text Card", canvas, 0.31f, 0.67f)->rectTransform();
-  RectTransform* column = Ui::CreateElement("Column", middle);
-  column->Stretch();
-  auto* stack = column->gameObject()->AddComponent<VerticalLayoutGroup>();
-  stack->padding = {24.0f, 24.0f, 24.0f, 16.0f};
-  stack->spacing = 8.0f;
-  auto fixed = [](RectTransform* rt, float height) {
-    rt->gameObject()->AddComponent<LayoutElement>()->preferredHeight = height;
-    return rt;
-  };
+// A row of the column at a fixed height.
+RectTransform* Fixed(RectTransform* rt, float height) {
+  rt->gameObject()->AddComponent<LayoutElement>()->preferredHeight = height;
+  return rt;
+}
+
+// The text samples: English and Russian with coloured runs, and a wrapping paragraph.
+void BuildTextSamples(RectTransform* column) {
+  const UiTheme& theme = UiTheme::Current();
   Text* textHeader =
       Ui::CreateText("Header", column, "Text", theme.bodySize, theme.textSecondary, TextAnchor::MiddleLeft);
   textHeader->SetBold(true);
-  fixed(textHeader->rectTransform(), 52.0f);
+  Fixed(textHeader->rectTransform(), 52.0f);
   Ui::CreateText("English", column, "Damage 120 (<color=#7BD88F>+15</color>)  Crit <color=#FF6B6B>x2</color>",
                  theme.bodySize, theme.text, TextAnchor::MiddleLeft);
   Ui::CreateText("Russian", column, "Урон 120 (<color=#7BD88F>+15</color>)  Патроны: ∞", theme.bodySize, theme.text,
@@ -239,7 +231,12 @@ void UIGalleryScene::Build() {
                  "Long labels wrap at the edge of their box. A label is drawn once and reused every frame until "
                  "its text changes.",
                  theme.smallSize, theme.textSecondary, TextAnchor::UpperLeft);
-  RectTransform* volumeRow = fixed(Ui::CreateElement("Volume Row", column), 60.0f);
+}
+
+// The volume slider with its live percentage.
+void BuildVolume(RectTransform* column, GalleryDirector* director) {
+  const UiTheme& theme = UiTheme::Current();
+  RectTransform* volumeRow = Fixed(Ui::CreateElement("Volume Row", column), 60.0f);
   Text* volumeHeader =
       Ui::CreateText("Header", volumeRow, "Volume", theme.bodySize, theme.textSecondary, TextAnchor::MiddleLeft);
   volumeHeader->SetBold(true);
@@ -247,15 +244,20 @@ void UIGalleryScene::Build() {
   percent->SetBold(true);
   director->percent = percent;
   Slider* slider = Ui::CreateSlider("Volume Slider", column);
-  fixed(slider->gameObject()->GetComponent<RectTransform>(), 96.0f);
+  Fixed(slider->gameObject()->GetComponent<RectTransform>(), 96.0f);
   slider->SetValue(0.5f);
   slider->onValueChanged.AddListener(
       [director](float v) { director->percent->SetText(fmt::format("{:.1f}%", v * 100.0f)); });
+}
+
+// The looping tweens: the reload spinner, the sliding and colour chips, the damage numbers.
+void BuildTweens(RectTransform* column, GalleryDirector* director) {
+  const UiTheme& theme = UiTheme::Current();
   Text* tweenHeader =
       Ui::CreateText("Header", column, "Tweens", theme.bodySize, theme.textSecondary, TextAnchor::MiddleLeft);
   tweenHeader->SetBold(true);
-  fixed(tweenHeader->rectTransform(), 52.0f);
-  RectTransform* stage = fixed(Ui::CreateElement("Tween Stage", column), 250.0f);
+  Fixed(tweenHeader->rectTransform(), 52.0f);
+  RectTransform* stage = Fixed(Ui::CreateElement("Tween Stage", column), 250.0f);
   // The reload spinner: a ring, the rounds left, and a knob turning once a reload.
   Image* ring = Ui::CreateImage("Ring", stage, theme.track);
   ring->SetCornerRadius(70.0f);
@@ -293,8 +295,25 @@ void UIGalleryScene::Build() {
   damage->SetSizeDelta({200.0f, 0.0f});
   damage->SetAnchoredPosition({-40.0f, 0.0f});
   director->damageArea = damage;
+}
 
-  // Right card: a scrolling grid of inventory slots.
+// Middle card: a column of text, the slider and the tweens, stacked by a vertical layout
+// so wrapped lines push the rest down on narrow screens.
+void BuildTextCard(RectTransform* canvas, GalleryDirector* director) {
+  RectTransform* middle = Card("Text Card", canvas, 0.31f, 0.67f)->rectTransform();
+  RectTransform* column = Ui::CreateElement("Column", middle);
+  column->Stretch();
+  auto* stack = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+  stack->padding = {24.0f, 24.0f, 24.0f, 16.0f};
+  stack->spacing = 8.0f;
+  BuildTextSamples(column);
+  BuildVolume(column, director);
+  BuildTweens(column, director);
+}
+
+// Right card: a scrolling grid of inventory slots.
+void BuildInventoryCard(RectTransform* canvas, GalleryDirector* director) {
+  const UiTheme& theme = UiTheme::Current();
   RectTransform* right = Card("Inventory Card", canvas, 0.67f, 1.0f)->rectTransform();
   Header(right, "Inventory", 24.0f);
   Text* selection =
@@ -313,7 +332,7 @@ void UIGalleryScene::Build() {
   grid->padding = {8.0f, 8.0f, 8.0f, 8.0f};
   grid->childAlignment = TextAnchor::UpperCenter;
   content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  for (int i = 0; i < kSlotCount; ++i) {
+  for (int i = 0; i < UIGalleryScene::kSlotCount; ++i) {
     const Color q = kQuality[static_cast<std::size_t>((i * 7 + i / 5) % 4 + (i % 17 == 0 ? 1 : 0))];
     Image* slot = Ui::CreateImage(fmt::format("Slot {}", i + 1), content, Color::Lerp(theme.track, q, 0.35f));
     slot->SetCornerRadius(14.0f);
@@ -334,4 +353,19 @@ void UIGalleryScene::Build() {
       director->selection->SetText(fmt::format("Slot <color=#2EC4B6>{}</color> of 60", index));
     });
   }
+}
+}  // namespace
+
+void UIGalleryScene::Build() {
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->backgroundColor = kSky;
+
+  RectTransform* canvas = Ui::CreateCanvas("Gallery Canvas", 0);
+  auto* director = canvas->gameObject()->AddComponent<GalleryDirector>();
+
+  BuildTopBar(canvas, director);
+  BuildButtonsCard(canvas, director);
+  BuildTextCard(canvas, director);
+  BuildInventoryCard(canvas, director);
 }
