@@ -223,6 +223,8 @@ void HoldvaneGameManager::OnQuit(UIEvents uIEvents) {
   CreditPickups();
   death_ = Death::Ended;
   StopRoutine(deathRoutine_);
+  perksAtEnd_ = PlayerStats::GetPerks();
+  bestBeforeEnd_ = SaveSystem::GetMaxStage();
   PlayerStats::ResetPerks();
   ClearTempSaves();
   SaveSystem::SetMaxStage(CurrentStage);
@@ -250,6 +252,14 @@ void HoldvaneGameManager::OnQuit(UIEvents uIEvents) {
   } catch (const std::exception& e) {
     Console::Error(e.what());
   }
+}
+
+const std::vector<Perk>& HoldvaneGameManager::RunPerks() const {
+  return death_ == Death::Ended ? perksAtEnd_ : PlayerStats::GetPerks();
+}
+
+int HoldvaneGameManager::BestBeforeRun() const {
+  return death_ == Death::Ended ? bestBeforeEnd_ : SaveSystem::GetMaxStage();
 }
 
 void HoldvaneGameManager::ShowADD() {

@@ -14,6 +14,7 @@
 #include "game/foundation/GM.h"
 #include "game/foundation/UIEvents.h"
 #include "game/items/IItem.h"
+#include "game/kinds/Perk.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/persistence/TempSaveObject.h"
 
@@ -88,6 +89,10 @@ class HoldvaneGameManager : public GM<HoldvaneGameManager> {
   // Whether this scene's run has ended (the result was reached).
   bool RunEnded() const { return death_ == Death::Ended; }
   bool StageCompleted() const { return stageCompleted_; }
+  // The perks this run took: the live list until the run ends, then the list it ended with.
+  const std::vector<Perk>& RunPerks() const;
+  // The best stage before this run's end raised it (the save's best while the run goes on).
+  int BestBeforeRun() const;
 
  protected:
   void AwakeSingleton() override;
@@ -107,4 +112,6 @@ class HoldvaneGameManager : public GM<HoldvaneGameManager> {
   Death death_ = Death::None;
   RoutineHandle deathRoutine_;
   bool stageCompleted_ = false;
+  std::vector<Perk> perksAtEnd_;
+  int bestBeforeEnd_ = 0;
 };

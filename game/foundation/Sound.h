@@ -25,11 +25,12 @@ enum class Sound : std::int32_t {
   EnemyDeath4 = 14,
   BossFall = 15,
   NewDrop = 16,
+  NewBest = 17,
 };
 
 template <>
 struct EnumTraits<Sound> {
-  static constexpr std::array<std::pair<Sound, const char*>, 17> entries{{
+  static constexpr std::array<std::pair<Sound, const char*>, 18> entries{{
       {Sound::RifleShot, "RifleShot"},
       {Sound::PistolShot, "PistolShot"},
       {Sound::RevolverShot, "RevolverShot"},
@@ -47,5 +48,6 @@ struct EnumTraits<Sound> {
       {Sound::EnemyDeath4, "EnemyDeath4"},
       {Sound::BossFall, "BossFall"},
       {Sound::NewDrop, "NewDrop"},
+      {Sound::NewBest, "NewBest"},
   }};
 };

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -18,16 +19,23 @@
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/LocalisationExt.h"
 #include "game/foundation/Refs.h"
+#include "game/foundation/SoundManager.h"
 #include "game/items/AmmoItem.h"
 #include "game/items/EnumExtentions.h"
 #include "game/items/WeaponItem.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/CoinIcon.h"
+#include "game/ui/PerkRow.h"
 
 namespace {
 constexpr float kWidth = 1240.0f;
 constexpr float kHeight = 780.0f;
-constexpr float kSlot = 140.0f;
+constexpr float kSlot = 116.0f;
+constexpr float kFiguresTop = -128.0f;
+constexpr float kLootTop = -282.0f;
+constexpr float kPerksTop = -460.0f;
+constexpr float kPerkSide = 84.0f;
+constexpr float kGoldSeconds = 1.0f;
 constexpr float kSlotGap = 20.0f;
 constexpr float kMoreWidth = 110.0f;
 constexpr Color kCoin = Color::FromHex(0xf4c542);
@@ -38,13 +46,20 @@ std::string Loc(const char* key) { return LocalisationExt::GetLocalizedString(ke
 Text* Figure(RectTransform* card, const char* name, const std::string& caption, float x, Color colour) {
   const UiTheme& theme = UiTheme::Current();
   RectTransform* box = Ui::CreateElement(name, card);
-  box->Place({0.5f, 1.0f}, {x, -170.0f}, {360.0f, 170.0f});
+  box->Place({0.5f, 1.0f}, {x, kFiguresTop}, {380.0f, 140.0f});
   Text* top = Ui::CreateText("Caption", box, caption, theme.smallSize, theme.textSecondary, TextAnchor::UpperCenter);
-  top->rectTransform()->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {360.0f, 44.0f});
-  Text* value = Ui::CreateText("Amount", box, "0", 84.0f, colour, TextAnchor::MiddleCenter);
+  top->rectTransform()->Place({0.5f, 1.0f}, {0.0f, 0.0f}, {380.0f, 40.0f});
+  Text* value = Ui::CreateText("Amount", box, "0", 72.0f, colour, TextAnchor::MiddleCenter);
   value->SetBold(true);
-  value->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 0.0f}, {360.0f, 116.0f});
+  value->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 0.0f}, {380.0f, 100.0f});
   return value;
+}
+
+// A small grey caption across the card at the given distance from its top.
+void Caption(RectTransform* card, const char* name, const std::string& text, float top) {
+  const UiTheme& theme = UiTheme::Current();
+  Text* t = Ui::CreateText(name, card, text, theme.smallSize, theme.textSecondary);
+  t->rectTransform()->Place({0.5f, 1.0f}, {0.0f, top}, {kWidth - 120.0f, 40.0f});
 }
 
 GameObject* Child(GameObject* parent, const char* name) {
@@ -80,23 +95,25 @@ UIResult* UIResult::Build(RectTransform* holder) {
   rt->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {kWidth, kHeight});
   Text* title = Ui::CreateText("Message", rt, Loc("ResultTitle"), theme.titleSize, theme.text);
   title->SetBold(true);
-  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -40.0f}, {kWidth - 120.0f, 96.0f});
+  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -30.0f}, {kWidth - 120.0f, 90.0f});
 
   auto* panel = card->gameObject()->AddComponent<UIResult>();
   panel->Message = title;
   panel->stageReached = Figure(rt, "Stage", Loc("ResultStage"), -390.0f, theme.text);
   panel->bestStage = Figure(rt, "Best", Loc("ResultBest"), 0.0f, theme.accent);
+  if (GameObject* box = panel->bestStage->gameObject()->parent()) {
+    if (GameObject* caption = Child(box, "Caption")) panel->bestCaption = caption->GetComponent<Text>();
+  }
   Text* gold = Figure(rt, "Coins", Loc("ResultGold"), 390.0f, kCoin);
   GameObject* coins = gold->gameObject()->parent();
   // The coin beside the number (the catalogue's coin, when it names one, replaces it as the panel opens).
-  Image* coin = CoinIcon::Create("Coin", coins->GetComponent<RectTransform>(), {0.0f, 0.0f}, {6.0f, 28.0f}, 64.0f);
+  Image* coin = CoinIcon::Create("Coin", coins->GetComponent<RectTransform>(), {0.0f, 0.0f}, {4.0f, 22.0f}, 56.0f);
   panel->Coins = coins;
   panel->coinIcon = coin;
 
-  Text* loot = Ui::CreateText("LootCaption", rt, Loc("ResultLoot"), theme.smallSize, theme.textSecondary);
-  loot->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -360.0f}, {kWidth - 120.0f, 44.0f});
+  Caption(rt, "LootCaption", Loc("ResultLoot"), kLootTop);
   RectTransform* row = Ui::CreateElement("Items", rt);
-  row->Place({0.5f, 1.0f}, {0.0f, -412.0f}, {kWidth - 120.0f, kSlot});
+  row->Place({0.5f, 1.0f}, {0.0f, kLootTop - 46.0f}, {kWidth - 120.0f, kSlot});
   panel->itemSlotContaner = row;
   panel->itemSlotTemplate = &UIResult::MakeSlot;
   Text* more = Ui::CreateText("More", row, "", theme.headerSize, theme.text);
@@ -105,12 +122,16 @@ UIResult* UIResult::Build(RectTransform* holder) {
   more->gameObject()->SetActive(false);
   panel->more = more;
   Text* none = Ui::CreateText("NoLoot", rt, Loc("ResultNoLoot"), theme.bodySize, theme.textSecondary);
-  none->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -412.0f}, {kWidth - 120.0f, kSlot});
+  none->rectTransform()->Place({0.5f, 1.0f}, {0.0f, kLootTop - 46.0f}, {kWidth - 120.0f, kSlot});
   none->gameObject()->SetActive(false);
   panel->noLoot = none;
 
+  Caption(rt, "PerksCaption", Loc("ResultPerks"), kPerksTop);
+  panel->perks = PerkRow::Build(rt, "Perks", {0.5f, 1.0f}, {0.0f, kPerksTop - 46.0f}, {kWidth - 120.0f, kPerkSide},
+                                Loc("ResultNoPerks"));
+
   Button* close = Ui::CreateButton("Close", rt, Loc("ResultClose"), true);
-  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 48.0f}, {520.0f, 124.0f});
+  close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 36.0f}, {520.0f, 112.0f});
   panel->closeButton = close;
   card->gameObject()->SetActive(false);
   return panel;
@@ -124,13 +145,46 @@ void UIResult::OnEnable() {
   try {
     addItems();
     addCoins();
-    MaxStageValue = SaveSystem::GetMaxStage();
+    addPerks();
     const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+    const int before = gm != nullptr ? gm->BestBeforeRun() : SaveSystem::GetMaxStage();
+    MaxStageValue = SaveSystem::GetMaxStage();
     if (Text* t = stageReached.Get()) t->SetText(gm != nullptr ? std::to_string(gm->CurrentStage) : "-");
-    if (Text* t = bestStage.Get()) t->SetText(std::to_string(MaxStageValue));
+    const bool best = gm != nullptr && IsNewBest(before, gm->CurrentStage);
+    ShowBest(best, before, std::max(MaxStageValue, gm != nullptr ? gm->CurrentStage : 0));
   } catch (const std::exception& e) {
     Console::Error(e.what());
   }
+}
+
+bool UIResult::IsNewBest(int bestBefore, int reached) { return reached > bestBefore && reached > 0; }
+
+std::string UIResult::BestText(int bestBefore, int best) {
+  if (bestBefore <= 0 || bestBefore >= best) return std::to_string(best);
+  return std::to_string(bestBefore) + " → " + std::to_string(best);
+}
+
+void UIResult::ShowBest(bool newBest, int before, int best) {
+  const UiTheme& theme = UiTheme::Current();
+  if (Text* t = Message.Get()) {
+    t->SetText(Loc(newBest ? "ResultNewBest" : "ResultTitle"));
+    t->SetColor(newBest ? kCoin : theme.text);
+    if (newBest) {
+      // A short beat in real time: the battle's clock may stand still behind the panel.
+      Transform* tr = t->transform();
+      Tweens::Kill(t->gameObject());
+      tr->SetLocalScale({0.6f, 0.6f, 1.0f});
+      Tweens::Scale(tr, 1.0f, 0.45f).SetEase(Ease::OutBack).SetDelay(0.15f).SetUpdate(true);
+    }
+  }
+  if (Text* t = bestCaption.Get()) t->SetText(Loc(newBest && before > 0 ? "ResultBestWas" : "ResultBest"));
+  if (Text* t = bestStage.Get()) t->SetText(newBest ? BestText(before, best) : std::to_string(best));
+  if (newBest) SoundManager::PlaySound(Sound::NewBest);
+}
+
+void UIResult::addPerks() {
+  const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  if (PerkRow* row = perks.Get()) row->Show(gm != nullptr ? gm->RunPerks() : std::vector<Perk>{});
 }
 
 void UIResult::addItems() {
@@ -201,9 +255,24 @@ void UIResult::addCoins() {
   GameObject* coins = Coins.Get();
   if (coins == nullptr) return;
   GameObject* amount = Child(coins, "Amount");
-  if (Text* t = amount != nullptr ? amount->GetComponent<Text>() : nullptr) {
-    t->SetText(std::to_string(gm != nullptr ? gm->GetGold() : 0));
-  }
+  Text* t = amount != nullptr ? amount->GetComponent<Text>() : nullptr;
+  if (t == nullptr) return;
+  const int gold = gm != nullptr ? gm->GetGold() : 0;
+  GoldShown = 0;
+  t->SetText("0");
+  if (gold <= 0) return;
+  // The gold counts up in real time; the last step writes the exact sum.
+  Ref<Text> label = t;
+  Tweens::To(
+      t->gameObject(), [this] { return static_cast<float>(GoldShown); },
+      [this, label, gold](float v) {
+        GoldShown = std::min(gold, static_cast<int>(v + 0.5f));
+        if (Text* l = label.Get()) l->SetText(std::to_string(GoldShown));
+      },
+      static_cast<float>(gold), kGoldSeconds)
+      .SetEase(Ease::OutQuad)
+      .SetDelay(0.2f)
+      .SetUpdate(true);
 }
 
 void UIResult::CloseBtn() { SceneManager::LoadScene("Menu"); }

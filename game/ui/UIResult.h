@@ -1,20 +1,23 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
 class Button;
+class PerkRow;
 class GameObject;
 class Image;
 class RectTransform;
 class Text;
 
-// The result of a run: the stage reached and the best stage, the gold collected and up to
-// six of the items picked up on their quality colours (with "+N" for the rest), and a close
-// button back to the menu. Filled anew each time it opens; a fault while filling is logged
+// The result of a run: the stage reached and the best stage ("New best!" with the old and the
+// new best, and a sound, when the run raised it), the gold collected counting up, up to six of
+// the items picked up on their quality colours (with "+N" for the rest), the perks the run took,
+// and a close button back to the menu. Filled anew each time it opens; a fault while filling is logged
 // and the panel stays open with what it has.
 class UIResult : public Component {
  public:
@@ -32,6 +35,14 @@ class UIResult : public Component {
   Ref<Text> more;    // "+N" after the six slots
   Ref<Text> noLoot;  // shown when nothing was picked up
   Ref<Button> closeButton;
+  Ref<Text> bestCaption;  // over bestStage
+  Ref<PerkRow> perks;
+  int GoldShown = 0;  // the counting gold's current figure
+
+  // Whether a run that reached `reached` raised the best stage from `bestBefore`.
+  static bool IsNewBest(int bestBefore, int reached);
+  // The best-stage figure of a new best: "old → new", or the new alone when there was none.
+  static std::string BestText(int bestBefore, int best);
 
   // The panel under the holder; inactive.
   static UIResult* Build(RectTransform* holder);
@@ -40,6 +51,7 @@ class UIResult : public Component {
 
   void addItems();
   void addCoins();
+  void addPerks();
   // Loads "Menu".
   void CloseBtn();
 
@@ -48,5 +60,6 @@ class UIResult : public Component {
   void OnEnable() override;
 
  private:
+  void ShowBest(bool newBest, int before, int best);
   void Arrange(const std::vector<RectTransform*>& slots, bool extra);
 };

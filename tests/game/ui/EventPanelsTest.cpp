@@ -278,6 +278,7 @@ TEST_F(EventPanelsTest, TheResultShowsTheFirstSixItemsOnTheirColoursWithTheRestC
     EXPECT_NE(icon->art(), nullptr) << i;
   }
   EXPECT_EQ(Label(result()->more.Get()), "+2");
+  game.StepSeconds(1.5);  // the gold counts up
   for (Text* t : result()->Coins->GetComponentsInChildren<Text>()) {
     if (t->gameObject()->name() == "Amount") {
       EXPECT_EQ(t->text(), "23");
