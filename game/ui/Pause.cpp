@@ -1,20 +1,36 @@
 #include "game/ui/Pause.h"
 
+#include <algorithm>
+
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiTheme.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
+#include "game/battle/PlayerStats.h"
 #include "game/battle/Wall.h"
+#include "game/foundation/LocalisationExt.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/Refs.h"
+#include "game/ui/PerkRow.h"
 
 bool Pause::Shown() const { return gameObject()->activeSelf(); }
 
+namespace {
+constexpr float kCardHeight = 720.0f;  // the builder's card, grown to hold the perks
+constexpr float kPerkSide = 80.0f;
+std::string Tr(const char* key) { return LocalisationExt::GetLocalizedString(key, "UI"); }
+}  // namespace
+
 void Pause::OnCreate() {
+  if (RectTransform* card = Card.Get(); card != nullptr && !Perks) BuildPerks(*card);
   if (Button* b = LeaveBtn.Get()) b->onClick.AddListener([this] { Leave(); }, this);
   if (Button* b = ResumeBtn.Get()) b->onClick.AddListener([this] { Hide(); }, this);
 }
@@ -43,7 +59,31 @@ void Pause::Leave() {
   Hide();
 }
 
+void Pause::BuildPerks(RectTransform& card) {
+  const UiTheme& theme = UiTheme::Current();
+  const float width = card.sizeDelta().x - 60.0f;
+  card.SetSizeDelta({card.sizeDelta().x, std::max(card.sizeDelta().y, kCardHeight)});
+  Text* caption = Ui::CreateText("PerksCaption", &card, Tr("PausePerks"), theme.smallSize, theme.textSecondary);
+  caption->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -152.0f}, {width, 40.0f});
+  PerkRow* row =
+      PerkRow::Build(&card, "Perks", {0.5f, 1.0f}, {0.0f, -196.0f}, {width, kPerkSide}, Tr("PausePerksNone"));
+  Text* hint = Ui::CreateText("PerkHint", &card, "", theme.smallSize, theme.text);
+  hint->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -284.0f}, {width, 76.0f});
+  row->hint = hint;
+  row->idleHint = Tr("PausePerkTap");
+  Perks = row;
+  // Resume sits over Leave, under the perks; a short screen draws the taller card smaller.
+  if (Button* resume = ResumeBtn.Get()) {
+    if (auto* rt = resume->GetComponent<RectTransform>()) rt->Place({0.5f, 0.0f}, {0.0f, 204.0f}, rt->sizeDelta());
+  }
+  if (Canvas* canvas = gameObject()->GetComponent<Canvas>()) canvas->SetMinimumReferenceHeight(kCardHeight + 60.0f);
+}
+
 void Pause::OnEnable() {
+  if (PerkRow* row = Perks.Get()) {
+    const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+    row->Show(gm != nullptr ? gm->RunPerks() : PlayerStats::GetPerks());
+  }
   // The hold keeps the battle still even when something that closes behind the panel (an
   // advertisement that was up when it opened) puts the time scale back.
   Time::Hold(this);

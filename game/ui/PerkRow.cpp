@@ -50,7 +50,10 @@ void PerkRow::Show(const std::vector<Perk>& perks) {
   cells_.clear();
   shown_ = Tally(perks);
   if (Text* t = noPerks.Get()) t->gameObject()->SetActive(shown_.empty());
-  if (Text* t = hint.Get()) t->SetText("");
+  if (Text* t = hint.Get()) {
+    t->SetText(idleHint);
+    t->gameObject()->SetActive(!shown_.empty());
+  }
   auto* row = gameObject()->GetComponent<RectTransform>();
   if (row == nullptr || shown_.empty()) return;
   const Vector2 area = row->sizeDelta();
@@ -88,6 +91,15 @@ void PerkRow::Show(const std::vector<Perk>& perks) {
 }
 
 void PerkRow::ShowHint(Perk::PerkType kind) {
+  const UiTheme& theme = UiTheme::Current();
+  // The tapped perk's cell is outlined.
+  for (std::size_t i = 0; i < cells_.size() && i < shown_.size(); ++i) {
+    GameObject* cell = cells_[i].Get();
+    if (Image* image = cell != nullptr ? cell->GetComponent<Image>() : nullptr) {
+      image->SetBorder(theme.borderWidth * (shown_[i].kind == kind ? 2.0f : 1.0f),
+                       shown_[i].kind == kind ? theme.accent : theme.panelBorder);
+    }
+  }
   Text* t = hint.Get();
   if (t == nullptr) return;
   Perk perk;

@@ -28,17 +28,18 @@ class PerkRow : public Component {
   static PerkRow* Build(RectTransform* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
                         const std::string& empty);
 
-  Ref<Text> hint;     // optional: the tapped perk's hint
-  Ref<Text> noPerks;  // shown when the run took none
+  Ref<Text> hint;        // optional: the tapped perk's hint
+  std::string idleHint;  // in the hint label until a perk is tapped
+  Ref<Text> noPerks;     // shown when the run took none
 
   // Fills the row anew.
   void Show(const std::vector<Perk>& perks);
+  // As a tap on the kind's icon does: its hint in the hint label, its cell outlined.
+  void ShowHint(Perk::PerkType kind);
   // The entries shown by the last Show.
   const std::vector<Entry>& Shown() const { return shown_; }
 
  private:
-  void ShowHint(Perk::PerkType kind);
-
   std::vector<Entry> shown_;
   std::vector<Ref<GameObject>> cells_;
 };

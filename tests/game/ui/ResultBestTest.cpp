@@ -6,10 +6,14 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/battle/PerkInfo.h"
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/LocalisationExt.h"
+#include "game/ui/Pause.h"
 #include "game/ui/PerkRow.h"
+#include "game/ui/UI.h"
 #include "game/ui/UIEventPanel.h"
 #include "game/ui/UIResult.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -119,5 +123,35 @@ TEST_F(ResultBestScene, TheGoldCountsUpInRealTimeToTheRunsExactSum) {
   EXPECT_LT(midway, 437);
   game.StepSeconds(1.0);
   EXPECT_EQ(amount->text(), "437");
+}
+}  // namespace
+
+namespace {
+TEST_F(ResultBestScene, ThePauseListsTheRunsPerksAndATapShowsThatPerksHint) {
+  auto* hud = dynamic_cast<UI*>(gm()->uI.Get());
+  ASSERT_NE(hud, nullptr);
+  Pause* pause = hud->PausePanel.Get();
+  ASSERT_NE(pause, nullptr);
+  pause->Open();
+  game.StepFrames(1);
+  PerkRow* row = pause->Perks.Get();
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->Shown().empty());
+  EXPECT_TRUE(row->noPerks->gameObject()->activeInHierarchy());
+  EXPECT_FALSE(row->hint->gameObject()->activeInHierarchy());
+  pause->Hide();
+
+  PlayerStats::SetPerks({Taken(PT::Repair), Taken(PT::BigDamage), Taken(PT::Repair)});
+  pause->Open();
+  game.StepFrames(2);
+  const std::vector<PerkRow::Entry> listed = {{PT::Repair, 2}, {PT::BigDamage, 1}};
+  EXPECT_EQ(row->Shown(), listed);
+  EXPECT_EQ(row->hint->text(), Loc("PausePerkTap"));
+  std::vector<Button*> cells = row->gameObject()->GetComponentsInChildren<Button>();
+  ASSERT_EQ(cells.size(), 2u);
+  cells[1]->Press();
+  EXPECT_EQ(row->hint->text(), PerkInfo::GetHint(Taken(PT::BigDamage)));
+  cells[0]->Press();
+  EXPECT_EQ(row->hint->text(), PerkInfo::GetHint(Taken(PT::Repair)));
 }
 }  // namespace
