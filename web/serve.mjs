@@ -46,16 +46,23 @@ function isFile(file) {
   }
 }
 
-// Counts the bytes sent, by path (the smoke test prints the download).
+// Counts the bytes sent, by path; server.replace (path to text) stands in for a file, as a new
+// build would (the smoke test's update).
 export function serve(folder = path.join(here, 'dist'), port = 0) {
   const root = path.resolve(folder);
   const sent = new Map();
+  const replace = new Map();
   const server = http.createServer((req, res) => {
     let name;
     try {
       name = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
     } catch {
       res.writeHead(400).end();
+      return;
+    }
+    if (replace.has(name)) {
+      res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream', 'Cache-Control': 'no-cache' });
+      res.end(replace.get(name));
       return;
     }
     const file = path.join(root, name === '/' ? 'index.html' : name);
@@ -93,6 +100,7 @@ export function serve(folder = path.join(here, 'dist'), port = 0) {
     fs.createReadStream(body).pipe(res);
   });
   server.sent = sent;
+  server.replace = replace;
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     server.listen(port, '127.0.0.1', () => resolve(server));

@@ -3,7 +3,8 @@
 // in turn from main():
 //   timeToPlay  a phone (844×390, density 3, touch) on a 4G profile: the time to a battle that
 //               takes input, cold and warm, the gzipped download, the manifest and the service
-//               worker (installed), a second start with no network (offline);
+//               worker (installed), a second start with no network (offline), an update
+//               (update);
 //   phone       the same phone unthrottled: the canvas's density, a fresh install from the
 //               loading scene into the battle with no console.error but the missing-save lines,
 //               the sound with the first touch, hiding the page (stores the data folder, stops
@@ -31,6 +32,10 @@ const browserPath = process.env.HOLDVANE_CHROMIUM || '/usr/bin/chromium';
 const loadTimeoutMs = 60000;
 // The first stage lasts about 20 s of game time.
 const battleTimeoutMs = 240000;
+
+// The page's server (web/serve.mjs) and its address, for the parts that change what it serves.
+let server = null;
+let serverBase = '';
 
 const failures = [];
 function check(ok, what) {
@@ -631,6 +636,32 @@ async function offline(context, page) {
   await context.setOffline(false);
 }
 
+// A new build (here only its service worker's version) is found at a start and fills its own
+// cache; once the old page is gone, the next start runs under it and the old cache is gone.
+async function update(context, page) {
+  const before = await page.evaluate(() => caches.keys());
+  const worker = fs.readFileSync(path.join(dist, 'sw.js'), 'utf8');
+  server.replace.set('/sw.js', worker.replace(/const version = '([^']+)'/, "const version = '$1-next'"));
+  try {
+    await page.reload();
+    await firstFrame(page);
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()));
+    await page.waitForFunction(async () => (await caches.keys()).some((n) => n.endsWith('-next')), null, { timeout: 30000 }).catch(() => {});
+    await page.close();
+    const next = await context.newPage();
+    await next.goto(serverBase + '/');
+    await firstFrame(next);
+    await next.waitForFunction(async () => (await caches.keys()).length === 1, null, { timeout: 15000 }).catch(() => {});
+    const after = await next.evaluate(() => caches.keys());
+    check(
+      before.length === 1 && after.length === 1 && after[0] === `${before[0]}-next`,
+      `an update replaces the cache at the next start (${before.join(' ')} -> ${after.join(' ')})`,
+    );
+  } finally {
+    server.replace.delete('/sw.js');
+  }
+}
+
 // Time to play on the 4G profile, cold (nothing cached: a fresh install) and warm (the second
 // start, from the service worker's cache), and what the fresh start downloaded.
 async function timeToPlay(browser, base) {
@@ -670,6 +701,7 @@ async function timeToPlay(browser, base) {
   check(warm.ms !== null && warm.ms <= warmPlayBoundMs, `a warm start on 4G plays within ${warmPlayBoundMs / 1000} s (${fmt(warm)})`);
   check(gzipped > 0 && gzipped <= 1.2e6, `the gzipped download is at most 1.2 MB (${(gzipped / 1e6).toFixed(2)} MB)`);
   await offline(context, page);
+  await update(context, page);
   await context.close();
   return { coldMs: cold.ms, warmMs: warm.ms, gzipped };
 }
@@ -680,8 +712,9 @@ async function main() {
     process.exit(1);
   }
   fs.mkdirSync(output, { recursive: true });
-  const server = await serve();
+  server = await serve();
   const base = `http://127.0.0.1:${server.address().port}`;
+  serverBase = base;
   const args = [
     '--enable-unsafe-swiftshader',
     '--use-angle=swiftshader',
