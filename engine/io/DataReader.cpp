@@ -54,6 +54,25 @@ bool ReadNumber(const nlohmann::json& v, double& out) {
   return std::isfinite(out) && std::fabs(out) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
+// True for a list or object of numbers of which one is beyond a float.
+bool HoldsHugeNumber(const nlohmann::json& v) {
+  if (!v.is_array() && !v.is_object()) return false;
+  bool huge = false;
+  for (const auto& e : v) {
+    if (!e.is_number()) return false;
+    double d = 0.0;
+    if (!ReadNumber(e, d)) huge = true;
+  }
+  return huge;
+}
+
+// The value as written, cut to a length for one line.
+std::string Clip(const nlohmann::json& v) {
+  std::string s = v.dump();
+  if (s.size() > 60) s = s.substr(0, 60) + "…";
+  return s;
+}
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -296,7 +315,11 @@ Vector2 DataReader::Vec2(const std::string& field, Vector2 fallback, Need need) 
   if (v->is_object() && v->contains("x") && v->contains("y") && ReadNumber((*v)["x"], x) && ReadNumber((*v)["y"], y)) {
     return {static_cast<float>(x), static_cast<float>(y)};
   }
-  WrongKind(field, "[x, y]", *v, Show(fallback));
+  if (HoldsHugeNumber(*v)) {
+    Report(field, fmt::format("{} holds a number beyond any the game can use; using {}", Clip(*v), Show(fallback)));
+  } else {
+    WrongKind(field, "[x, y]", *v, Show(fallback));
+  }
   return fallback;
 }
 
@@ -327,7 +350,11 @@ Vector3 DataReader::Vec3(const std::string& field, Vector3 fallback, Need need) 
       (!v->contains("z") || ReadNumber((*v)["z"], z))) {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   }
-  WrongKind(field, "[x, y, z]", *v, Show(fallback));
+  if (HoldsHugeNumber(*v)) {
+    Report(field, fmt::format("{} holds a number beyond any the game can use; using {}", Clip(*v), Show(fallback)));
+  } else {
+    WrongKind(field, "[x, y, z]", *v, Show(fallback));
+  }
   return fallback;
 }
 

@@ -103,7 +103,8 @@ TEST(DataReaderFields, OutOfRangeValuesAreReportedOnceAndReplaced) {
   EXPECT_TRUE(capture.Contains(LogLevel::Error,
                                "assets/Settings/Stage.json: field \"far\": [50, 0] is outside [-10, -3] … [10, 3]; "
                                "using [4, -1]"));
-  EXPECT_TRUE(capture.Contains(LogLevel::Error, "field \"at\": expected [x, y]"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                               "field \"at\": [1e+308,0] holds a number beyond any the game can use; using [4, -1]"));
   // A new start reports them again.
   DataReader::ResetReports();
   DataReader(data, "assets/Settings/Stage.json").Float("huge", 1.0f);
