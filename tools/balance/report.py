@@ -70,7 +70,7 @@ def figures(t: pd.DataFrame, items_dir: str) -> dict:
             med.loc[r + 1:r + 3].max() > med.loc[r] for r in runs if r + 1 in med.index)
         reach = [r for r in runs if med.loc[r] >= 20]
         f["campaign_stage20_run"] = int(reach[0]) if reach else None
-        ends = camp.stage_reached.value_counts().sort_index()
+        ends = camp[camp.capped == 0].stage_reached.value_counts().sort_index()
         worst, worst_stage = 0.0, None
         for s, n in ends.items():
             if s < 3:
