@@ -83,8 +83,9 @@ def write(t, items_dir: str, docs_dir: str, seconds: float, args) -> str:
         f"{groups.get('campaign', 0)} campaigns of {int(t[t.group == 'campaign'].run.max() or 0)} runs of the "
         f"managing player in one data folder each ({runs.get('campaign', 0)} runs), and the weapon ladder: "
         f"each of the nine kinds at common level 1 and legendary level 10 (`--loadout`, "
-        f"{runs.get('grid', 0)} runs, stopped at stage {STAGE_CAP}). {len(t)} runs in {seconds / 60:.1f} minutes "
-        f"on {args.jobs} processes (build {commit}).",
+        f"{runs.get('grid', 0)} runs, stopped at stage {STAGE_CAP}). {len(t)} runs"
+        + (f" in {seconds / 60:.1f} minutes" if seconds == seconds else "")
+        + f" on {args.jobs} processes of a {os.cpu_count()}-core machine (build {commit}).",
         "",
         "## The aims",
         "",

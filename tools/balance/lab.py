@@ -9,6 +9,8 @@
   lab.py report --table DIR/runs.sqlite --out DIR
   lab.py standard [--out build/balance/standard]
       the standard sweep, then docs/balance.md and its charts (docs/balance-*.png)
+  lab.py doc --table build/balance/standard/runs.sqlite
+      docs/balance.md and its charts again from a standard sweep's table
 
 Common options: --binary (default build/release/holdvane), --jobs N local processes
 (default 8), --cpus LIST pins them with taskset (default 2-14 when taskset is there; "" for
@@ -90,7 +92,7 @@ def run_sweep(tasks, args, desc):
 
 def main(argv=None) -> int:
     p = argparse.ArgumentParser(prog="lab.py", description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("command", choices=["sweep", "report", "standard"])
+    p.add_argument("command", choices=["sweep", "report", "standard", "doc"])
     p.add_argument("--binary", default=os.path.join(ROOT, "build", "release", "holdvane"))
     p.add_argument("--out", default="")
     p.add_argument("--table", default="")
@@ -110,6 +112,11 @@ def main(argv=None) -> int:
         if not args.table or not args.out:
             raise SystemExit("lab: report needs --table and --out")
         print(report.save_html(lab.read_table(args.table), items, args.out))
+        return 0
+    if args.command == "doc":
+        import balance_doc
+        table = args.table or os.path.join(ROOT, "build", "balance", "standard", "runs.sqlite")
+        print(balance_doc.write(lab.read_table(table), items, os.path.join(ROOT, "docs"), float("nan"), args))
         return 0
     if args.command == "sweep":
         if not args.out:

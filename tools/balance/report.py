@@ -196,12 +196,15 @@ def charts(t: pd.DataFrame, items_dir: str, out_dir: str, prefix: str = "balance
     ends = t[t.group.isin(["fresh", "campaign"])]
     if len(ends):
         def how(r):
+            if r.capped:
+                return "left at the stage cap"
             if r.wall_fell_stage == 0:
                 return "player fell, wall standing"
             if r.wall_fell_stage < r.stage_reached:
                 return "wall fell at an earlier stage"
             return "wall fell on the last stage"
-        kinds = ["wall fell on the last stage", "wall fell at an earlier stage", "player fell, wall standing"]
+        kinds = ["wall fell on the last stage", "wall fell at an earlier stage", "player fell, wall standing",
+                 "left at the stage cap"]
         d = ends.assign(how=[how(r) for r in ends.itertuples()])
         table = d.groupby(["stage_reached", "how"]).size().unstack(fill_value=0).reindex(columns=kinds, fill_value=0)
         fig, ax = plt.subplots(figsize=(8, 3.6))
