@@ -40,6 +40,7 @@ class HoldvaneGameManager : public GM<HoldvaneGameManager> {
   // The run's number (SaveSystem::NextRunID), carried in its snapshot.
   int RunID = 0;
   std::shared_ptr<ItemList> TemporaryItems = std::make_shared<ItemList>();
+  float GroundTop = -1.0f;  // world y of the ground line the enemies walk on
   bool lvlUp = false;
   static inline bool IsMobile = false;
   static inline bool AutoShooting = false;

@@ -104,6 +104,7 @@ void HoldvaneScene::BuildBattle(bool testerKeys) {
   auto* manager = managerObject->AddComponent<HoldvaneGameManager>();
   manager->EffectsRoot = effects;
   const float ground = StageBounds::GroundTop(data, -1.0f);
+  manager->GroundTop = ground;
   manager->FirstTarget = Marker("FirstTarget", StageBounds::WalkPoint(data, "FirstTarget", -1.5f, ground));
   Marker("Drop", StageBounds::Point(data, "Drop", {-0.8f, -0.95f}));
   DataReader force = data.Object("enemysSettings");

@@ -239,7 +239,7 @@ GameObject* BuildAmmoToggle(Transform* parent) {
   return root->gameObject();
 }
 
-void BuildAmmoControls(RectTransform* main) {
+void BuildAmmoControls(UI& hud, RectTransform* main) {
   const UiTheme& theme = UiTheme::Current();
   RectTransform* corner = Ui::CreateElement("BattleController", main);
   corner->Place({1.0f, 0.0f}, {-kMargin, kMargin}, {220.0f, 220.0f});
@@ -287,6 +287,7 @@ void BuildAmmoControls(RectTransform* main) {
   controller->_reloadBtn = button;
   controller->_reloadBtnRotate = spinner->gameObject();
   controller->_btnsRoot = row;
+  hud.ReloadCorner = corner;
 }
 
 void BuildOverlays(UI& hud, RectTransform* root) {
@@ -367,7 +368,7 @@ UI* BattleHudBuilder::Build(HoldvaneGameManager& manager) {
   hud->TopPanel = topCanvas;
   BuildWallBar(*hud, main);
   BuildControls(*hud, main);
-  BuildAmmoControls(main);
+  BuildAmmoControls(*hud, main);
   BuildTopBar(*hud, top);
   BuildBossBar(*hud, top);
   BuildOverlays(*hud, canvas);

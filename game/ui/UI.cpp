@@ -12,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tweens.h"
@@ -340,7 +341,43 @@ void UI::RefreshBossBar() {
   if (card->activeSelf() != show) card->SetActive(show);
 }
 
+float UI::ClearGroundCameraY(float groundTop, float controlsTop, float margin, float screenHeight,
+                             float orthographicSize, float framedY) {
+  if (!(screenHeight > 0.0f) || !(orthographicSize > 0.0f)) return framedY;
+  const float pixelsPerUnit = screenHeight / (2.0f * orthographicSize);
+  // The ground line sits (controlsTop + margin) pixels above the bottom edge.
+  const float wanted = groundTop + orthographicSize - (controlsTop + margin) / pixelsPerUnit;
+  return std::min(framedY, wanted);
+}
+
+void UI::KeepGroundClearOfControls() {
+  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  CameraRig* rig = gm != nullptr ? gm->virtualCamera.Get() : nullptr;
+  Camera* camera = Camera::main();
+  if (rig == nullptr || camera == nullptr) return;
+  Transform* t = rig->transform();
+  if (!framed_) {
+    framedY_ = t->position().y;
+    framed_ = true;
+  }
+  // The highest top edge of the bottom controls, in pixels from the bottom.
+  float top = 0.0f;
+  auto raise = [&top](const RectTransform* rt) {
+    if (rt == nullptr || !rt->gameObject()->activeInHierarchy()) return;
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    for (const Vector3& c : corners) top = std::max(top, c.y);
+  };
+  raise(ReloadCorner.Get());
+  if (Toggle* toggle = AutoAim.Get()) raise(toggle->GetComponent<RectTransform>());
+  const float y = ClearGroundCameraY(gm->GroundTop, top, kGroundAboveControls,
+                                     static_cast<float>(camera->pixelHeight()), rig->lens.orthographicSize, framedY_);
+  const Vector3 at = t->position();
+  if (std::fabs(at.y - y) > 1e-4f) t->SetPosition({at.x, y, at.z});
+}
+
 void UI::PostUpdate() {
+  KeepGroundClearOfControls();
   // The wall's bar rides above the barricade at every aspect and lens size.
   RectTransform* root = WallBarRoot.Get();
   Camera* camera = Camera::main();

@@ -53,8 +53,9 @@ class UI : public BattleHud {
   Ref<RectTransform> WallBarRoot;  // follows the top of the barricade on screen
   Ref<Image> WallBarFill;          // the bar's front fill, which pulses when the wall is low
   Ref<Text> BossBanner;
-  Ref<ProgressBar> BossBar;  // the live boss's hit points, under the banner
-  Ref<GameObject> Hint;      // the first-run hint; goes once the player has fired
+  Ref<ProgressBar> BossBar;         // the live boss's hit points, under the banner
+  Ref<RectTransform> ReloadCorner;  // the reload disc with the ammunition toggles, bottom right
+  Ref<GameObject> Hint;             // the first-run hint; goes once the player has fired
 
   // Escape (or the phone's back) while an event panel is shown: the holder closes its top
   // panel where that means something (declining the revive, leaving the result) and says
@@ -96,8 +97,15 @@ class UI : public BattleHud {
 
   static constexpr Color kWallFill = Color(0.482f, 0.847f, 0.561f, 1.0f);  // #7bd88f
   static constexpr Color kWallLow = Color(1.0f, 0.42f, 0.42f, 1.0f);       // #ff6b6b
+  static constexpr float kGroundAboveControls = 8.0f;  // pixels between the ground line and the controls
   static constexpr Color kBossFill = Color(0.902f, 0.224f, 0.275f, 1.0f);  // #e63946
 
+  // The camera height that puts the ground line `margin` pixels above the bottom controls,
+  // whose highest top edge is `controlsTop` pixels from the screen's bottom, for a screen
+  // `screenHeight` pixels high showing `orthographicSize` world units above and below its
+  // centre; never above `framedY`, the stage's own framing.
+  static float ClearGroundCameraY(float groundTop, float controlsTop, float margin, float screenHeight,
+                                  float orthographicSize, float framedY);
   // The boss bar's fill for hit points left of the boss's full ones: 0..1.
   static float BossFraction(int hp, int fullHP);
 
@@ -126,6 +134,9 @@ class UI : public BattleHud {
   // Shows the boss bar while a boss of the wave lives, with its hit points; once it falls the
   // bar runs out and goes.
   void RefreshBossBar();
+  // Lowers the camera from the stage's framing as far as it takes for no enemy to walk
+  // behind the bottom controls, at every aspect and interface size.
+  void KeepGroundClearOfControls();
   void Next(bool shown);
 
   int lifecycle_ = 0;
@@ -136,5 +147,7 @@ class UI : public BattleHud {
   bool hintWatch_ = false;
   Ref<EnemyHelth> bossHealth_;  // the boss the bar shows
   int bossFullHP_ = 0;
-  float bossGoneAt_ = -1.0f;  // real time the shown boss fell; the bar goes a moment later
+  float bossGoneAt_ = -1.0f;
+  float framedY_ = 0.0f;  // the rig's height as the stage framed it
+  bool framed_ = false;   // real time the shown boss fell; the bar goes a moment later
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -629,3 +631,42 @@ TEST_F(BattleHudTest, OnAPhoneEveryControlIsAtLeast44CssPixels) {
     EXPECT_GE(checked, 3) << "pause, auto-aim and reload at least";
   }
 }
+
+namespace {
+// No enemy walks behind a button: at every aspect the ground line sits above the bottom controls.
+TEST_F(BattleHudTest, TheGroundLineStaysAboveTheBottomControlsAtEveryAspect) {
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{1280, 720}, Case{960, 720}, Case{1680, 720}, Case{844, 390}, Case{740, 360}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Screen::SetSize(c.w, c.h);
+    Start();
+    game.StepFrames(3);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 ground = camera->WorldToScreenPoint({0.0f, Refs::HoldvaneGM->GroundTop, 0.0f});
+    const float groundFromBottom = static_cast<float>(camera->pixelHeight()) - ground.y;
+    Vector3 corners[4];
+    hud()->ReloadCorner->GetWorldCorners(corners);
+    float top = 0.0f;
+    for (const Vector3& k : corners) top = std::max(top, k.y);
+    EXPECT_GE(groundFromBottom, top) << "the reload disc reaches above the ground line";
+    EXPECT_LT(groundFromBottom, top + 0.12f * static_cast<float>(c.h)) << "the field is not pushed far up";
+  }
+}
+
+TEST(BattleHud, TheCameraLowersOnlyAsFarAsTheControlsAsk) {
+  struct Case {
+    float controlsTop, framed, want;
+  };
+  // Ground at -1, a lens of 1.7 on a 720-pixel screen (about 211.8 pixels a unit): at the
+  // stage's framing of 0.2 the ground line is about 106 pixels above the bottom.
+  for (const Case c :
+       {Case{90.0f, 0.2f, 0.2f}, Case{100.0f, 0.2f, 0.19f}, Case{200.0f, 0.2f, -0.2822f}, Case{0.0f, -0.5f, -0.5f}}) {
+    EXPECT_NEAR(UI::ClearGroundCameraY(-1.0f, c.controlsTop, 8.0f, 720.0f, 1.7f, c.framed), c.want, 1e-3f)
+        << c.controlsTop;
+  }
+  EXPECT_FLOAT_EQ(UI::ClearGroundCameraY(-1.0f, 200.0f, 8.0f, 0.0f, 1.7f, 0.2f), 0.2f) << "no screen yet";
+}
+}  // namespace
