@@ -288,6 +288,26 @@ void BuildAmmoControls(UI& hud, RectTransform* main) {
   controller->_reloadBtnRotate = spinner->gameObject();
   controller->_btnsRoot = row;
   hud.ReloadCorner = corner;
+  hud.AmmoRow = row->gameObject();
+}
+
+// A one-line hint in a pill beside a control of the bottom band, hidden until its moment.
+GameObject* TeachingHint(const char* name, RectTransform* main, const char* key, Vector2 at, float width) {
+  const UiTheme& theme = UiTheme::Current();
+  Image* pill = Card(name, main, {1.0f, 0.0f}, at, {width, 92.0f}, 46.0f);
+  pill->SetRaycastTarget(false);
+  pill->SetBorder(3.0f, UI::kTeachBorder);
+  Text* text = Ui::CreateText("Text", pill->rectTransform(), Tr(key), 34.0f, theme.text);
+  text->SetBold(true);
+  text->SetHorizontalOverflow(Text::Wrap::Overflow);
+  pill->gameObject()->SetActive(false);
+  return pill->gameObject();
+}
+
+void BuildTeachingHints(UI& hud, RectTransform* main) {
+  // Over the toggles, which grow leftwards from the reload button; over the reload button.
+  hud.AmmoHint = TeachingHint("AmmoHint", main, "HintSpecialAmmo", {-kMargin - 240.0f, kMargin + 200.0f}, 960.0f);
+  hud.ReloadHint = TeachingHint("ReloadHint", main, "HintReload", {-kMargin, kMargin + 236.0f}, 760.0f);
 }
 
 void BuildOverlays(UI& hud, RectTransform* root) {
@@ -369,6 +389,7 @@ UI* BattleHudBuilder::Build(HoldvaneGameManager& manager) {
   BuildWallBar(*hud, main);
   BuildControls(*hud, main);
   BuildAmmoControls(*hud, main);
+  BuildTeachingHints(*hud, main);
   BuildTopBar(*hud, top);
   BuildBossBar(*hud, top);
   BuildOverlays(*hud, canvas);

@@ -11,6 +11,7 @@
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/scene/GameObject.h"
@@ -39,6 +40,8 @@
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
+#include "game/items/PlayerAmmo.h"
+#include "game/items/PlayerEquipment.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/Pause.h"
 #include "game/ui/ProgressBar.h"
@@ -286,6 +289,7 @@ void UI::Update() {
   }
   RefreshHint();
   RefreshBossBar();
+  RefreshTeachingHints();
   // Below a third the wall's bar pulses red (on real time: it goes on while paused).
   if (Image* fill = WallBarFill.Get()) {
     const ProgressBar* bar = Bar.Get();
@@ -453,6 +457,40 @@ void UI::RefreshHint() {
   const Pause* pause = PausePanel.Get();
   const bool shown = hintWatch_ && eventPanels_ == 0 && (pause == nullptr || !pause->Shown());
   if (hint->activeSelf() != shown) hint->SetActive(shown);
+}
+
+void UI::RefreshTeachingHints() {
+  const float now = Time::realtimeSinceStartup;
+  const Pause* pause = PausePanel.Get();
+  const bool calm = eventPanels_ == 0 && (pause == nullptr || !pause->Shown());
+  // Special rounds: once their toggles show; gone when one is loaded or after a while.
+  if (GameObject* hint = AmmoHint.Get()) {
+    const GameObject* row = AmmoRow.Get();
+    const bool rowUp = row != nullptr && row->activeInHierarchy();
+    // One teaching hint at a time: this one waits while the reload hint shows.
+    const bool other = reloadHintUntil_ > 0.0f;
+    if (ammoHintUntil_ < 0.0f && rowUp && calm && !other && !Prefs::HasKey(kAmmoHintKey)) {
+      ammoHintUntil_ = now + kTeachSeconds;
+      Prefs::SetInt(kAmmoHintKey, 1);
+    }
+    const auto& ammo = PlayerEquipment::CurrentAmmo;
+    const bool loaded = ammo && ammo->ItemType != ItemType::StandartAmmo;
+    if (ammoHintUntil_ >= 0.0f && (now > ammoHintUntil_ || loaded || !rowUp)) ammoHintUntil_ = 0.0f;
+    const bool show = (ammoHintUntil_ > 0.0f && calm);
+    if (hint->activeSelf() != show) hint->SetActive(show);
+  }
+  // The first empty magazine while aiming by hand: the reload button reloads at any time.
+  if (GameObject* hint = ReloadHint.Get()) {
+    const bool empty = PlayerStats::CurrentBulletCount <= 0 && !HoldvaneGameManager::AutoShooting;
+    const bool other = ammoHintUntil_ > 0.0f;
+    if (reloadHintUntil_ < 0.0f && empty && calm && !other && !Prefs::HasKey(kReloadHintKey)) {
+      reloadHintUntil_ = now + kTeachSeconds;
+      Prefs::SetInt(kReloadHintKey, 1);
+    }
+    if (reloadHintUntil_ > 0.0f && now > reloadHintUntil_) reloadHintUntil_ = 0.0f;
+    const bool show = (reloadHintUntil_ > 0.0f && calm);
+    if (hint->activeSelf() != show) hint->SetActive(show);
+  }
 }
 
 void UI::Next(bool shown) {

@@ -56,6 +56,15 @@ class UI : public BattleHud {
   Ref<ProgressBar> BossBar;         // the live boss's hit points, under the banner
   Ref<RectTransform> ReloadCorner;  // the reload disc with the ammunition toggles, bottom right
   Ref<GameObject> Hint;             // the first-run hint; goes once the player has fired
+  // Shown once per install, each for a few seconds: the first time special rounds are
+  // carried, a hint over their toggles; the first empty magazine while aiming by hand, one
+  // beside the reload button.
+  Ref<GameObject> AmmoHint;
+  Ref<GameObject> ReloadHint;
+  Ref<GameObject> AmmoRow;  // the special rounds' toggles
+  static constexpr const char* kAmmoHintKey = "HintSpecialAmmo";
+  static constexpr const char* kReloadHintKey = "HintReload";
+  static constexpr float kTeachSeconds = 6.0f;
 
   // Escape (or the phone's back) while an event panel is shown: the holder closes its top
   // panel where that means something (declining the revive, leaving the result) and says
@@ -96,6 +105,7 @@ class UI : public BattleHud {
   static Routine LoadNext();
 
   static constexpr Color kWallFill = Color(0.482f, 0.847f, 0.561f, 1.0f);  // #7bd88f
+  static constexpr Color kTeachBorder = Color(0.18f, 0.77f, 0.71f, 1.0f);  // the switch's teal
   static constexpr Color kWallLow = Color(1.0f, 0.42f, 0.42f, 1.0f);       // #ff6b6b
   static constexpr float kGroundAboveControls = 8.0f;  // pixels between the ground line and the controls
   static constexpr Color kBossFill = Color(0.902f, 0.224f, 0.275f, 1.0f);  // #e63946
@@ -131,6 +141,8 @@ class UI : public BattleHud {
   // The two HUD canvases (with the pause button and the auto-aim toggle).
   void SetPanelsShown(bool shown);
   void RefreshHint();
+  // The two one-time hints: when each comes, how long it stays.
+  void RefreshTeachingHints();
   // Shows the boss bar while a boss of the wave lives, with its hit points; once it falls the
   // bar runs out and goes.
   void RefreshBossBar();
@@ -145,6 +157,8 @@ class UI : public BattleHud {
   bool upright_ = false;  // the screen stood upright last frame
   bool bannerShown_ = false;
   bool hintWatch_ = false;
+  float ammoHintUntil_ = -1.0f;  // real time the shown hint goes; -1 while none is shown
+  float reloadHintUntil_ = -1.0f;
   Ref<EnemyHelth> bossHealth_;  // the boss the bar shows
   int bossFullHP_ = 0;
   float bossGoneAt_ = -1.0f;

@@ -669,4 +669,41 @@ TEST(BattleHud, TheCameraLowersOnlyAsFarAsTheControlsAsk) {
   }
   EXPECT_FLOAT_EQ(UI::ClearGroundCameraY(-1.0f, 200.0f, 8.0f, 0.0f, 1.7f, 0.2f), 0.2f) << "no screen yet";
 }
+
+// Two hints a new player sees once per install, each for a few seconds: over the special
+// rounds' toggles when they first show, beside the reload button at the first empty magazine
+// while aiming by hand.
+TEST_F(BattleHudTest, TheSpecialRoundsAndReloadHintsShowOncePerInstall) {
+  HoldvaneGameManager::AutoShooting = false;
+  Start();
+  GameObject* ammoHint = hud()->AmmoHint.Get();
+  GameObject* reloadHint = hud()->ReloadHint.Get();
+  ASSERT_NE(ammoHint, nullptr);
+  ASSERT_NE(reloadHint, nullptr);
+  EXPECT_FALSE(ammoHint->activeSelf()) << "standard rounds only";
+  auto special = std::make_shared<PlayerAmmo>();
+  special->ItemType = ItemType::ExplosiveAmmo;
+  special->BulletsCount = 7;
+  PlayerEquipment::SpecialAmmo.push_back(special);
+  game.StepSeconds(1.5);
+  EXPECT_TRUE(ammoHint->activeSelf());
+  EXPECT_EQ(ammoHint->GetComponentInChildren<Text>()->text(), "Special rounds: tap one to load it ▼");
+  game.StepSeconds(UI::kTeachSeconds);
+  EXPECT_FALSE(ammoHint->activeSelf()) << "it goes after a while";
+
+  EXPECT_FALSE(reloadHint->activeSelf());
+  PlayerStats::CurrentBulletCount = 0;
+  game.StepFrames(1);
+  EXPECT_TRUE(reloadHint->activeSelf()) << "the first empty magazine, aiming by hand";
+  game.StepSeconds(UI::kTeachSeconds + 0.5);
+  EXPECT_FALSE(reloadHint->activeSelf());
+
+  // The next stage: both were seen.
+  Start();
+  PlayerEquipment::SpecialAmmo.push_back(special);
+  PlayerStats::CurrentBulletCount = 0;
+  game.StepSeconds(1.5);
+  EXPECT_FALSE(hud()->AmmoHint->activeSelf());
+  EXPECT_FALSE(hud()->ReloadHint->activeSelf());
+}
 }  // namespace
