@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/EnumExtentionsBase.h"
+#include "game/foundation/LanguageChoice.h"
 #include "game/foundation/LocalisationExt.h"
 #include "game/foundation/Sound.h"
 #include "game/foundation/Waits.h"
@@ -33,9 +34,10 @@ void LoadSceneManager::GetLoad() { SceneManager::LoadScene("Menu"); }
 
 Routine LoadSceneManager::StartUp() {
   if (Text) Text->gameObject()->SetActive(false);
+  // The language picked in the settings, else the device's.
   const std::string device = Device::Language();
-  std::string code = LanguageCodeFor(device);
-  if (LoadingText) LoadingText->SetText(LoadingWordFor(device));
+  std::string code = LanguageChoice::StartLanguage(device);
+  if (LoadingText) LoadingText->SetText(LoadingWordFor(LanguageChoice::Picked() ? code : device));
 
   m_InitializeOperation = InitializeOperation();
   const double giveUpAt = Time::realtimeAsDouble + kLocalisationWaitSeconds;

@@ -40,6 +40,7 @@
 #include "game/debug/DebugPanel.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameAssets.h"
+#include "game/foundation/LanguageChoice.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/PoolObjects.h"
 #include "game/foundation/SoundAssets.h"
@@ -143,8 +144,8 @@ void HoldvaneScene::BuildPersistent() {
   }
   // With no save read (no data folder) the player still holds the starting weapon.
   if (!Inventory::_equipment) Inventory::SetEquipment(Inventory::StartEquipment());
-  // The device's language (or --lang), English when it is not one of ours.
-  const std::string language = Device::LanguageCode(Device::Language());
+  // The language picked in the settings, else the device's (or --lang), English when it is not one of ours.
+  const std::string language = LanguageChoice::StartLanguage(Device::Language());
   Localization::InitializationOperation();
   Localization::SelectLocale(Localization::FindLocale(language) != nullptr ? language : "en");
   GameObject* host = GameObject::Create("DontDestroy");

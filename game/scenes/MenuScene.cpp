@@ -5,6 +5,7 @@
 #include "engine/io/FileAccess.h"
 #include "engine/loc/Localization.h"
 #include "engine/platform/Device.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -17,6 +18,7 @@
 #include "game/debug/DebugPanel.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameAssets.h"
+#include "game/foundation/LanguageChoice.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/persistence/SaveSystem.h"
@@ -43,7 +45,11 @@ GameObject* At(const char* name, Vector2 at, GameObject* parent = nullptr) {
 // settings panel stores it again as it closes with the menu. What this process learnt of the
 // player goes too: auto-aim is off and the first-run hints show, as on the very first day.
 void DeleteAllProgress() {
+  // The interface language is a setting, not progress: it outlives the deletion.
+  const bool picked = LanguageChoice::Picked();
+  const std::string language = picked ? Prefs::GetString(LanguageChoice::PrefKey) : std::string();
   SaveSystem::DeleteAllProgress();
+  if (picked) LanguageChoice::Pick(language);
   HoldvaneGameManager::AutoShooting = false;
   UI::HintLearned = false;
   SceneManager::LoadScene("Load");
@@ -72,7 +78,7 @@ bool MenuScene::BuildPersistent() {
     SaveSystem::Load(false);
   }
   if (DontDestroy::I() != nullptr) return false;
-  const std::string language = Device::LanguageCode(Device::Language());
+  const std::string language = LanguageChoice::StartLanguage(Device::Language());
   Localization::InitializationOperation();
   Localization::SelectLocale(Localization::FindLocale(language) != nullptr ? language : "en");
   GameObject* host = GameObject::Create("DontDestroy");

@@ -173,21 +173,23 @@ SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
   card->GetComponent<Image>()->SetColor(theme.panel.WithAlpha(1.0f));  // the inventory's slots must not show through
   Text* title = Label("Title", *card, "SettingsTitle", theme.headerSize);
   title->SetBold(true);
-  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -32.0f}, {880.0f, 72.0f});
+  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -28.0f}, {880.0f, 72.0f});
 
   Text* volumeName = Label("VolumeName", *card, "SettingsVolume", theme.bodySize);
   volumeName->SetAlignment(TextAnchor::MiddleLeft);
-  volumeName->rectTransform()->Place({0.0f, 1.0f}, {60.0f, -150.0f}, {560.0f, 60.0f});
+  volumeName->rectTransform()->Place({0.0f, 1.0f}, {60.0f, -116.0f}, {560.0f, 60.0f});
   Text* percent = Ui::CreateText("Volume", card, "", theme.bodySize, theme.text, TextAnchor::MiddleRight);
-  percent->rectTransform()->Place({1.0f, 1.0f}, {-60.0f, -150.0f}, {240.0f, 60.0f});
+  percent->rectTransform()->Place({1.0f, 1.0f}, {-60.0f, -116.0f}, {240.0f, 60.0f});
   Slider* slider = Ui::CreateSlider("Slider", card);
-  slider->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -230.0f}, {840.0f, 96.0f});
+  slider->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -180.0f}, {840.0f, 96.0f});
   auto* sound = card->gameObject()->AddComponent<SoundSlider>();
   sound->Slider = slider;
   sound->Volume = percent;
 
+  std::vector<Ref<Button>> languages = BuildLanguageRow(*card, -286.0f);
+
   Button* erase = LabelledButton("DeleteSaves", *card, "SettingsDelete", false);
-  erase->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -380.0f}, {560.0f, 110.0f});
+  erase->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -396.0f}, {560.0f, 100.0f});
   if (Transform* caption = erase->transform()->Find("Text")) {
     caption->gameObject()->GetComponent<Text>()->SetColor(theme.negative);
   }
@@ -203,10 +205,29 @@ SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
 
   auto* settings = panel->gameObject()->AddComponent<SettingsUI>();
   settings->button = erase;
+  settings->LanguageButtons = std::move(languages);
   settings->AcceptPanel = BuildDialog(*panel);
   close->onClick.AddListener([settings] { settings->Show(); }, settings);
   panel->gameObject()->SetActive(false);
   return settings;
+}
+
+std::vector<Ref<Button>> MenuScreen::BuildLanguageRow(RectTransform& card, float top) {
+  const UiTheme& theme = UiTheme::Current();
+  Text* name = Label("LanguageName", card, "SettingsLanguage", theme.bodySize);
+  name->SetAlignment(TextAnchor::MiddleLeft);
+  name->rectTransform()->Place({0.0f, 1.0f}, {60.0f, top}, {300.0f, 96.0f});
+  // Each language is named in itself, the same in every table.
+  const char* entries[] = {"LanguageEn", "LanguageRu"};
+  std::vector<Ref<Button>> buttons;
+  float right = -60.0f;
+  for (int i = 1; i >= 0; --i) {
+    Button* b = LabelledButton(std::string("Language") + std::to_string(i), card, entries[i], false);
+    b->GetComponent<RectTransform>()->Place({1.0f, 1.0f}, {right, top}, {250.0f, 96.0f});
+    right -= 270.0f;
+    buttons.insert(buttons.begin(), Ref<Button>(b));
+  }
+  return buttons;
 }
 
 AcceptPanel* MenuScreen::BuildDialog(RectTransform& root) {

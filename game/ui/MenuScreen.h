@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/scene/Ref.h"
 
 class AcceptPanel;
 class Button;
@@ -28,6 +31,8 @@ class MenuScreen {
   static void BuildResume(UIMenu& menu, RectTransform& root);
   static SettingsUI* BuildSettings(RectTransform& root);
   static AcceptPanel* BuildDialog(RectTransform& root);
+  // The language label and one button a language (LanguageChoice::Codes' order) on a row.
+  static std::vector<Ref<Button>> BuildLanguageRow(RectTransform& card, float top);
   // A label showing a string-table entry of "UI" in the selected language.
   static Text* Label(const std::string& name, RectTransform& parent, const std::string& entry, float size);
   static Button* LabelledButton(const std::string& name, RectTransform& parent, const std::string& entry, bool primary);

@@ -9,17 +9,21 @@
 #include "engine/ads/LocalAdProvider.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/core/Console.h"
 #include "engine/core/Random.h"
+#include "engine/loc/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UiTheme.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
@@ -27,6 +31,8 @@
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/foundation/DontDestroy.h"
+#include "game/foundation/LanguageChoice.h"
+#include "game/foundation/LocalisationExt.h"
 #include "game/foundation/Refs.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
@@ -456,5 +462,76 @@ TEST_F(MenuTest, LeavingTheMenuBringsNoSecondInterstitialWithinSecondsOfTheFirst
     }
     EXPECT_GE(asked, 2) << "the menu asked on too few openings for the case to say anything";
   }
+}
+}  // namespace
+
+namespace {
+TEST_F(MenuTest, TheLanguageChoiceIsKeptAfterARestartAndABadStoredOneFallsBackToTheDevices) {
+  // The null device speaks English: until a pick the game does too.
+  Returning();
+  Open();
+  EXPECT_EQ(Localization::SelectedLocale().code, "en");
+  EXPECT_FALSE(LanguageChoice::Picked());
+  OpenSettings();
+  ASSERT_EQ(settings()->LanguageButtons.size(), 2u);
+  settings()->LanguageButtons[1]->Press();
+  game.StepFrames(1);
+  EXPECT_EQ(Localization::SelectedLocale().code, "ru");
+  EXPECT_EQ(settings()->LanguageButtons[1]->GetComponent<Image>()->color(), UiTheme::Current().buttonPrimary);
+  EXPECT_EQ(settings()->LanguageButtons[0]->GetComponent<Image>()->color(), UiTheme::Current().button);
+  // The open panel speaks the new language at once.
+  for (Text* t : settings()->gameObject()->GetComponentsInChildren<Text>()) {
+    if (t->gameObject()->name() == "LanguageName") {
+      EXPECT_EQ(t->text(), "Язык");
+    }
+  }
+
+  game.Restart();
+  Open();
+  EXPECT_EQ(Localization::SelectedLocale().code, "ru");
+  EXPECT_EQ(LocalisationExt::GetLocalizedString("SettingsLanguage", "UI"), "Язык");
+
+  struct Case {
+    const char* stored;
+    const char* device;
+    const char* language;
+    bool warned;
+  };
+  const Case cases[] = {
+      {nullptr, "ru", "ru", false}, {nullptr, "de", "en", false}, {"en", "ru", "en", false},
+      {"ru", "en", "ru", false},    {"xx", "ru", "ru", true},     {"", "en", "en", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored != nullptr ? c.stored : "none") + " on " + c.device);
+    if (c.stored != nullptr) {
+      Prefs::SetString(LanguageChoice::PrefKey, c.stored);
+    } else {
+      Prefs::DeleteKey(LanguageChoice::PrefKey);
+    }
+    ConsoleCapture console;
+    EXPECT_EQ(LanguageChoice::StartLanguage(c.device), c.language);
+    EXPECT_EQ(console.Contains(LogLevel::Warning, "stored interface language"), c.warned);
+    EXPECT_EQ(Prefs::HasKey(LanguageChoice::PrefKey), c.stored != nullptr && !c.warned);
+  }
+  // A damaged value on disk: the next start speaks the device's language and says why.
+  Prefs::SetString(LanguageChoice::PrefKey, "klingon");
+  Prefs::Save();
+  ConsoleCapture console;
+  game.Restart();
+  Open();
+  EXPECT_EQ(Localization::SelectedLocale().code, "en");
+  EXPECT_TRUE(console.Contains(LogLevel::Warning, "\"klingon\""));
+}
+
+TEST_F(MenuTest, DeletingAllProgressKeepsThePickedLanguage) {
+  Returning();
+  Open();
+  LanguageChoice::Pick("ru");
+  Prefs::SetFloat(SoundManager::SaveKey, 0.4f);
+  ASSERT_TRUE(settings()->DeleteAction);
+  settings()->DeleteAction();
+  EXPECT_FALSE(Prefs::HasKey(SoundManager::SaveKey));  // the rest of the store is gone
+  EXPECT_EQ(Prefs::GetString(LanguageChoice::PrefKey), "ru");
+  EXPECT_EQ(Localization::SelectedLocale().code, "ru");
 }
 }  // namespace
