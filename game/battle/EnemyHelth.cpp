@@ -24,6 +24,7 @@
 #include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/UpdateTimerTime.h"
+#include "game/items/DropUnlocks.h"
 #include "game/items/EnumExtentions.h"
 #include "game/items/ItemFabrica.h"
 #include "game/persistence/SaveSystem.h"
@@ -209,7 +210,7 @@ void EnemyHelth::DropItemChance() {
     const ItemType kind = EnumExtentions::Random<ItemType>([best](ItemType t) {
       const int v = static_cast<int>(t);
       if (t == ItemType::None || t == ItemType::ExpansiveAmmo || t == ItemType::StandartAmmo) return false;
-      return v <= best / 2 || (best > 7 && v >= 20);
+      return (IsWeaponKind(t) && DropUnlocks::WeaponDrops(t, best)) || (best > 7 && v >= 20);
     });
     Log::Info("AddItemFromChest " + std::string(EnumName(kind)));
     const Vector3 at = transform()->position();

@@ -124,17 +124,31 @@ void MenuScreen::BuildPages(UIMenu& menu, RectTransform& root) {
 
 void MenuScreen::BuildMapCard(UIMenu& menu, RectTransform& page) {
   const UiTheme& theme = UiTheme::Current();
-  RectTransform* card = Card("Location", page, {1.0f, 1.0f}, {-40.0f, -168.0f}, {560.0f, 250.0f});
+  RectTransform* card = Card("Location", page, {1.0f, 1.0f}, {-40.0f, -168.0f}, {560.0f, 330.0f});
   Text* title = Label("Name", *card, "MenuLocation", theme.headerSize);
   title->SetBold(true);
   title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -28.0f}, {500.0f, 72.0f});
   Text* best = Label("BestStage", *card, "MenuBestStage", theme.bodySize);
   best->SetColor(theme.textSecondary);
-  best->rectTransform()->Place({0.5f, 0.0f}, {0.0f, 40.0f}, {500.0f, 110.0f});
+  best->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -104.0f}, {500.0f, 56.0f});
   best->SetHorizontalOverflow(Text::Wrap::Wrap);
   auto* label = best->GetComponent<LocalizedLabel>();
   label->String().AddArgument("MaxStageValue", &menu, [](const UIMenu& m) { return m.MaxStageValue; });
   menu.bestStageLabel = label;
+  // The next goal: the weapon kind the drops unlock next, with its icon.
+  // On the common quality's grey, as the drop will come, so a dark weapon reads.
+  Image* tile = Ui::CreateImage("NextGoalTile", card, Color::FromHex(0x9aa0a6));
+  tile->SetCornerRadius(18.0f);
+  tile->SetBorder(4.0f, Color::FromHex(0x10141c).WithAlpha(0.6f));
+  tile->rectTransform()->Place({0.0f, 0.0f}, {30.0f, 28.0f}, {124.0f, 124.0f});
+  Image* icon = Ui::CreateImage("Icon", tile->rectTransform(), Color::Clear());
+  icon->SetPreserveAspect(true);
+  icon->rectTransform()->Stretch(14.0f);
+  Text* goal = Ui::CreateText("NextGoal", card, "", theme.smallSize, theme.text, TextAnchor::MiddleLeft);
+  goal->SetHorizontalOverflow(Text::Wrap::Wrap);
+  goal->rectTransform()->Place({0.0f, 0.0f}, {176.0f, 28.0f}, {356.0f, 124.0f});
+  menu.nextGoal = goal;
+  menu.nextGoalIcon = icon;
 }
 
 void MenuScreen::BuildBottomBar(UIMenu& menu, RectTransform& root) {

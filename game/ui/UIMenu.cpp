@@ -4,11 +4,15 @@
 #include "engine/core/Console.h"
 #include "engine/loc/LocalizedLabel.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTheme.h"
+#include "game/foundation/LocalisationExt.h"
+#include "game/items/DropUnlocks.h"
+#include "game/items/EnumExtentions.h"
 #include "game/items/Inventory.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/SettingsUI.h"
@@ -62,6 +66,29 @@ void UIMenu::INMenuInit() {
   animator = gameObject()->GetComponent<Animator>();
   MaxStageValue = SaveSystem::GetMaxStage();
   if (LocalizedLabel* label = bestStageLabel.Get()) label->RefreshString();
+  ShowNextGoal();
+}
+
+std::string UIMenu::NextGoalText(int best) {
+  const ItemType next = DropUnlocks::NextWeapon(best);
+  if (next == ItemType::None) return LocalisationExt::GetLocalizedString("MenuNextGoalAll", "UI");
+  std::string text = LocalisationExt::GetLocalizedString("MenuNextGoal", "UI");
+  const auto put = [&text](const std::string& mark, const std::string& value) {
+    if (auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  };
+  put("{0}", LocalisationExt::GetLoclisedStringName(next));
+  put("{1}", std::to_string(DropUnlocks::StageFor(next)));
+  return text;
+}
+
+void UIMenu::ShowNextGoal() {
+  if (Text* t = nextGoal.Get()) t->SetText(NextGoalText(MaxStageValue));
+  if (Image* icon = nextGoalIcon.Get()) {
+    const ItemType next = DropUnlocks::NextWeapon(MaxStageValue);
+    std::shared_ptr<Sprite> art = next != ItemType::None ? EnumExtentions::GetSprite(next) : nullptr;
+    icon->SetColor(art != nullptr ? Color::White() : Color::Clear());
+    icon->SetSprite(std::move(art));
+  }
 }
 
 void UIMenu::UIDisplayMenu() {

@@ -8,6 +8,7 @@
 
 class Animator;
 class Button;
+class Image;
 class LocalizedLabel;
 class SettingsUI;
 class Text;
@@ -27,6 +28,12 @@ class UIMenu : public Component {
   Ref<Button> SettingsBtn;
   Ref<SettingsUI> SettimgsUI;
   Ref<LocalizedLabel> bestStageLabel;  // shows MaxStageValue
+  Ref<Text> nextGoal;                  // the next weapon kind the drops unlock, and from which best stage
+  Ref<Image> nextGoalIcon;
+
+  // The map card's goal line for a best stage: the next weapon kind that drops and the best
+  // stage from which it does, or that every kind drops.
+  static std::string NextGoalText(int best);
 
   void INMenuInit();
   // The coin label follows the inventory.
@@ -37,6 +44,9 @@ class UIMenu : public Component {
   void MarkPage(const std::string& page);
   // Shows the resume prompt: "Accept" goes back into the run, "Cencel" abandons it.
   void Resime();
+
+ private:
+  void ShowNextGoal();
 
  protected:
   void OnCreate() override;

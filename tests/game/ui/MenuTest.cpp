@@ -38,6 +38,7 @@
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/UpdateTimerTime.h"
 #include "game/items/AmmoItem.h"
+#include "game/items/DropUnlocks.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemFabrica.h"
@@ -533,5 +534,39 @@ TEST_F(MenuTest, DeletingAllProgressKeepsThePickedLanguage) {
   EXPECT_FALSE(Prefs::HasKey(SoundManager::SaveKey));  // the rest of the store is gone
   EXPECT_EQ(Prefs::GetString(LanguageChoice::PrefKey), "ru");
   EXPECT_EQ(Localization::SelectedLocale().code, "ru");
+}
+}  // namespace
+
+namespace {
+TEST_F(MenuTest, TheMapCardNamesTheNextWeaponKindTheDropsUnlockAndTheBestStageThatDoes) {
+  struct Case {
+    int best;
+    ItemType next;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, ItemType::Pistol, "Next in the drops: Pistol, from best stage 2"},
+      {1, ItemType::Pistol, "Next in the drops: Pistol, from best stage 2"},
+      {2, ItemType::Butcher, "Next in the drops: Butcher, from best stage 4"},
+      {11, ItemType::MK1, "Next in the drops: MK1, from best stage 12"},
+      {15, ItemType::BrainOut, "Next in the drops: BrainOut, from best stage 16"},
+      {16, ItemType::None, "Every weapon kind drops now"},
+      {400, ItemType::None, "Every weapon kind drops now"},
+  };
+  Returning();
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.best);
+    EXPECT_EQ(DropUnlocks::NextWeapon(c.best), c.next);
+    if (c.next != ItemType::None) {
+      // The kind named is the first the drop rule refuses, and its stage is the first it allows.
+      EXPECT_FALSE(DropUnlocks::WeaponDrops(c.next, c.best));
+      EXPECT_TRUE(DropUnlocks::WeaponDrops(c.next, DropUnlocks::StageFor(c.next)));
+      EXPECT_FALSE(DropUnlocks::WeaponDrops(c.next, DropUnlocks::StageFor(c.next) - 1));
+    }
+    EXPECT_EQ(UIMenu::NextGoalText(c.best), c.text);
+  }
+  EXPECT_EQ(menu()->nextGoal->text(), UIMenu::NextGoalText(SaveSystem::GetMaxStage()));
+  EXPECT_NE(menu()->nextGoalIcon->art(), nullptr);
 }
 }  // namespace
