@@ -25,9 +25,9 @@ const std::vector<std::string>& LanguageChoice::Codes() {
 }
 
 std::string LanguageChoice::StartLanguage(const std::string& deviceLanguage) {
-  const std::string device = DeviceCode(deviceLanguage);
+  std::string device = DeviceCode(deviceLanguage);
   if (!Prefs::HasKey(PrefKey)) return device;
-  const std::string stored = Prefs::GetString(PrefKey);
+  std::string stored = Prefs::GetString(PrefKey);
   if (Offered(stored)) return stored;
   Console::Warning("The stored interface language \"" + stored + "\" is not one the game speaks; using the device's (" +
                    device + ") until one is picked in the settings");
