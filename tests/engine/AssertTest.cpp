@@ -5,7 +5,7 @@
 namespace {
 
 int calls = 0;
-bool Counted(bool value) {
+[[maybe_unused]] bool Counted(bool value) {  // unused where HV_ASSERT compiles to nothing
   ++calls;
   return value;
 }
