@@ -5,6 +5,7 @@
 #include "engine/loc/LocalizedLabel.h"
 #include "engine/loc/TextFormat.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -13,6 +14,8 @@
 #include "game/foundation/EventKey.h"
 #include "game/foundation/LocalisationExt.h"
 #include "game/foundation/MyEventSystem.h"
+#include "game/foundation/Sound.h"
+#include "game/foundation/SoundManager.h"
 #include "game/items/AmmoItem.h"
 #include "game/items/EnumExtentions.h"
 #include "game/items/Inventory.h"
@@ -148,6 +151,7 @@ void ItemPanel::BindFuse(const std::shared_ptr<IItem>& item, itemSlot* slot) {
         SaveSystem::Save();
         CloseItemPanel();
         ShowItemPanel(fused, slotRef.Get());
+        Celebrate(1.0f);
       },
       this);
 }
@@ -172,6 +176,7 @@ void ItemPanel::OnUpgradeClick(const std::shared_ptr<IItem>& item) {
     // The colour follows the new price: the next level may be out of reach.
     PriceColor(*item);
     if (UIStats* stats = WeaponStats.Get()) stats->Init();
+    Celebrate(1.25f);
     // The grid behind shows the new level when the panel closes.
     MyEventSystem::TriggerEvent(EventKey::RefreshItems);
   } else if (price != nullptr) {
@@ -181,6 +186,23 @@ void ItemPanel::OnUpgradeClick(const std::shared_ptr<IItem>& item) {
     });
   }
   UpgradeMarker(*item);
+}
+
+void ItemPanel::Celebrate(float pitch) {
+  // The item's picture bursts in over a flash of its quality's tile, with a chime.
+  if (Image* picture = ItemImage.Get()) {
+    Transform* t = picture->transform();
+    Tweens::Kill(picture->gameObject());
+    t->SetLocalScale({kCelebrateScale, kCelebrateScale, 1.0f});
+    Tweens::Scale(t, 1.0f, 0.35f).SetEase(Ease::OutBack);
+  }
+  if (Image* panel = PanelImage.Get(); panel != nullptr && Item) {
+    const Color tile = Item->GetColor();
+    Tweens::Kill(panel->gameObject());
+    panel->SetColor(Color::Lerp(tile, Color::White(), 0.75f));
+    Tweens::ColorTo(panel, tile, 0.4f);
+  }
+  SoundManager::PlaySound(Sound::NewDrop, pitch);
 }
 
 void ItemPanel::PriceColor(const IItem& item) {

@@ -33,11 +33,12 @@ class ItemPanel : public Component {
   Ref<Button> Fuse;
   Ref<Button> EquipBtn;
   Ref<Button> Upgrade;
-  Ref<RectTransform> Card;                    // the card that scales in when the panel opens
-  UiEvent<> OnEquip;                          // after an item was equipped
-  UiEvent<bool> OnShow;                       // true when the panel is enabled, false when it is disabled
-  float MergeAmount = 0.0f;                   // copies a fuse of the shown stack makes
-  static inline std::shared_ptr<IItem> Item;  // the item last passed to ShowItemPanel
+  static constexpr float kCelebrateScale = 1.35f;  // the picture's scale as it bursts in
+  Ref<RectTransform> Card;                         // the card that scales in when the panel opens
+  UiEvent<> OnEquip;                               // after an item was equipped
+  UiEvent<bool> OnShow;                            // true when the panel is enabled, false when it is disabled
+  float MergeAmount = 0.0f;                        // copies a fuse of the shown stack makes
+  static inline std::shared_ptr<IItem> Item;       // the item last passed to ShowItemPanel
   Ref<GameObject> _chekerFuse;
   Ref<GameObject> _chekerUpgrade;
 
@@ -59,6 +60,8 @@ class ItemPanel : public Component {
   void BindFuse(const std::shared_ptr<IItem>& item, itemSlot* slot);
   void BindUpgrade(const std::shared_ptr<IItem>& item);
   void OnUpgradeClick(const std::shared_ptr<IItem>& item);
+  // The answer to a fuse or an upgrade: the picture scales in over a flash, with a chime.
+  void Celebrate(float pitch);
   // Green when the item can be upgraded at its price, grey otherwise.
   void PriceColor(const IItem& item);
   // The upgrade marker, made on first need, shown exactly when the upgrade is possible.

@@ -252,6 +252,16 @@ TEST_F(InventoryScreenTest, AFuseNeedsThreeCopiesAndReopensOnTheFusedItemWithThe
   EXPECT_FALSE(SavedFile().has_value());
 
   panel->Fuse.Get()->Press();
+  // The answer: the new item's picture bursts in over a flash of its tile, then settles.
+  EXPECT_FLOAT_EQ(panel->ItemImage->transform()->localScale().x, ItemPanel::kCelebrateScale);
+  EXPECT_NE(panel->PanelImage->color(), ItemPanel::Item->GetColor());
+  game.StepSeconds(0.6);
+  EXPECT_NEAR(panel->ItemImage->transform()->localScale().x, 1.0f, 1e-3f);
+  const Color settled = panel->PanelImage->color();
+  const Color tile = ItemPanel::Item->GetColor();
+  EXPECT_NEAR(settled.r, tile.r, 0.01f);
+  EXPECT_NEAR(settled.g, tile.g, 0.01f);
+  EXPECT_NEAR(settled.b, tile.b, 0.01f);
   ASSERT_NE(ItemPanel::Item, nullptr);
   EXPECT_EQ(ItemPanel::Item->IType, ItemType::Revolver);
   EXPECT_EQ(ItemPanel::Item->IQuality, ItemQuality::uncommon);
@@ -346,6 +356,7 @@ TEST_F(InventoryScreenTest, UpgradingCostsTheLevelTimesTwoHundredAndRecoloursThe
   EXPECT_TRUE(panel->_chekerUpgrade.Get()->activeSelf());
 
   panel->Upgrade.Get()->Press();
+  EXPECT_FLOAT_EQ(panel->ItemImage->transform()->localScale().x, ItemPanel::kCelebrateScale) << "an upgrade answers";
   EXPECT_EQ(pistol->lvl, 5);
   EXPECT_EQ(Inventory::GetAllCoins(), 200);
   EXPECT_EQ(TextOf(panel->Price), "1000");
@@ -359,7 +370,9 @@ TEST_F(InventoryScreenTest, UpgradingCostsTheLevelTimesTwoHundredAndRecoloursThe
 
   // A failed upgrade flashes the price red for a tenth of a second and writes nothing.
   std::filesystem::remove(SaveSystem::FilePath());
+  game.StepSeconds(0.6);
   panel->Upgrade.Get()->Press();
+  EXPECT_NEAR(panel->ItemImage->transform()->localScale().x, 1.0f, 1e-3f) << "a failed one does not";
   game.StepFrames(1);
   EXPECT_GT(panel->Price.Get()->color().r, 0.5f);
   EXPECT_LT(panel->Price.Get()->color().g, 0.5f);
