@@ -1,5 +1,7 @@
 #include "game/ui/MenuScreen.h"
 
+#include <memory>
+
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/loc/LocalizedLabel.h"
@@ -7,12 +9,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
+#include "game/battle/Landscape.h"
 #include "game/persistence/VersionData.h"
 #include "game/ui/AcceptPanel.h"
 #include "game/ui/CoinIcon.h"
@@ -30,6 +34,10 @@
 namespace {
 constexpr Color kCoin = Color::FromHex(0xf4c542);
 constexpr Color kDim = Color::FromHex(0x05070b);
+// The barricade's wood and straps, as the battle draws them.
+constexpr Color kPlankLight = Color::FromHex(0x8d6e63);
+constexpr Color kPlankDark = Color::FromHex(0x6d4c41);
+constexpr Color kMetal = Color::FromHex(0x9e9e9e);
 
 RectTransform* Card(const std::string& name, RectTransform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
   Image* panel = Ui::CreatePanel(name, &parent);
@@ -122,9 +130,50 @@ void MenuScreen::BuildPages(UIMenu& menu, RectTransform& root) {
   slide->inventoryPage = inventory;
 }
 
+namespace {
+Image* Shape(const char* name, RectTransform& parent, std::shared_ptr<Sprite> sprite, Color colour, Vector2 anchor,
+             Vector2 at, Vector2 size) {
+  Image* image = Ui::CreateImage(name, &parent, colour);
+  if (sprite) image->SetSprite(std::move(sprite));
+  image->SetRaycastTarget(false);
+  image->rectTransform()->Place(anchor, at, size);
+  return image;
+}
+}  // namespace
+
+void MenuScreen::BuildLocationPicture(RectTransform& card) {
+  // The battle's place in small: sky, two rows of hills, the ground and the barricade, in the
+  // landscape's own colours, behind the location's name.
+  Image* sky = Ui::CreateImage("Picture", &card, Color::Lerp(Landscape::kSkyTop, Landscape::kSkyHorizon, 0.6f));
+  sky->SetRaycastTarget(false);
+  sky->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -14.0f}, {528.0f, 96.0f});
+  sky->gameObject()->AddComponent<RectMask2D>();
+  RectTransform& p = *sky->rectTransform();
+  auto hill = Sprite::Ellipse({1.0f, 1.0f});
+  Shape("Far", p, hill, Landscape::kHillsFar, {0.2f, 0.0f}, {-130.0f, -40.0f}, {280.0f, 96.0f});
+  Shape("Far", p, hill, Landscape::kHillsFar, {0.75f, 0.0f}, {-160.0f, -46.0f}, {340.0f, 110.0f});
+  Shape("Near", p, hill, Landscape::kHillsNear, {0.45f, 0.0f}, {-140.0f, -44.0f}, {300.0f, 80.0f});
+  Image* ground = Shape("Ground", p, nullptr, Landscape::kGround, {0.0f, 0.0f}, {0.0f, 0.0f}, {528.0f, 16.0f});
+  ground->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  ground->rectTransform()->SetSizeDelta({0.0f, 16.0f});
+  Image* edge = Shape("Edge", p, nullptr, Landscape::kGroundEdge, {0.0f, 0.0f}, {0.0f, 14.0f}, {528.0f, 3.0f});
+  edge->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+  edge->rectTransform()->SetSizeDelta({0.0f, 3.0f});
+  const float xs[] = {-8.0f, 0.0f, 8.0f};
+  const float hs[] = {40.0f, 44.0f, 38.0f};
+  for (int i = 0; i < 3; ++i) {
+    Image* plank = Shape("Plank", p, nullptr, i == 1 ? kPlankDark : kPlankLight, {0.09f, 0.0f}, {xs[i] - 4.0f, 15.0f},
+                         {9.0f, hs[i]});
+    plank->SetCornerRadius(2.0f);
+  }
+  Shape("Strap", p, nullptr, kMetal, {0.09f, 0.0f}, {-14.0f, 24.0f}, {28.0f, 3.0f});
+  Shape("Strap", p, nullptr, kMetal, {0.09f, 0.0f}, {-14.0f, 40.0f}, {28.0f, 3.0f});
+}
+
 void MenuScreen::BuildMapCard(UIMenu& menu, RectTransform& page) {
   const UiTheme& theme = UiTheme::Current();
   RectTransform* card = Card("Location", page, {1.0f, 1.0f}, {-40.0f, -168.0f}, {560.0f, 330.0f});
+  BuildLocationPicture(*card);
   Text* title = Label("Name", *card, "MenuLocation", theme.headerSize);
   title->SetBold(true);
   title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -28.0f}, {500.0f, 72.0f});

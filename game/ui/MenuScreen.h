@@ -26,6 +26,7 @@ class MenuScreen {
  private:
   static void BuildTopBar(UIMenu& menu, RectTransform& root);
   static void BuildPages(UIMenu& menu, RectTransform& root);
+  static void BuildLocationPicture(RectTransform& card);
   static void BuildMapCard(UIMenu& menu, RectTransform& page);
   static void BuildBottomBar(UIMenu& menu, RectTransform& root);
   static void BuildResume(UIMenu& menu, RectTransform& root);
