@@ -646,12 +646,23 @@ async function update(context, page) {
     await page.reload();
     await firstFrame(page);
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()));
-    await page.waitForFunction(async () => (await caches.keys()).some((n) => n.endsWith('-next')), null, { timeout: 30000 }).catch(() => {});
+    // The new worker has finished installing (its cache is complete) once it waits; its cache
+    // alone appears as soon as the install begins.
+    await page
+      .waitForFunction(
+        async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          return !!(r && r.waiting) && (await caches.keys()).some((n) => n.endsWith('-next'));
+        },
+        null,
+        { timeout: 60000, polling: 250 },
+      )
+      .catch(() => {});
     await page.close();
     const next = await context.newPage();
     await next.goto(serverBase + '/');
     await firstFrame(next);
-    await next.waitForFunction(async () => (await caches.keys()).length === 1, null, { timeout: 15000 }).catch(() => {});
+    await next.waitForFunction(async () => (await caches.keys()).length === 1, null, { timeout: 30000 }).catch(() => {});
     const after = await next.evaluate(() => caches.keys());
     check(
       before.length === 1 && after.length === 1 && after[0] === `${before[0]}-next`,
