@@ -659,11 +659,20 @@ async function update(context, page) {
       )
       .catch(() => {});
     await page.close();
-    const next = await context.newPage();
-    await next.goto(serverBase + '/');
-    await firstFrame(next);
-    await next.waitForFunction(async () => (await caches.keys()).length === 1, null, { timeout: 30000 }).catch(() => {});
-    const after = await next.evaluate(() => caches.keys());
+    // The waiting worker takes over at a start with no page of the old build open. Chromium
+    // may still count the page just closed when the next start comes at once (the new start
+    // then stays under the old build and keeps it); a player's next start comes later, so
+    // each try waits a little longer before starting again.
+    let after = [];
+    for (let attempt = 1; attempt <= 3 && !(after.length === 1 && after[0].endsWith('-next')); ++attempt) {
+      for (const open of context.pages()) await open.close();
+      await new Promise((resolve) => setTimeout(resolve, 1000 * attempt));
+      const next = await context.newPage();
+      await next.goto(serverBase + '/');
+      await firstFrame(next);
+      await next.waitForFunction(async () => (await caches.keys()).length === 1, null, { timeout: 10000 }).catch(() => {});
+      after = await next.evaluate(() => caches.keys());
+    }
     check(
       before.length === 1 && after.length === 1 && after[0] === `${before[0]}-next`,
       `an update replaces the cache at the next start (${before.join(' ')} -> ${after.join(' ')})`,
