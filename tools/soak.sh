@@ -35,8 +35,13 @@ cat >"$DATA/saveFile.json" <<'EOF'
     {"$type":"Items.FeaturesData, Holdvane","Type":4,"ReqiredQuality":4}]},
   "NextFeatures":{"$type":"List<Items.FeaturesData>, Holdvane","$values":[]},
   "lvl":1,"MaxLvl":25,"amountInStack":1,"IType":8,"IQuality":4}]},
- "EquippedAmmoID":1,"IsNotFirstEntry":true,"MaxStage":10,"Version":1}
+ "EquippedAmmoID":1,"IsNotFirstEntry":true,"MaxStage":10,"Version":DATA_VERSION}
 EOF
+
+# The save carries the game data's version, so the start keeps the prepared items' stats (an
+# older version would rebuild them from today's templates).
+version=$(grep -o '"Version": *[0-9]*' assets/Settings/VersionData.json | grep -o '[0-9]*$')
+sed -i "s/DATA_VERSION/${version:-1}/" "$DATA/saveFile.json"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:halt_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
