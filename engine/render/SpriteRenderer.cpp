@@ -11,6 +11,17 @@ namespace {
 constexpr int kMaxTilesPerSide = 256;
 
 int Pixels(float v) { return std::max(1, static_cast<int>(std::ceil(v - 1e-3f))); }
+
+// An object's frame in world units: its origin and its local x and y axes (scaled).
+struct Axes {
+  Vector2 origin, ax, ay;
+};
+Axes WorldAxes(const Transform& t) {
+  const Vector3 o = t.TransformPoint({0.0f, 0.0f, 0.0f});
+  const Vector3 x = t.TransformPoint({1.0f, 0.0f, 0.0f});
+  const Vector3 y = t.TransformPoint({0.0f, 1.0f, 0.0f});
+  return {{o.x, o.y}, {x.x - o.x, x.y - o.y}, {y.x - o.x, y.y - o.y}};
+}
 }  // namespace
 
 Vector2 SpriteRenderer::DrawnSize() const {
@@ -22,14 +33,10 @@ Vector2 SpriteRenderer::DrawnSize() const {
 
 void SpriteRenderer::Draw(RenderContext& context) {
   if (!sprite || color.a <= 0.0f) return;
-  const Transform* t = transform();
-  // The object's frame in world units: origin and the local x and y axes (scaled).
-  const Vector3 o3 = t->TransformPoint({0.0f, 0.0f, 0.0f});
-  const Vector2 origin{o3.x, o3.y};
-  const Vector3 x3 = t->TransformPoint({1.0f, 0.0f, 0.0f});
-  const Vector3 y3 = t->TransformPoint({0.0f, 1.0f, 0.0f});
-  Vector2 ax{x3.x - o3.x, x3.y - o3.y};
-  Vector2 ay{y3.x - o3.x, y3.y - o3.y};
+  const Axes frame = WorldAxes(*transform());
+  const Vector2 origin = frame.origin;
+  Vector2 ax = frame.ax;
+  Vector2 ay = frame.ay;
   if (flipX) ax = -ax;
   if (flipY) ay = -ay;
   const float ppu = context.PixelsPerUnit();
@@ -56,11 +63,8 @@ void SpriteRenderer::Draw(RenderContext& context) {
 }
 
 bool SpriteRenderer::HashAppearance(std::uint64_t& hash) const {
-  const Transform* t = transform();
-  const Vector3 o = t->TransformPoint({0.0f, 0.0f, 0.0f});
-  const Vector3 x = t->TransformPoint({1.0f, 0.0f, 0.0f});
-  const Vector3 y = t->TransformPoint({0.0f, 1.0f, 0.0f});
-  const float frame[6] = {o.x, o.y, x.x, x.y, y.x, y.y};
+  const Axes axes = WorldAxes(*transform());
+  const float frame[6] = {axes.origin.x, axes.origin.y, axes.ax.x, axes.ax.y, axes.ay.x, axes.ay.y};
   HashMix(hash, frame);
   HashMix(hash, color);
   HashMix(hash, sortingOrder);
@@ -82,13 +86,10 @@ bool SpriteRenderer::OpaqueCover(const RenderContext& context, PixelRect& cover)
       !(color.a >= 1.0f)) {
     return false;
   }
-  const Transform* t = transform();
-  const Vector3 o3 = t->TransformPoint({0.0f, 0.0f, 0.0f});
-  const Vector3 x3 = t->TransformPoint({1.0f, 0.0f, 0.0f});
-  const Vector3 y3 = t->TransformPoint({0.0f, 1.0f, 0.0f});
-  const Vector2 origin{o3.x, o3.y};
-  const Vector2 ax{x3.x - o3.x, x3.y - o3.y};
-  const Vector2 ay{y3.x - o3.x, y3.y - o3.y};
+  const Axes frame = WorldAxes(*transform());
+  const Vector2 origin = frame.origin;
+  const Vector2 ax = frame.ax;
+  const Vector2 ay = frame.ay;
   const Camera::Affine& v = context.view();
   if (ax.y != 0.0f || ay.x != 0.0f || v.b != 0.0f || v.c != 0.0f) return false;  // turned
   const Vector2 s = sprite->size();
