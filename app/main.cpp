@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "engine/core/EngineSetup.h"
-#include "engine/core/EngineStart.h"
 #include "engine/core/LogText.h"
 #include "engine/core/StopSignals.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/sdl/SdlDevice.h"
 #include "engine/render/RenderStartup.h"
+#include "engine/runtime/EngineSetup.h"
+#include "engine/runtime/EngineStart.h"
 #include "engine/scene/SceneManager.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/debug/DebugHelper.h"

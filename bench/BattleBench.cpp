@@ -7,7 +7,6 @@
 #include <string>
 
 #include "bench/BenchStart.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics2D.h"
@@ -20,6 +19,7 @@
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/autoplay/AutoPlayer.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/EngineSetup.h"
-#include "engine/core/ProcessReset.h"
+#include "engine/runtime/EngineSetup.h"
+#include "engine/runtime/ProcessReset.h"
 #include "game/scenes/GameStart.h"
 
 // Starts a fresh headless game the way the program and the tests do: the null devices,

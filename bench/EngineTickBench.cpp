@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bench/BenchStart.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "bench/BenchStart.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/showcase/MenuEnemySpawner.h"

@@ -10,9 +10,9 @@
 
 #include "bench/BenchStart.h"
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileAccess.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemFabrica.h"

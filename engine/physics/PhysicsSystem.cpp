@@ -7,13 +7,13 @@
 #include <set>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsPose.h"
 #include "engine/physics/RigidBody2D.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace {

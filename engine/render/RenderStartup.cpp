@@ -4,11 +4,11 @@
 #include <string>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
+#include "engine/runtime/Engine.h"
 
 std::unique_ptr<EngineSystem> RenderStartup::Create(bool windowOpen, bool offscreen, int width, int height,
                                                     std::string& error) {

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/core/Console.h"
-#include "engine/core/ProcessReset.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
@@ -24,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/ProcessReset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/RectTransform.h"

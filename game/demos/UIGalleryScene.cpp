@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
 #include "engine/math/Color.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/ProcessReset.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenSystem.h"

@@ -10,9 +10,9 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Console.h"
-#include "engine/core/ProcessReset.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "engine/runtime/ProcessReset.h"
 #include "engine/scene/GameObject.h"
 #include "game/kinds/EnumTraits.h"
 

@@ -1,7 +1,7 @@
 #include "game/scenes/GameStart.h"
 
-#include "engine/core/EngineStart.h"
-#include "engine/core/ProcessReset.h"
+#include "engine/runtime/EngineStart.h"
+#include "engine/runtime/ProcessReset.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/Blood.h"
 #include "game/battle/DroppingItem.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/EngineSetup.h"
+#include "engine/runtime/EngineSetup.h"
 
 // The game's part of every start, for the program, the tests and the benchmarks.
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/HeadlessGame.h"
 

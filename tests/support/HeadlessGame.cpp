@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/ProcessReset.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/ProcessReset.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/GameStart.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Console.h"
-#include "engine/core/EngineSetup.h"
+#include "engine/runtime/EngineSetup.h"
 
 // Builds a headless game for a test and advances it. Every test starts the way the program
 // does (StartGame with an EngineSetup), from a fresh process state: no scenes, no routines,

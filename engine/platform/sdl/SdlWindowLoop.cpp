@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <functional>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
+#include "engine/runtime/Engine.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/FixedJoint2D.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsPose.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/runtime/Engine.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/HeadlessGame.h"
 

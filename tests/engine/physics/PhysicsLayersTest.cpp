@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/runtime/Engine.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/HeadlessGame.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/core/Console.h"
-#include "engine/core/EngineSetup.h"
 #include "engine/core/Random.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/Device.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/runtime/EngineSetup.h"
 #include "game/items/AmmoData.h"
 #include "game/items/Inventory.h"
 #include "game/items/ItemTemplates.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/EngineSetup.h"
+#include "engine/runtime/EngineSetup.h"
 
 // The one way the engine comes up and goes down, for the program, the tests and the
 // benchmarks alike.

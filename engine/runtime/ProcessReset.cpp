@@ -1,4 +1,4 @@
-#include "engine/core/ProcessReset.h"
+#include "engine/runtime/ProcessReset.h"
 
 #include <utility>
 
@@ -6,7 +6,6 @@
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/DataReader.h"
@@ -19,6 +18,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Sprite.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/FontBackend.h"
 #include "engine/ui/UiSystem.h"
 

@@ -1,11 +1,9 @@
-#include "engine/core/EngineStart.h"
+#include "engine/runtime/EngineStart.h"
 
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
-#include "engine/core/Engine.h"
-#include "engine/core/ProcessReset.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/io/FileAccess.h"
@@ -18,6 +16,8 @@
 #include "engine/platform/sdl/SdlDevice.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderStartup.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/ProcessReset.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UiSystem.h"
