@@ -15,6 +15,7 @@ class Text;
 struct InventoryLook {
   static constexpr Color kAccent = Color::FromHex(0x2ec4b6);
   static constexpr Color kDark = Color::FromHex(0x0b0e14);
+  static constexpr Color kGain = Color::FromHex(0x8ef58a);  // what an upgrade gives
   static constexpr Color kBadge = Color::FromHex(0xe63946);
   static constexpr Color kCommon = Color::FromHex(0x9aa0a6);
   static constexpr Color kTile = Color::FromHex(0x1a2130);

@@ -196,7 +196,15 @@ void ItemDetailsScreen::BuildButtons(RectTransform* card, ItemPanel& panel) {
   RectTransform* upgradeRect = upgrade->gameObject()->GetComponent<RectTransform>();
   Text* label = upgrade->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<Text>();
   label->SetAlignment(TextAnchor::MiddleLeft);
-  label->rectTransform()->SetOffsetMin({32.0f, 0.0f});
+  // The label over a line saying what the next upgrade gives, both left of the price.
+  label->rectTransform()->SetOffsetMin({32.0f, 38.0f});
+  label->rectTransform()->SetOffsetMax({-88.0f, -4.0f});
+  Text* gain = Ui::CreateText("Gain", upgradeRect, "", theme.smallSize, InventoryLook::kGain, TextAnchor::MiddleLeft);
+  gain->SetOutline(2.0f, InventoryLook::kDark);
+  gain->rectTransform()->SetOffsetMin({32.0f, 10.0f});
+  gain->rectTransform()->SetOffsetMax({-88.0f, -64.0f});
+  gain->SetRaycastTarget(false);
+  panel.Gain = gain;
   CoinIcon::Create("Coin", upgradeRect, {1.0f, 0.5f}, {-24.0f, 0.0f}, 56.0f);
   Text* price = Ui::CreateText("Price", upgradeRect, "", theme.bodySize, theme.text, TextAnchor::MiddleRight);
   price->SetBold(true);

@@ -40,6 +40,15 @@ void ShowArea(Component* area, bool shown) {
 
 int ItemPanel::UpgradePrice(const IItem& item) { return item.lvl * kPricePerLevel; }
 
+std::string ItemPanel::NextUpgradeText(const IItem& item) {
+  if (item.lvl >= item.MaxLvl) return LocalisationExt::GetLocalizedString("ItemTopLevel", "UI");
+  if (const auto* weapon = dynamic_cast<const WeaponItem*>(&item); weapon != nullptr && weapon->Stats.UpgradeAdd > 0) {
+    return fmt::format("{0} +{1}", LocalisationExt::GetLoclisedStringName(LocaliseItemStatKeys::Damage),
+                       weapon->Stats.UpgradeAdd);
+  }
+  return fmt::format("{0} {1}", LocalisationExt::GetLoclisedStringName(LocaliseItemStatKeys::LvL), item.lvl + 1);
+}
+
 void ItemPanel::OnEnable() {
   if (RectTransform* card = Card.Get()) {
     card->transform()->SetLocalScale({kEnterScale, kEnterScale, 1.0f});
@@ -150,6 +159,7 @@ void ItemPanel::BindFuse(const std::shared_ptr<IItem>& item, itemSlot* slot) {
         std::shared_ptr<IItem> fused = Inventory::FuseStack(item);
         SaveSystem::Save();
         CloseItemPanel();
+        if (UIStats* stats = WeaponStats.Get()) stats->CountUpNext();
         ShowItemPanel(fused, slotRef.Get());
         Celebrate(1.0f);
       },
@@ -158,6 +168,7 @@ void ItemPanel::BindFuse(const std::shared_ptr<IItem>& item, itemSlot* slot) {
 
 void ItemPanel::BindUpgrade(const std::shared_ptr<IItem>& item) {
   if (Text* price = Price.Get()) price->SetText(fmt::format("{0}", UpgradePrice(*item)));
+  if (Text* gain = Gain.Get()) gain->SetText(NextUpgradeText(*item));
   UpgradeMarker(*item);
   PriceColor(*item);
   Button* upgrade = Upgrade.Get();
@@ -173,9 +184,13 @@ void ItemPanel::OnUpgradeClick(const std::shared_ptr<IItem>& item) {
       Tweens::Kill(price->gameObject());
       price->SetText(fmt::format("{0}", UpgradePrice(*item)));
     }
+    if (Text* gain = Gain.Get()) gain->SetText(NextUpgradeText(*item));
     // The colour follows the new price: the next level may be out of reach.
     PriceColor(*item);
-    if (UIStats* stats = WeaponStats.Get()) stats->Init();
+    if (UIStats* stats = WeaponStats.Get()) {
+      stats->CountUpNext();
+      stats->Init();
+    }
     Celebrate(1.25f);
     // The grid behind shows the new level when the panel closes.
     MyEventSystem::TriggerEvent(EventKey::RefreshItems);

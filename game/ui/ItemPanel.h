@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
@@ -33,6 +34,7 @@ class ItemPanel : public Component {
   Ref<Button> Fuse;
   Ref<Button> EquipBtn;
   Ref<Button> Upgrade;
+  Ref<Text> Gain;                                  // under the upgrade button's label: what the next upgrade gives
   static constexpr float kCelebrateScale = 1.35f;  // the picture's scale as it bursts in
   Ref<RectTransform> Card;                         // the card that scales in when the panel opens
   UiEvent<> OnEquip;                               // after an item was equipped
@@ -43,6 +45,10 @@ class ItemPanel : public Component {
   Ref<GameObject> _chekerUpgrade;
 
   static int UpgradePrice(const IItem& item);
+  // What the next upgrade gives, as the upgrade button says it: the damage a weapon's next
+  // level adds ("Damage +6"), the level an ammunition goes to ("Level 4"), or that the item
+  // is at its top level.
+  static std::string NextUpgradeText(const IItem& item);
 
   void ShowItemPanel(std::shared_ptr<IItem> item, itemSlot* slot);
   void CloseItemPanel();

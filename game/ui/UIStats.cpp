@@ -2,8 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cmath>
+
 #include "engine/loc/LocalizedLabel.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/Ease.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -24,7 +29,42 @@ const Color kUpgradeGreen{0.0f, 1.0f, 0.0f, 1.0f};
 
 // A stat number as the details show it: up to seven significant digits, no trailing zeros.
 std::string Number(float value) { return fmt::format("{:.7g}", value); }
+
+// The number a value text starts with, its decimals and the length of its digits.
+struct Leading {
+  float value = 0.0f;
+  int decimals = 0;
+  std::size_t length = 0;
+};
+std::optional<Leading> LeadingNumber(const std::string& text) {
+  std::size_t end = 0;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == 0) return std::nullopt;
+  int decimals = 0;
+  if (end + 1 < text.size() && text[end] == '.' && text[end + 1] >= '0' && text[end + 1] <= '9') {
+    ++end;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+      ++end;
+      ++decimals;
+    }
+  }
+  float value = 0.0f;
+  const auto [at, error] = std::from_chars(text.data(), text.data() + end, value);
+  if (error != std::errc{} || at != text.data() + end || !std::isfinite(value)) return std::nullopt;
+  return Leading{value, decimals, end};
+}
 }  // namespace
+
+std::string UIStats::CountUp::Text(float v) const { return fmt::format("{:.{}f}", v, decimals) + suffix; }
+
+std::optional<UIStats::CountUp> UIStats::CountBetween(const std::string& from, const std::string& to) {
+  const auto before = LeadingNumber(from);
+  const auto after = LeadingNumber(to);
+  if (!before || !after) return std::nullopt;
+  const float step = std::pow(10.0f, -static_cast<float>(after->decimals));
+  if (std::fabs(after->value - before->value) <= step * 1.5f) return std::nullopt;
+  return CountUp{before->value, after->value, after->decimals, to.substr(after->length)};
+}
 
 void UIStats::OnCreate() {
   if (Toggle* toggle = _showStatsToggle.Get()) {
@@ -57,6 +97,10 @@ void UIStats::MakePools() {
 
 void UIStats::Init() {
   MakePools();
+  previous_.clear();
+  if (countUpNext_) previous_.swap(shown_);
+  countUpNext_ = false;
+  shown_.clear();
   _pool.ReturnAll();
   _featurepool.ReturnAll();
   if (GameObject* root = _discriptionRoot.Get()) root->SetActive(false);
@@ -123,7 +167,37 @@ void UIStats::ShowStat(int /*index*/, LocaliseItemStatKeys key, const std::strin
   StatUIView* line = _pool.GetFromPool();
   if (line == nullptr) return;
   line->transform()->SetAsLastSibling();
+  // A count still running on this pooled line ends first.
+  Tweens::Kill(line->gameObject(), true);
+  if (Text* value = line->_dataTxt.Get()) Tweens::Kill(value->gameObject(), true);
   line->Show(Set(key), data);
+  shown_[key] = data;
+  if (const auto before = previous_.find(key); before != previous_.end() && before->second != data) {
+    Answer(*line, before->second, data);
+  }
+}
+
+void UIStats::Answer(StatUIView& line, const std::string& before, const std::string& now) {
+  Text* value = line._dataTxt.Get();
+  if (value == nullptr) return;
+  // The changed value flashes in the gain's green and settles back to its own colour.
+  const Color own = value->color();
+  value->SetColor(kUpgradeGreen);
+  Tweens::ColorTo(value, own, kCountSeconds).SetUpdate(true);
+  const auto count = CountBetween(before, now);
+  if (!count) return;
+  auto shown = std::make_shared<float>(count->from);
+  value->SetText(count->Text(count->from));
+  Tweens::To(
+      line.gameObject(), [shown] { return *shown; },
+      [shown, value, c = *count](float v) {
+        *shown = v;
+        value->SetText(c.Text(v));
+      },
+      count->to, kCountSeconds)
+      .SetUpdate(true)
+      .SetEase(Ease::OutQuad)
+      .OnComplete([value, now] { value->SetText(now); });
 }
 
 void UIStats::ShowStat(int v, LocaliseItemStatKeys key, float value) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -34,7 +36,25 @@ class UIStats : public Component {
   Ref<Toggle> _showStatsToggle;
   bool _allStats = false;
 
+  // How a changed stat counts up from its old value to its new one: the leading number of
+  // each text, the new text's decimals and what follows its number ("/5", " +6", "%").
+  struct CountUp {
+    float from = 0.0f;
+    float to = 0.0f;
+    int decimals = 0;
+    std::string suffix;
+    // The text at value v: the number with the new text's decimals, then the suffix.
+    std::string Text(float v) const;
+  };
+  // A count-up when both texts start with a number and the numbers differ by more than a
+  // single step of the new one's last digit (a level going 4 to 5 just changes); none else.
+  static std::optional<CountUp> CountBetween(const std::string& from, const std::string& to);
+  static constexpr float kCountSeconds = 0.6f;
+
   void Show(std::shared_ptr<IItem> item);
+  // The next Init counts the numbers that changed since the lines last shown up from their
+  // old values and flashes their lines: the answer to a fuse or an upgrade.
+  void CountUpNext() { countUpNext_ = true; }
   // Rebuilds every line for the item shown.
   void Init();
   // A line for the stat unless the value text is empty or exactly "0".
@@ -52,5 +72,10 @@ class UIStats : public Component {
   void MakePools();
   void WeaponLines();
   void AmmoLines();
+  // Counts the line's value up from the text it showed before, or flashes it when it just changed.
+  void Answer(StatUIView& line, const std::string& before, const std::string& now);
   bool poolsMade_ = false;
+  bool countUpNext_ = false;
+  std::map<LocaliseItemStatKeys, std::string> shown_;     // the value text of each line shown
+  std::map<LocaliseItemStatKeys, std::string> previous_;  // the lines before a fuse or an upgrade
 };

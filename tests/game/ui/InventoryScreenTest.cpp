@@ -542,3 +542,71 @@ TEST_F(InventoryScreenTest, ALargeInventoryBuildsOnlyTheSlotsNearTheView) {
   screen->RefreshInventoryItems();
   EXPECT_EQ(Slots().size(), static_cast<std::size_t>(kItems));
 }
+
+TEST(StatCountUp, CountsOnlyBetweenLeadingNumbersThatMoveMoreThanAStep) {
+  struct Case {
+    const char* from;
+    const char* to;
+    bool counts;
+    float start;
+    float end;
+    int decimals;
+    const char* suffix;
+  };
+  const Case cases[] = {
+      {"26 <color=#00FF00>+6</color>", "32 <color=#00FF00>+7</color>", true, 26, 32, 0, " <color=#00FF00>+7</color>"},
+      {"4/5", "5/5", false, 0, 0, 0, ""},  // one step just changes
+      {"3/5", "3/10", false, 0, 0, 0, ""},
+      {"1.5", "2.25", true, 1.5f, 2.25f, 2, ""},
+      {"12.5%", "40%", true, 12.5f, 40, 0, "%"},
+      {"∞", "∞", false, 0, 0, 0, ""},
+      {"—", "4.0", false, 0, 0, 0, ""},
+      {"26", "", false, 0, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+    const auto count = UIStats::CountBetween(c.from, c.to);
+    ASSERT_EQ(count.has_value(), c.counts);
+    if (!count) continue;
+    EXPECT_FLOAT_EQ(count->from, c.start);
+    EXPECT_FLOAT_EQ(count->to, c.end);
+    EXPECT_EQ(count->decimals, c.decimals);
+    EXPECT_EQ(count->suffix, c.suffix);
+    EXPECT_EQ(count->Text(count->to), c.to) << "the count ends on the new text";
+  }
+}
+
+TEST_F(InventoryScreenTest, AnUpgradeSaysWhatItGivesAndCountsTheDamageUp) {
+  auto pistol = Own<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1, 3);
+  auto top = Own<WeaponItem>(ItemType::Revolver, ItemQuality::common, 1, 5);
+  auto rounds = Own<AmmoItem>(ItemType::ExplosiveAmmo, ItemQuality::common, 1, 2);
+  Inventory::LoadCoins(5000);
+  Open();
+  panel->ShowItemPanel(top, nullptr);
+  EXPECT_EQ(TextOf(panel->Gain), "Top level");
+  panel->ShowItemPanel(rounds, nullptr);
+  EXPECT_EQ(TextOf(panel->Gain), "Level 3");
+
+  panel->ShowItemPanel(pistol, nullptr);
+  const int gain = pistol->Stats.UpgradeAdd;
+  const int before = pistol->Stats.MaxDamage;
+  ASSERT_GT(gain, 1);
+  EXPECT_EQ(TextOf(panel->Gain), "Damage +" + std::to_string(gain));
+  panel->Upgrade.Get()->Press();
+  EXPECT_EQ(pistol->Stats.MaxDamage, before + gain);
+  EXPECT_EQ(TextOf(panel->Gain), "Damage +" + std::to_string(pistol->Stats.UpgradeAdd)) << "the next one's gain";
+  // The damage starts from its old value and counts up to the new one; the level just changes.
+  EXPECT_EQ(StatValues()[0], "4/5");
+  EXPECT_EQ(StatValues()[1].substr(0, StatValues()[1].find(' ')), std::to_string(before));
+  game.StepSeconds(UIStats::kCountSeconds / 2);
+  const int midway = std::stoi(StatValues()[1]);
+  EXPECT_GT(midway, before);
+  EXPECT_LT(midway, before + gain);
+  game.StepSeconds(UIStats::kCountSeconds);
+  EXPECT_EQ(StatValues()[1], std::to_string(before + gain) + " <color=#00FF00>+" +
+                                 std::to_string(pistol->Stats.UpgradeAdd) + "</color>");
+  // Another item shown meanwhile does not count from this one.
+  panel->Upgrade.Get()->Press();
+  panel->ShowItemPanel(top, nullptr);
+  EXPECT_EQ(StatValues()[1], std::to_string(top->Stats.MaxDamage));
+}
