@@ -153,8 +153,30 @@ void AutoPlayer::WatchKills(HoldvaneGameManager& gm) {
                  enemies_.end());
 }
 
+namespace {
+// Whether a component found before is still the one a search of the loaded scenes would find
+// (each scene holds one): alive, not being destroyed, on an active object.
+bool StillFound(const Component* c) {
+  return c != nullptr && !c->gameObject()->IsDestroyed() && c->gameObject()->activeInHierarchy();
+}
+}  // namespace
+
+const UIEventPanel* AutoPlayer::EventPanels() {
+  if (const UIEventPanel* kept = eventPanels_.Get(); StillFound(kept)) return kept;
+  UIEventPanel* found = World::FindObjectOfType<UIEventPanel>();
+  eventPanels_ = found;
+  return found;
+}
+
+UIMenu* AutoPlayer::Menu() {
+  if (UIMenu* kept = menu_.Get(); StillFound(kept)) return kept;
+  UIMenu* found = World::FindObjectOfType<UIMenu>();
+  menu_ = found;
+  return found;
+}
+
 void AutoPlayer::TrackPanel() {
-  const UIEventPanel* panels = World::FindObjectOfType<UIEventPanel>();
+  const UIEventPanel* panels = EventPanels();
   GameObject* open = nullptr;
   if (panels != nullptr) {
     for (GameObject* p : {panels->Result.Get(), panels->AwakePanel.Get(), panels->LevelUP.Get()}) {
@@ -273,7 +295,7 @@ bool AutoPlayer::AnswerPanels() {
 }
 
 void AutoPlayer::StartFromMenu() {
-  UIMenu* menu = World::FindObjectOfType<UIMenu>();
+  UIMenu* menu = Menu();
   if (menu == nullptr || SceneManager::ActiveSceneName() != "Menu") {
     menuSeconds_ = 0.0;
     return;

@@ -17,6 +17,7 @@ class GameObject;
 class HoldvaneGameManager;
 class IItem;
 class UIInventory;
+class UIEventPanel;
 class UIMenu;
 
 // The automatic player of `--auto`. It lives on an object kept across scene loads, watches the
@@ -100,6 +101,10 @@ class AutoPlayer : public Component {
   void WatchKills(HoldvaneGameManager& gm);
   // Follows the event panel on screen and how long it has been open.
   void TrackPanel();
+  // The battle's event panels (searched for only when the last one found is gone or hidden).
+  const UIEventPanel* EventPanels();
+  // The menu, likewise.
+  UIMenu* Menu();
   // Answers the event panel on screen once it has been open kAnswerSeconds; true when the
   // run is over (the result closed).
   bool AnswerPanels();
@@ -135,8 +140,10 @@ class AutoPlayer : public Component {
   double menuSeconds_ = 0.0;
   bool sawDeath_ = false;
   bool reviveUsed_ = false;
-  bool reviveAsked_ = false;   // the advertisement button was pressed in this run
-  bool declineOffer_ = false;  // the offer on screen came after the revive was asked for
+  bool reviveAsked_ = false;       // the advertisement button was pressed in this run
+  bool declineOffer_ = false;      // the offer on screen came after the revive was asked for
+  Ref<UIEventPanel> eventPanels_;  // the last found, kept while it stays on screen
+  Ref<UIMenu> menu_;
   Ref<GameObject> panel_;      // the event panel on screen
   double panelSeconds_ = 0.0;  // real seconds it has been
   double stageStarted_ = 0.0;  // game time the battle scene began
