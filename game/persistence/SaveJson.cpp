@@ -5,7 +5,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -150,96 +152,6 @@ class Out {
   bool pendingValue_ = false;
 };
 
-void WriteSlots(Out& out, const char* key, const std::vector<FeaturesData>& slots) {
-  out.BeginList(key, kFeatureList);
-  for (const FeaturesData& s : slots) {
-    out.BeginObject(kFeaturesData);
-    out.Int("Type", static_cast<int>(s.Type));
-    out.Int("ReqiredQuality", static_cast<int>(s.ReqiredQuality));
-    out.Bool("isPassive", s.isPassive());
-    out.EndObject();
-  }
-  out.EndList();
-}
-
-// A stats record is a value: one equal to the default record is left out like any other
-// default member (an absent "Stats" reads back as the default record).
-bool IsDefault(float v) { return v == 0.0f || !std::isfinite(v); }
-bool IsDefault(const WeaponStats& s) {
-  return s.MaxDamage == 0 && s.MinDamage == 0 && IsDefault(s.ReloadTime) && s.bulletCount == 0 &&
-         IsDefault(s.shotReload) && IsDefault(s.criticalСhance) && IsDefault(s.criticalDamage) && s.Name.empty() &&
-         s.Tooltip.empty() && s.UpgradeAdd == 0;
-}
-bool IsDefault(const AmmoStats& s) {
-  return s.Name.empty() && s.Tooltip.empty() && s.Count == 0 && !s.Infinite && IsDefault(s.DamageBonus) &&
-         IsDefault(s.CritDamageBonus) && IsDefault(s.CritChanceBonus) && s.UpgradeAdd == 0;
-}
-
-void WriteStats(Out& out, const WeaponStats& s) {
-  if (IsDefault(s)) return;
-  out.Key("Stats");
-  out.BeginObject(kWeaponStats);
-  out.Int("MaxDamage", s.MaxDamage);
-  out.Int("MinDamage", s.MinDamage);
-  out.Float("ReloadTime", s.ReloadTime);
-  out.Int("bulletCount", s.bulletCount);
-  out.Float("shotReload", s.shotReload);
-  out.Float(kCritChance, s.criticalСhance);
-  out.Float("criticalDamage", s.criticalDamage);
-  out.String("Name", s.Name);
-  out.String("Tooltip", s.Tooltip);
-  out.Int("UpgradeAdd", s.UpgradeAdd);
-  out.EndObject();
-}
-
-void WriteStats(Out& out, const AmmoStats& s) {
-  if (IsDefault(s)) return;
-  out.Key("Stats");
-  out.BeginObject(kAmmoStats);
-  out.String("Name", s.Name);
-  out.String("Tooltip", s.Tooltip);
-  out.Int("Count", s.Count);
-  out.Bool("Infinite", s.Infinite);
-  out.Float("DamageBonus", s.DamageBonus);
-  out.Float("CritDamageBonus", s.CritDamageBonus);
-  out.Float("CritChanceBonus", s.CritChanceBonus);
-  out.Int("UpgradeAdd", s.UpgradeAdd);
-  out.EndObject();
-}
-
-void WriteItem(Out& out, const IItem& item) {
-  const auto* weapon = dynamic_cast<const WeaponItem*>(&item);
-  const auto* ammo = dynamic_cast<const AmmoItem*>(&item);
-  if (weapon == nullptr && ammo == nullptr) throw std::logic_error("an item that is neither weapon nor ammunition");
-  out.BeginObject(weapon != nullptr ? kWeaponItem : kAmmoItem);
-  out.Int("ID", item.ID);
-  if (weapon != nullptr) {
-    WriteStats(out, weapon->Stats);
-  } else {
-    WriteStats(out, ammo->Stats);
-  }
-  out.Bool("itsNew", item.itsNew);
-  out.Bool("isEquiped", item.isEquiped);
-  WriteSlots(out, "AvailableFeatures", item.AvailableFeatures);
-  WriteSlots(out, "NextFeatures", item.NextFeatures);
-  out.Int("lvl", item.lvl);
-  out.Int("MaxLvl", item.MaxLvl);
-  out.Int("amountInStack", item.amountInStack);
-  out.Bool("HaveStack", item.HaveStack());
-  out.Int("IType", static_cast<int>(item.IType));
-  out.Int("IQuality", static_cast<int>(item.IQuality));
-  out.EndObject();
-}
-
-void WriteItems(Out& out, const char* key, const std::shared_ptr<ItemList>& items) {
-  if (!items) return;
-  out.BeginList(key, kItemList);
-  for (const auto& item : *items) {
-    if (item) WriteItem(out, *item);
-  }
-  out.EndList();
-}
-
 // ---------------------------------------------------------------- reading
 
 struct ReadError : std::runtime_error {
@@ -335,48 +247,313 @@ class In {
   const SaveJson::Limits& limits_;
 };
 
-std::vector<FeaturesData> ReadSlots(const In& in, const json& item, const char* key, const std::string& where) {
-  std::vector<FeaturesData> slots;
-  const json* values = in.List(item, key, kFeatureList, where);
-  if (values == nullptr) return slots;
-  slots.reserve(values->size());
+// ---------------------------------------------------------------- the records
+
+// The members each class has, and what kind of value each holds. While a text is parsed,
+// members no class of the game has are dropped at once, so a text full of unknown members
+// costs no more memory than its known part.
+enum class Kind {
+  Skip,
+  Scalar,
+  SaveRoot,
+  TempRoot,
+  Item,
+  Stats,
+  Feature,
+  Perk,
+  Stock,
+  Items,
+  Features,
+  Bools,
+  Perks,
+  Stocks
+};
+
+// One member of a saved record, named once: what it holds (for the parser's filter), whether
+// it holds its default (a default member is left out of the text), how it is written and
+// how it is read. Every reader of a member reads it from object o of the record at where.
+template <class R>
+struct Field {
+  const char* name;
+  Kind kind;
+  std::function<bool(const R&)> isDefault;
+  std::function<void(Out&, const R&)> write;
+  // Empty for a member that is written but never read (derived from others, or read before
+  // the rest because it decides the record's class).
+  std::function<void(const In&, const json& o, const std::string& where, R&)> read;
+};
+
+template <class R>
+using Table = std::vector<Field<R>>;
+
+bool IsDefault(float v) { return v == 0.0f || !std::isfinite(v); }
+
+template <class R>
+bool AllDefault(const Table<R>& table, const R& r) {
+  for (const Field<R>& f : table) {
+    if (!f.isDefault(r)) return false;
+  }
+  return true;
+}
+
+template <class R>
+void WriteFields(Out& out, const Table<R>& table, const R& r) {
+  for (const Field<R>& f : table) f.write(out, r);
+}
+
+template <class R>
+void WriteRecord(Out& out, const std::string& type, const Table<R>& table, const R& r) {
+  out.BeginObject(type);
+  WriteFields(out, table, r);
+  out.EndObject();
+}
+
+template <class R>
+void ReadFields(const In& in, const json& o, const std::string& where, const Table<R>& table, R& r) {
+  for (const Field<R>& f : table) {
+    if (f.read) f.read(in, o, where, r);
+  }
+}
+
+// The elements of a list of records; null when the list is absent.
+template <class E>
+std::optional<std::vector<E>> ReadRecords(const In& in, const json& object, const char* key,
+                                          const std::string& listType, const std::string& type, const Table<E>& table,
+                                          const std::string& where) {
+  const json* values = in.List(object, key, listType, where);
+  if (values == nullptr) return std::nullopt;
+  std::vector<E> records;
+  records.reserve(values->size());
   for (std::size_t i = 0; i < values->size(); ++i) {
     const std::string at = fmt::format("{}.{}[{}]", where, key, i);
-    const json& s = in.Object((*values)[i], kFeaturesData, at);
-    FeaturesData slot;
-    slot.Type = in.Enum(s, "Type", at, Features::StandartShoot);
-    slot.ReqiredQuality = in.Enum(s, "ReqiredQuality", at, ItemQuality::common);
-    slots.push_back(slot);
+    const json& o = in.Object((*values)[i], type, at);
+    E record;
+    ReadFields(in, o, at, table, record);
+    records.push_back(std::move(record));
   }
-  return slots;
+  return records;
 }
 
-void ReadStats(const In& in, const json& value, WeaponStats& s, const std::string& where) {
-  if (value.is_null()) return;
-  const json& o = in.Object(value, kWeaponStats, where);
-  s.MaxDamage = in.Int(o, "MaxDamage", where);
-  s.MinDamage = in.Int(o, "MinDamage", where);
-  s.ReloadTime = in.Float(o, "ReloadTime", where);
-  s.bulletCount = in.Int(o, "bulletCount", where);
-  s.shotReload = in.Float(o, "shotReload", where);
-  s.criticalСhance = in.Float(o, kCritChance, where);
-  s.criticalDamage = in.Float(o, "criticalDamage", where);
-  s.Name = in.String(o, "Name", where);
-  s.Tooltip = in.String(o, "Tooltip", where);
-  s.UpgradeAdd = in.Int(o, "UpgradeAdd", where);
+template <class E>
+void WriteRecords(Out& out, const char* key, const std::string& listType, const std::string& type,
+                  const Table<E>& table, const std::vector<E>& records) {
+  out.BeginList(key, listType);
+  for (const E& record : records) WriteRecord(out, type, table, record);
+  out.EndList();
 }
 
-void ReadStats(const In& in, const json& value, AmmoStats& s, const std::string& where) {
+void WriteItems(Out& out, const char* key, const std::shared_ptr<ItemList>& items);
+std::shared_ptr<ItemList> ReadItems(const In& in, const json& object, const char* key, const std::string& where);
+
+// The kinds of member a record of class R has.
+template <class R>
+struct Of {
+  static Field<R> Int(const char* name, int R::*m, long long lo = INT_MIN) {
+    return {name, Kind::Scalar, [m](const R& r) { return r.*m == 0; },
+            [name, m](Out& out, const R& r) { out.Int(name, r.*m); },
+            [name, m, lo](const In& in, const json& o, const std::string& where, R& r) {
+              r.*m = in.Int(o, name, where, lo);
+            }};
+  }
+  static Field<R> Float(const char* name, float R::*m) {
+    return {
+        name, Kind::Scalar, [m](const R& r) { return IsDefault(r.*m); },
+        [name, m](Out& out, const R& r) { out.Float(name, r.*m); },
+        [name, m](const In& in, const json& o, const std::string& where, R& r) { r.*m = in.Float(o, name, where); }};
+  }
+  static Field<R> Bool(const char* name, bool R::*m) {
+    return {name, Kind::Scalar, [m](const R& r) { return !(r.*m); },
+            [name, m](Out& out, const R& r) { out.Bool(name, r.*m); },
+            [name, m](const In& in, const json& o, const std::string& where, R& r) { r.*m = in.Bool(o, name, where); }};
+  }
+  static Field<R> Text(const char* name, std::string R::*m) {
+    return {
+        name, Kind::Scalar, [m](const R& r) { return (r.*m).empty(); },
+        [name, m](Out& out, const R& r) { out.String(name, r.*m); },
+        [name, m](const In& in, const json& o, const std::string& where, R& r) { r.*m = in.String(o, name, where); }};
+  }
+  // A number naming one of the enumeration's values; absent, it reads as the fallback.
+  template <NamedEnum E>
+  static Field<R> Enum(const char* name, E R::*m, E fallback) {
+    return {name, Kind::Scalar, [m](const R& r) { return static_cast<int>(r.*m) == 0; },
+            [name, m](Out& out, const R& r) { out.Int(name, static_cast<int>(r.*m)); },
+            [name, m, fallback](const In& in, const json& o, const std::string& where, R& r) {
+              r.*m = in.Enum(o, name, where, fallback);
+            }};
+  }
+  // A flag derived from other members: written for other readers of the file, never read.
+  static Field<R> Derived(const char* name, bool (R::*get)() const) {
+    return {name,
+            Kind::Scalar,
+            [get](const R& r) { return !(r.*get)(); },
+            [name, get](Out& out, const R& r) { out.Bool(name, (r.*get)()); },
+            {}};
+  }
+  static Field<R> Items(const char* name, std::shared_ptr<ItemList> R::*m) {
+    return {name, Kind::Items, [m](const R& r) { return !(r.*m); },
+            [name, m](Out& out, const R& r) { WriteItems(out, name, r.*m); },
+            [name, m](const In& in, const json& o, const std::string& where, R& r) {
+              r.*m = ReadItems(in, o, name, where);
+            }};
+  }
+  // A list of true/false, absent when it holds no value.
+  static Field<R> Flags(const char* name, const std::string& listType, std::optional<std::vector<bool>> R::*m) {
+    return {name, Kind::Bools, [m](const R& r) { return !(r.*m); },
+            [name, listType, m](Out& out, const R& r) {
+              if (!(r.*m)) return;
+              out.BeginList(name, listType);
+              for (bool b : *(r.*m)) out.BoolElement(b);
+              out.EndList();
+            },
+            [name, listType, m](const In& in, const json& o, const std::string& where, R& r) {
+              const json* flags = in.List(o, name, listType, where);
+              if (flags == nullptr) return;
+              std::vector<bool> values;
+              values.reserve(flags->size());
+              for (const json& f : *flags) {
+                if (!f.is_boolean())
+                  throw ReadError(where + "." + name + " holds " + In::Kind(f) + ", not true or false");
+                values.push_back(f.get<bool>());
+              }
+              r.*m = std::move(values);
+            }};
+  }
+  // A list of records that is always written (empty or not); absent, it reads as empty.
+  template <class E>
+  static Field<R> Records(const char* name, Kind kind, const std::string& listType, const std::string& type,
+                          const Table<E>& table, std::vector<E> R::*m) {
+    return {name, kind, [](const R&) { return false; },
+            [name, listType, type, &table, m](Out& out, const R& r) {
+              WriteRecords(out, name, listType, type, table, r.*m);
+            },
+            [name, listType, type, &table, m](const In& in, const json& o, const std::string& where, R& r) {
+              r.*m = ReadRecords(in, o, name, listType, type, table, where).value_or(std::vector<E>{});
+            }};
+  }
+  // A list of records left out when it holds no value.
+  template <class E>
+  static Field<R> Records(const char* name, Kind kind, const std::string& listType, const std::string& type,
+                          const Table<E>& table, std::optional<std::vector<E>> R::*m) {
+    return {name, kind, [m](const R& r) { return !(r.*m); },
+            [name, listType, type, &table, m](Out& out, const R& r) {
+              if (r.*m) WriteRecords(out, name, listType, type, table, *(r.*m));
+            },
+            [name, listType, type, &table, m](const In& in, const json& o, const std::string& where, R& r) {
+              if (auto records = ReadRecords(in, o, name, listType, type, table, where)) r.*m = std::move(*records);
+            }};
+  }
+};
+
+const Table<FeaturesData>& FeatureFields() {
+  using F = Of<FeaturesData>;
+  static const Table<FeaturesData> table = {
+      F::Enum("Type", &FeaturesData::Type, Features::StandartShoot),
+      F::Enum("ReqiredQuality", &FeaturesData::ReqiredQuality, ItemQuality::common),
+      F::Derived("isPassive", &FeaturesData::isPassive),
+  };
+  return table;
+}
+
+const Table<WeaponStats>& WeaponStatsFields() {
+  using F = Of<WeaponStats>;
+  static const Table<WeaponStats> table = {
+      F::Int("MaxDamage", &WeaponStats::MaxDamage),
+      F::Int("MinDamage", &WeaponStats::MinDamage),
+      F::Float("ReloadTime", &WeaponStats::ReloadTime),
+      F::Int("bulletCount", &WeaponStats::bulletCount),
+      F::Float("shotReload", &WeaponStats::shotReload),
+      F::Float(kCritChance, &WeaponStats::criticalСhance),
+      F::Float("criticalDamage", &WeaponStats::criticalDamage),
+      F::Text("Name", &WeaponStats::Name),
+      F::Text("Tooltip", &WeaponStats::Tooltip),
+      F::Int("UpgradeAdd", &WeaponStats::UpgradeAdd),
+  };
+  return table;
+}
+
+const Table<AmmoStats>& AmmoStatsFields() {
+  using F = Of<AmmoStats>;
+  static const Table<AmmoStats> table = {
+      F::Text("Name", &AmmoStats::Name),
+      F::Text("Tooltip", &AmmoStats::Tooltip),
+      F::Int("Count", &AmmoStats::Count),
+      F::Bool("Infinite", &AmmoStats::Infinite),
+      F::Float("DamageBonus", &AmmoStats::DamageBonus),
+      F::Float("CritDamageBonus", &AmmoStats::CritDamageBonus),
+      F::Float("CritChanceBonus", &AmmoStats::CritChanceBonus),
+      F::Int("UpgradeAdd", &AmmoStats::UpgradeAdd),
+  };
+  return table;
+}
+
+// A stats record is a value: one equal to the default record is left out like any other
+// default member (an absent "Stats" reads back as the default record).
+template <class S>
+void WriteStats(Out& out, const std::string& type, const Table<S>& table, const S& s) {
+  if (AllDefault(table, s)) return;
+  out.Key("Stats");
+  WriteRecord(out, type, table, s);
+}
+
+template <class S>
+void ReadStats(const In& in, const json& value, const std::string& type, const Table<S>& table, S& s,
+               const std::string& where) {
   if (value.is_null()) return;
-  const json& o = in.Object(value, kAmmoStats, where);
-  s.Name = in.String(o, "Name", where);
-  s.Tooltip = in.String(o, "Tooltip", where);
-  s.Count = in.Int(o, "Count", where);
-  s.Infinite = in.Bool(o, "Infinite", where);
-  s.DamageBonus = in.Float(o, "DamageBonus", where);
-  s.CritDamageBonus = in.Float(o, "CritDamageBonus", where);
-  s.CritChanceBonus = in.Float(o, "CritChanceBonus", where);
-  s.UpgradeAdd = in.Int(o, "UpgradeAdd", where);
+  ReadFields(in, in.Object(value, type, where), where, table, s);
+}
+
+bool StatsAreDefault(const IItem& item) {
+  if (const auto* weapon = dynamic_cast<const WeaponItem*>(&item))
+    return AllDefault(WeaponStatsFields(), weapon->Stats);
+  if (const auto* ammo = dynamic_cast<const AmmoItem*>(&item)) return AllDefault(AmmoStatsFields(), ammo->Stats);
+  return true;
+}
+
+void WriteItemStats(Out& out, const IItem& item) {
+  if (const auto* weapon = dynamic_cast<const WeaponItem*>(&item)) {
+    WriteStats(out, kWeaponStats, WeaponStatsFields(), weapon->Stats);
+  } else if (const auto* ammo = dynamic_cast<const AmmoItem*>(&item)) {
+    WriteStats(out, kAmmoStats, AmmoStatsFields(), ammo->Stats);
+  }
+}
+
+// "Stats" is read when the item is made, since "$type" decides its class.
+const Table<IItem>& ItemFields() {
+  using F = Of<IItem>;
+  static const Table<IItem> table = {
+      F::Int("ID", &IItem::ID),
+      {"Stats", Kind::Stats, StatsAreDefault, WriteItemStats, {}},
+      F::Bool("itsNew", &IItem::itsNew),
+      F::Bool("isEquiped", &IItem::isEquiped),
+      F::Records("AvailableFeatures", Kind::Features, kFeatureList, kFeaturesData, FeatureFields(),
+                 &IItem::AvailableFeatures),
+      F::Records("NextFeatures", Kind::Features, kFeatureList, kFeaturesData, FeatureFields(), &IItem::NextFeatures),
+      // Any whole number is read: one outside the item's bounds (ItemBounds) costs that item
+      // its counters and stats, repaired where it is loaded, never the rest of the file.
+      F::Int("lvl", &IItem::lvl),
+      F::Int("MaxLvl", &IItem::MaxLvl),
+      F::Int("amountInStack", &IItem::amountInStack),
+      F::Derived("HaveStack", &IItem::HaveStack),
+      F::Enum("IType", &IItem::IType, ItemType::Revolver),
+      F::Enum("IQuality", &IItem::IQuality, ItemQuality::common),
+  };
+  return table;
+}
+
+void WriteItem(Out& out, const IItem& item) {
+  const auto* weapon = dynamic_cast<const WeaponItem*>(&item);
+  const auto* ammo = dynamic_cast<const AmmoItem*>(&item);
+  if (weapon == nullptr && ammo == nullptr) throw std::logic_error("an item that is neither weapon nor ammunition");
+  WriteRecord(out, weapon != nullptr ? kWeaponItem : kAmmoItem, ItemFields(), item);
+}
+
+void WriteItems(Out& out, const char* key, const std::shared_ptr<ItemList>& items) {
+  if (!items) return;
+  out.BeginList(key, kItemList);
+  for (const auto& item : *items) {
+    if (item) WriteItem(out, *item);
+  }
+  out.EndList();
 }
 
 std::shared_ptr<IItem> ReadItem(const In& in, const json& value, const std::string& where) {
@@ -390,28 +567,16 @@ std::shared_ptr<IItem> ReadItem(const In& in, const json& value, const std::stri
   const json& statsValue = stats == value.end() ? none : *stats;
   if (name == kWeaponItem) {
     auto weapon = std::make_shared<WeaponItem>();
-    ReadStats(in, statsValue, weapon->Stats, where + ".Stats");
+    ReadStats(in, statsValue, kWeaponStats, WeaponStatsFields(), weapon->Stats, where + ".Stats");
     item = weapon;
   } else if (name == kAmmoItem) {
     auto ammo = std::make_shared<AmmoItem>();
-    ReadStats(in, statsValue, ammo->Stats, where + ".Stats");
+    ReadStats(in, statsValue, kAmmoStats, AmmoStatsFields(), ammo->Stats, where + ".Stats");
     item = ammo;
   } else {
     throw ReadError(where + " has the type " + type->dump() + ", which is not an item");
   }
-  item->ID = in.Int(value, "ID", where);
-  item->itsNew = in.Bool(value, "itsNew", where);
-  item->isEquiped = in.Bool(value, "isEquiped", where);
-  item->AvailableFeatures = ReadSlots(in, value, "AvailableFeatures", where);
-  item->NextFeatures = ReadSlots(in, value, "NextFeatures", where);
-  // Any whole number is read: one outside the item's bounds (ItemBounds) costs that item its
-  // counters and stats, repaired where it is loaded, never the rest of the file.
-  item->lvl = in.Int(value, "lvl", where);
-  item->MaxLvl = in.Int(value, "MaxLvl", where);
-  item->amountInStack = in.Int(value, "amountInStack", where);
-  // "HaveStack" is derived and not read.
-  item->IType = in.Enum(value, "IType", where, ItemType::Revolver);
-  item->IQuality = in.Enum(value, "IQuality", where, ItemQuality::common);
+  ReadFields(in, value, where, ItemFields(), *item);
   const bool weaponKind = IsWeaponKind(item->IType);
   if (name == kWeaponItem && !weaponKind)
     throw ReadError(where + " is a weapon of the ammunition kind " + EnumName(item->IType));
@@ -434,62 +599,83 @@ std::shared_ptr<ItemList> ReadItems(const In& in, const json& object, const char
   return items;
 }
 
-// The members each class has, and what kind of value each holds. While a text is parsed,
-// members no class of the game has are dropped at once, so a text full of unknown members
-// costs no more memory than its known part.
-enum class Kind {
-  Skip,
-  Scalar,
-  SaveRoot,
-  TempRoot,
-  Item,
-  Stats,
-  Feature,
-  Perk,
-  Stock,
-  Items,
-  Features,
-  Bools,
-  Perks,
-  Stocks
-};
+const Table<Perk>& PerkFields() {
+  using F = Of<Perk>;
+  static const Table<Perk> table = {
+      F::Enum("perkTipe", &Perk::perkTipe, Perk::PerkType::Damage),
+      F::Int("Amount", &Perk::Amount),
+  };
+  return table;
+}
+
+const Table<AmmoStock>& StockFields() {
+  using F = Of<AmmoStock>;
+  static const Table<AmmoStock> table = {
+      F::Enum("IType", &AmmoStock::IType, ItemType::None),
+      F::Int("BulletsCount", &AmmoStock::BulletsCount, 0),
+  };
+  return table;
+}
+
+const Table<SaveObject>& SaveFields() {
+  using F = Of<SaveObject>;
+  static const Table<SaveObject> table = {
+      F::Items("Persistent_weapons", &SaveObject::Persistent_weapons),
+      F::Int("PersistentGoldAmount", &SaveObject::PersistentGoldAmount, 0),  // coins are never below 0
+      F::Int("MaxStage", &SaveObject::MaxStage),
+      F::Int("EquippedWeaponID", &SaveObject::EquippedWeaponID),
+      F::Int("EquippedAmmoID", &SaveObject::EquippedAmmoID),
+      F::Bool("IsNotFirstEntry", &SaveObject::IsNotFirstEntry),
+      F::Int("Version", &SaveObject::Version),
+      F::Int("LastPaidRunID", &SaveObject::LastPaidRunID, 0),
+  };
+  return table;
+}
+
+const Table<TempSaveObject>& TempFields() {
+  using F = Of<TempSaveObject>;
+  static const Table<TempSaveObject> table = {
+      F::Int("RunID", &TempSaveObject::RunID, 0),
+      F::Items("Temp_items", &TempSaveObject::Temp_items),
+      F::Int("Temp_GoldAmount", &TempSaveObject::Temp_GoldAmount, 0),
+      F::Int("Temp_stage", &TempSaveObject::Temp_stage),
+      F::Int("Temp_BarrikadeHP", &TempSaveObject::Temp_BarrikadeHP),
+      F::Bool("FirstDeath", &TempSaveObject::FirstDeath),
+      F::Int("Temp_BarrikadeMaxHP", &TempSaveObject::Temp_BarrikadeMaxHP),
+      F::Flags("Temp_compleated", kBoolList, &TempSaveObject::Temp_compleated),
+      F::Records("Perks", Kind::Perks, kPerkList, kPerk, PerkFields(), &TempSaveObject::Perks),
+      F::Records("Temp_SpecialAmmo", Kind::Stocks, kAmmoStockList, kAmmoStock, StockFields(),
+                 &TempSaveObject::Temp_SpecialAmmo),
+  };
+  return table;
+}
 
 struct Member {
   const char* name;
   Kind kind;
 };
 
+// "$type" and the members of the tables (a class of several tables has all their members).
+template <class... R>
+std::vector<Member> MembersOf(const Table<R>&... tables) {
+  std::vector<Member> members = {{"$type", Kind::Scalar}};
+  (
+      [&members](const auto& table) {
+        for (const auto& f : table) members.push_back({f.name, f.kind});
+      }(tables),
+      ...);
+  return members;
+}
+
 const std::vector<Member>& Members(Kind kind) {
   static const std::vector<Member> none;
-  static const std::vector<Member> saveRoot = {
-      {"$type", Kind::Scalar},           {"Persistent_weapons", Kind::Items}, {"PersistentGoldAmount", Kind::Scalar},
-      {"MaxStage", Kind::Scalar},        {"EquippedWeaponID", Kind::Scalar},  {"EquippedAmmoID", Kind::Scalar},
-      {"IsNotFirstEntry", Kind::Scalar}, {"Version", Kind::Scalar},           {"LastPaidRunID", Kind::Scalar}};
-  static const std::vector<Member> tempRoot = {{"$type", Kind::Scalar},           {"RunID", Kind::Scalar},
-                                               {"Temp_items", Kind::Items},       {"Temp_GoldAmount", Kind::Scalar},
-                                               {"Temp_stage", Kind::Scalar},      {"Temp_BarrikadeHP", Kind::Scalar},
-                                               {"FirstDeath", Kind::Scalar},      {"Temp_BarrikadeMaxHP", Kind::Scalar},
-                                               {"Temp_compleated", Kind::Bools},  {"Perks", Kind::Perks},
-                                               {"Temp_SpecialAmmo", Kind::Stocks}};
-  static const std::vector<Member> item = {
-      {"$type", Kind::Scalar},          {"ID", Kind::Scalar},        {"Stats", Kind::Stats},
-      {"itsNew", Kind::Scalar},         {"isEquiped", Kind::Scalar}, {"AvailableFeatures", Kind::Features},
-      {"NextFeatures", Kind::Features}, {"lvl", Kind::Scalar},       {"MaxLvl", Kind::Scalar},
-      {"amountInStack", Kind::Scalar},  {"HaveStack", Kind::Scalar}, {"IType", Kind::Scalar},
-      {"IQuality", Kind::Scalar}};
-  static const std::vector<Member> stats = {
-      {"$type", Kind::Scalar},          {"MaxDamage", Kind::Scalar},      {"MinDamage", Kind::Scalar},
-      {"ReloadTime", Kind::Scalar},     {"bulletCount", Kind::Scalar},    {"shotReload", Kind::Scalar},
-      {kCritChance, Kind::Scalar},      {"criticalDamage", Kind::Scalar}, {"Name", Kind::Scalar},
-      {"Tooltip", Kind::Scalar},        {"UpgradeAdd", Kind::Scalar},     {"Count", Kind::Scalar},
-      {"Infinite", Kind::Scalar},       {"DamageBonus", Kind::Scalar},    {"CritDamageBonus", Kind::Scalar},
-      {"CritChanceBonus", Kind::Scalar}};
-  static const std::vector<Member> feature = {
-      {"$type", Kind::Scalar}, {"Type", Kind::Scalar}, {"ReqiredQuality", Kind::Scalar}, {"isPassive", Kind::Scalar}};
-  static const std::vector<Member> perk = {
-      {"$type", Kind::Scalar}, {"perkTipe", Kind::Scalar}, {"Amount", Kind::Scalar}};
-  static const std::vector<Member> stock = {
-      {"$type", Kind::Scalar}, {"IType", Kind::Scalar}, {"BulletsCount", Kind::Scalar}};
+  static const std::vector<Member> saveRoot = MembersOf(SaveFields());
+  static const std::vector<Member> tempRoot = MembersOf(TempFields());
+  static const std::vector<Member> item = MembersOf(ItemFields());
+  static const std::vector<Member> stats = MembersOf(WeaponStatsFields(), AmmoStatsFields());
+  static const std::vector<Member> feature = MembersOf(FeatureFields());
+  static const std::vector<Member> perk = MembersOf(PerkFields());
+  static const std::vector<Member> stock = MembersOf(StockFields());
   switch (kind) {
     case Kind::SaveRoot:
       return saveRoot;
@@ -668,55 +854,13 @@ SaveJson::ReadResult ReadRecord(const std::string& text, Record& out, std::strin
 
 std::string SaveJson::Write(const SaveObject& record) {
   Out out;
-  out.BeginObject(kSaveObject);
-  WriteItems(out, "Persistent_weapons", record.Persistent_weapons);
-  out.Int("PersistentGoldAmount", record.PersistentGoldAmount);
-  out.Int("MaxStage", record.MaxStage);
-  out.Int("EquippedWeaponID", record.EquippedWeaponID);
-  out.Int("EquippedAmmoID", record.EquippedAmmoID);
-  out.Bool("IsNotFirstEntry", record.IsNotFirstEntry);
-  out.Int("Version", record.Version);
-  out.Int("LastPaidRunID", record.LastPaidRunID);
-  out.EndObject();
+  WriteRecord(out, kSaveObject, SaveFields(), record);
   return std::move(out.text);
 }
 
 std::string SaveJson::Write(const TempSaveObject& record) {
   Out out;
-  out.BeginObject(kTempSaveObject);
-  out.Int("RunID", record.RunID);
-  WriteItems(out, "Temp_items", record.Temp_items);
-  out.Int("Temp_GoldAmount", record.Temp_GoldAmount);
-  out.Int("Temp_stage", record.Temp_stage);
-  out.Int("Temp_BarrikadeHP", record.Temp_BarrikadeHP);
-  out.Bool("FirstDeath", record.FirstDeath);
-  out.Int("Temp_BarrikadeMaxHP", record.Temp_BarrikadeMaxHP);
-  if (record.Temp_compleated) {
-    out.BeginList("Temp_compleated", kBoolList);
-    for (bool b : *record.Temp_compleated) out.BoolElement(b);
-    out.EndList();
-  }
-  if (record.Perks) {
-    out.BeginList("Perks", kPerkList);
-    for (const Perk& p : *record.Perks) {
-      out.BeginObject(kPerk);
-      out.Int("perkTipe", static_cast<int>(p.perkTipe));
-      out.Int("Amount", p.Amount);
-      out.EndObject();
-    }
-    out.EndList();
-  }
-  if (record.Temp_SpecialAmmo) {
-    out.BeginList("Temp_SpecialAmmo", kAmmoStockList);
-    for (const AmmoStock& stock : *record.Temp_SpecialAmmo) {
-      out.BeginObject(kAmmoStock);
-      out.Int("IType", static_cast<int>(stock.IType));
-      out.Int("BulletsCount", stock.BulletsCount);
-      out.EndObject();
-    }
-    out.EndList();
-  }
-  out.EndObject();
+  WriteRecord(out, kTempSaveObject, TempFields(), record);
   return std::move(out.text);
 }
 
@@ -728,69 +872,16 @@ std::string SaveJson::Write(const IItem& item) {
 
 SaveJson::ReadResult SaveJson::Read(const std::string& text, SaveObject& out, std::string& error,
                                     const Limits& limits) {
-  return ReadRecord(text, out, error, limits, kSaveObject, Kind::SaveRoot,
-                    [](const In& in, const json& o, SaveObject& r) {
-                      const std::string at = "SaveObject";
-                      r.Persistent_weapons = ReadItems(in, o, "Persistent_weapons", at);
-                      r.PersistentGoldAmount = in.Int(o, "PersistentGoldAmount", at, 0);  // coins are never below 0
-                      r.MaxStage = in.Int(o, "MaxStage", at);
-                      r.EquippedWeaponID = in.Int(o, "EquippedWeaponID", at);
-                      r.EquippedAmmoID = in.Int(o, "EquippedAmmoID", at);
-                      r.IsNotFirstEntry = in.Bool(o, "IsNotFirstEntry", at);
-                      r.Version = in.Int(o, "Version", at);
-                      r.LastPaidRunID = in.Int(o, "LastPaidRunID", at, 0);
-                    });
+  return ReadRecord(
+      text, out, error, limits, kSaveObject, Kind::SaveRoot,
+      [](const In& in, const json& o, SaveObject& r) { ReadFields(in, o, "SaveObject", SaveFields(), r); });
 }
 
 SaveJson::ReadResult SaveJson::Read(const std::string& text, TempSaveObject& out, std::string& error,
                                     const Limits& limits) {
-  return ReadRecord(text, out, error, limits, kTempSaveObject, Kind::TempRoot,
-                    [](const In& in, const json& o, TempSaveObject& r) {
-                      const std::string at = "TempSaveObject";
-                      r.RunID = in.Int(o, "RunID", at, 0);
-                      r.Temp_items = ReadItems(in, o, "Temp_items", at);
-                      r.Temp_GoldAmount = in.Int(o, "Temp_GoldAmount", at, 0);
-                      r.Temp_stage = in.Int(o, "Temp_stage", at);
-                      r.Temp_BarrikadeHP = in.Int(o, "Temp_BarrikadeHP", at);
-                      r.FirstDeath = in.Bool(o, "FirstDeath", at);
-                      r.Temp_BarrikadeMaxHP = in.Int(o, "Temp_BarrikadeMaxHP", at);
-                      if (const json* flags = in.List(o, "Temp_compleated", kBoolList, at)) {
-                        std::vector<bool> values;
-                        values.reserve(flags->size());
-                        for (const json& f : *flags) {
-                          if (!f.is_boolean())
-                            throw ReadError(at + ".Temp_compleated holds " + In::Kind(f) + ", not true or false");
-                          values.push_back(f.get<bool>());
-                        }
-                        r.Temp_compleated = std::move(values);
-                      }
-                      if (const json* perks = in.List(o, "Perks", kPerkList, at)) {
-                        std::vector<Perk> values;
-                        values.reserve(perks->size());
-                        for (std::size_t i = 0; i < perks->size(); ++i) {
-                          const std::string pat = fmt::format("{}.Perks[{}]", at, i);
-                          const json& p = in.Object((*perks)[i], kPerk, pat);
-                          Perk perk;
-                          perk.perkTipe = in.Enum(p, "perkTipe", pat, Perk::PerkType::Damage);
-                          perk.Amount = in.Int(p, "Amount", pat);
-                          values.push_back(perk);
-                        }
-                        r.Perks = std::move(values);
-                      }
-                      if (const json* stocks = in.List(o, "Temp_SpecialAmmo", kAmmoStockList, at)) {
-                        std::vector<AmmoStock> values;
-                        values.reserve(stocks->size());
-                        for (std::size_t i = 0; i < stocks->size(); ++i) {
-                          const std::string sat = fmt::format("{}.Temp_SpecialAmmo[{}]", at, i);
-                          const json& s = in.Object((*stocks)[i], kAmmoStock, sat);
-                          AmmoStock stock;
-                          stock.IType = in.Enum(s, "IType", sat, ItemType::None);
-                          stock.BulletsCount = in.Int(s, "BulletsCount", sat, 0);
-                          values.push_back(stock);
-                        }
-                        r.Temp_SpecialAmmo = std::move(values);
-                      }
-                    });
+  return ReadRecord(
+      text, out, error, limits, kTempSaveObject, Kind::TempRoot,
+      [](const In& in, const json& o, TempSaveObject& r) { ReadFields(in, o, "TempSaveObject", TempFields(), r); });
 }
 
 bool SaveJson::CheckShape(const std::string& text, const Limits& limits, std::string& error) {
