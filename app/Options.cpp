@@ -48,6 +48,10 @@ const char* UsageText() {
          "                      ammunition equipped (ExplosiveAmmo, IncendiaryAmmo, RicochetAmmo)\n"
          "  --print-save        print the save file and the run snapshot of the data folder as JSON\n"
          "                      and exit (1 when they cannot be read); changes nothing\n"
+         "  --export-save FILE  write the data folder's progress (save and run in progress) into FILE and exit\n"
+         "  --import-save FILE  replace the data folder's progress with an exported FILE's and exit; the file is\n"
+         "                      checked first (nothing changes when it is refused) and the progress it\n"
+         "                      replaces is kept aside in the data folder\n"
          "  --debug             show the debug menu (its DEBUG button) in the scenes that have one\n"
          "  --safe-area L,T,R,B keep the interface clear of insets of that many points from the left,\n"
          "                      top, right and bottom edges, as of a phone's notch (for tests)\n"
@@ -60,7 +64,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (runOption.empty() && arg != "--headless" && arg != "--help" && arg != "-h" && arg != "--data-dir" &&
-        arg != "--print-save") {
+        arg != "--print-save" && arg != "--export-save" && arg != "--import-save") {
       runOption = arg;
     }
     auto value = [&](std::string& out) {
@@ -175,6 +179,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
       options.loadout.ammo = piece;
     } else if (arg == "--print-save") {
       options.printSave = true;
+    } else if (arg == "--export-save" || arg == "--import-save") {
+      std::string& file = arg == "--export-save" ? options.exportSave : options.importSave;
+      if (!value(file)) return false;
+      if (file.empty()) {
+        error = arg + " needs a file path";
+        return false;
+      }
     } else if (arg == "--debug") {
       options.debug = true;
     } else if (arg == "--safe-area") {
@@ -201,6 +212,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     return false;
   }
   if (options.help) return true;
+  const int commands =
+      (options.printSave ? 1 : 0) + (options.exportSave.empty() ? 0 : 1) + (options.importSave.empty() ? 0 : 1);
+  if (commands > 1) {
+    error = "--print-save, --export-save and --import-save are one command each; give one";
+    return false;
+  }
+  if (commands == 1 && !options.printSave && !runOption.empty()) {
+    error = std::string(options.exportSave.empty() ? "--import-save" : "--export-save") +
+            " only works on the data folder (--data-dir); it cannot be combined with " + runOption;
+    return false;
+  }
   if (options.untilStage > 0 && !options.autoPlay) {
     error = "--until-stage needs --auto";
     return false;

@@ -28,6 +28,8 @@ struct Options {
   int leaveAt = 0;           // --leave-at N (with --auto): each run is left once stage N is reached
   Loadout loadout;           // --loadout, --loadout-ammo: a fresh folder's starting equipment
   bool printSave = false;    // --print-save: print the save file and the run snapshot, then exit
+  std::string exportSave;    // --export-save FILE: write the progress into one file, then exit
+  std::string importSave;    // --import-save FILE: replace the progress with the file's, then exit
   bool debug = false;        // --debug: the debug menu of every scene that has one is active
   // --safe-area L,T,R,B: insets in points kept clear as a notch's would be (developer's test)
   std::optional<ScreenInsets> safeArea;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/ProgressCommands.h"
 #include "engine/core/LogText.h"
 #include "engine/core/StopSignals.h"
 #include "engine/platform/Device.h"
@@ -48,6 +49,16 @@ int main(int argc, char** argv) {
     }
     std::fputs(report.c_str(), stdout);
     return 0;
+  }
+
+  if (!options.exportSave.empty() || !options.importSave.empty()) {
+    const std::string folder = options.dataDir.empty() ? SdlDevice::PreferenceFolder() : options.dataDir;
+    if (folder.empty()) {
+      std::fprintf(stderr, "holdvane: the system gives no folder for saved data: name one with --data-dir\n");
+      return 1;
+    }
+    return options.exportSave.empty() ? ImportProgressCommand(folder, options.importSave)
+                                      : ExportProgressCommand(folder, options.exportSave);
   }
 
   // Arguments that can be judged before anything opens: a wrong one changes nothing.

@@ -379,3 +379,98 @@ void SaveSystem::ResetState() {
   lastSaveFailed_ = false;
   readCopy_.reset();
 }
+
+ProgressFile::Result SaveSystem::ExportProgress(const std::string& path, const ProgressFile::RunRules& rules) {
+  using Refusal = ProgressFile::Refusal;
+  const std::string savePath = FilePath();
+  std::string saveText;
+  std::string error;
+  if (SAVE_FOLDER().empty()) return {Refusal::Unreadable, "no data folder is open"};
+  if (!FileAccess::Exists(savePath)) return {Refusal::Unreadable, "there is no saved progress to export yet"};
+  if (!FileAccess::ReadText(savePath, saveText, error, SerializerSettingsFull.maxTextBytes)) {
+    return {Refusal::Unreadable, savePath + ": " + error};
+  }
+  std::optional<std::string> snapshot;
+  if (Prefs::HasKey(TempSaveKey)) snapshot = Prefs::GetString(TempSaveKey);
+  std::string text;
+  ProgressFile::Result written = ProgressFile::Write(saveText, snapshot, rules, text);
+  if (!written.Ok()) return written;
+  if (!FileAccess::WriteTextAtomic(path, text, error)) return {Refusal::Unreadable, error};
+  return written;
+}
+
+ProgressFile::Result SaveSystem::ImportProgress(const ProgressFile::Contents& contents, std::string& keptAs) {
+  using Refusal = ProgressFile::Refusal;
+  keptAs.clear();
+  const std::string folder = SAVE_FOLDER();
+  if (folder.empty()) return {Refusal::Unreadable, "no data folder is open"};
+  const std::string savePath = FilePath();
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+
+  // The progress replaced is kept first: as an export when it reads, else as the bytes it holds.
+  std::optional<std::string> oldSnapshot;
+  if (Prefs::HasKey(TempSaveKey)) oldSnapshot = Prefs::GetString(TempSaveKey);
+  std::string oldSave;
+  std::string error;
+  if (FileAccess::Exists(savePath)) {
+    if (!FileAccess::ReadText(savePath, oldSave, error, SerializerSettingsFull.maxTextBytes)) {
+      return {Refusal::Unreadable, "the progress to replace cannot be kept aside: " + error};
+    }
+    // Bounds do not matter here: what is kept is whatever the folder held.
+    const ProgressFile::RunRules keepAll{[](const TempSaveObject&, std::string&) { return true; }, INT_MAX};
+    std::string packed;
+    std::string aside;
+    if (ProgressFile::Write(oldSave, oldSnapshot, keepAll, packed).Ok()) {
+      aside = FileAccess::Join(folder, ProgressFile::FileName(now, ProgressFile::kBeforeImport));
+      for (int n = 2; FileAccess::Exists(aside); ++n) {
+        aside = FileAccess::Join(folder,
+                                 ProgressFile::FileName(now, ProgressFile::kBeforeImport + ("-" + std::to_string(n))));
+      }
+    } else if (!oldSave.empty() && oldSave != "null") {
+      // A save that does not read (or holds what an export may not) is kept byte for byte.
+      packed = oldSave;
+      aside = UnusedStampedName(savePath + ".before-import-");
+    }
+    if (!aside.empty() && !FileAccess::WriteTextAtomic(aside, packed, error)) {
+      return {Refusal::Unreadable, "the progress to replace cannot be kept aside: " + error};
+    }
+    keptAs = aside;
+  }
+
+  // No moment has the new save beside the old run: the run goes first, then the save, then
+  // the new run. A failure before the save is written puts the old run back.
+  Prefs::DeleteKey(TempSaveKey);
+  std::string failure;
+  if (!Prefs::Save()) {
+    failure = "the preferences could not be written";
+  } else if (!FileAccess::WriteTextAtomic(savePath, contents.save, error)) {
+    failure = "the save could not be written: " + error;
+  }
+  if (!failure.empty()) {
+    if (oldSnapshot) Prefs::SetString(TempSaveKey, *oldSnapshot);
+    Prefs::Save();
+    return {Refusal::Unreadable, failure};
+  }
+  fileChecked_ = true;
+  writeBlocked_ = false;
+  readCopy_.reset();
+  if (contents.snapshot) {
+    Prefs::SetString(TempSaveKey, *contents.snapshot);
+    if (!Prefs::Save()) {
+      return {ProgressFile::Refusal::None,
+              "the save was imported but its run in progress could not be stored; the next run starts afresh"};
+    }
+  }
+  Console::Info(fmt::format("SaveSystem: progress imported ({} coins, best stage {}, {} item(s)){}", contents.Coins(),
+                            contents.BestStage(), contents.ItemCount(),
+                            keptAs.empty() ? std::string() : "; the progress it replaced is kept as " + keptAs));
+  return {};
+}
+
+void SaveSystem::ReadAgain() {
+  Inventory::RemoveAllForce();
+  Inventory::LoadCoins(0);
+  Inventory::_equipment.reset();
+  ResetState();
+  Load(false);
+}

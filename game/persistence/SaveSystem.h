@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/persistence/ProgressFile.h"
 #include "game/persistence/SaveJson.h"
 #include "game/persistence/SaveObject.h"
 #include "game/persistence/TempSaveObject.h"
@@ -79,6 +80,22 @@ class SaveSystem {
   // Reads a save file without changing anything: the record, nothing for a missing file or
   // one holding null, or false with the reason when it cannot be read.
   static bool Inspect(const std::string& path, std::optional<SaveObject>& record, std::string& error);
+
+  // Writes the stored progress (the save file as it is on disk and the run snapshot in the
+  // preference store, which must be open on the data folder) into one export file at path
+  // (ProgressFile). Refused with the reason when there is no readable progress or the file
+  // cannot be written (a device, a FIFO or a folder at path is never written through).
+  static ProgressFile::Result ExportProgress(const std::string& path, const ProgressFile::RunRules& rules);
+  // Replaces the stored progress with a checked export's: the save file and the run snapshot
+  // (none when the export holds none). The progress replaced is first kept aside as an export
+  // file in the data folder (keptAs; empty when there was nothing to keep), so nothing is lost
+  // and importing that file undoes the import; when it cannot be kept, or the save cannot be
+  // written, nothing changes and the result says why. Only the files change: ReadAgain brings
+  // a running game's memory to them.
+  static ProgressFile::Result ImportProgress(const ProgressFile::Contents& contents, std::string& keptAs);
+  // After the files changed under a running game (an import): the memory is read from them
+  // again, as at the start of a process, and nothing of the earlier progress stays in it.
+  static void ReadAgain();
 
   // Connects the save system to the layers below it: from then on an upgrade in the
   // inventory writes the file at once. Load and FirstEntry call it (the start-up reads the
