@@ -38,6 +38,10 @@ constexpr Color kDim = Color::FromHex(0x05070b);
 constexpr Color kPlankLight = Color::FromHex(0x8d6e63);
 constexpr Color kPlankDark = Color::FromHex(0x6d4c41);
 constexpr Color kMetal = Color::FromHex(0x9e9e9e);
+constexpr Color kShooter = Color::FromHex(0xf2efe8);
+constexpr Color kEnemy = Color::FromHex(0x17181f);
+constexpr float kPictureHeight = 150.0f;  // the location picture at the top of the map card
+constexpr float kBarricadeX = 96.0f;      // the barricade's centre in the picture
 
 RectTransform* Card(const std::string& name, RectTransform& parent, Vector2 anchor, Vector2 position, Vector2 size) {
   Image* panel = Ui::CreatePanel(name, &parent);
@@ -139,47 +143,70 @@ Image* Shape(const char* name, RectTransform& parent, std::shared_ptr<Sprite> sp
   image->rectTransform()->Place(anchor, at, size);
   return image;
 }
+
+// A small stick figure standing on the picture's ground at x: legs, body, head; the
+// shooter holds its arm out towards the field.
+void Figure(RectTransform& picture, float x, Color colour) {
+  constexpr float kGround = 21.0f;
+  Shape("Leg", picture, nullptr, colour, {0.0f, 0.0f}, {x - 5.0f, kGround}, {4.0f, 24.0f});
+  Shape("Leg", picture, nullptr, colour, {0.0f, 0.0f}, {x + 1.0f, kGround}, {4.0f, 24.0f});
+  Shape("Body", picture, nullptr, colour, {0.0f, 0.0f}, {x - 3.0f, kGround + 22.0f}, {6.0f, 24.0f});
+  Shape("Head", picture, Sprite::Ellipse({1.0f, 1.0f}), colour, {0.0f, 0.0f}, {x - 8.0f, kGround + 44.0f},
+        {16.0f, 16.0f});
+  if (colour == kShooter) Shape("Arm", picture, nullptr, colour, {0.0f, 0.0f}, {x, kGround + 38.0f}, {22.0f, 4.0f});
+}
 }  // namespace
 
 void MenuScreen::BuildLocationPicture(RectTransform& card) {
-  // The battle's place in small: sky, two rows of hills, the ground and the barricade, in the
-  // landscape's own colours, behind the location's name.
-  Image* sky = Ui::CreateImage("Picture", &card, Color::Lerp(Landscape::kSkyTop, Landscape::kSkyHorizon, 0.6f));
+  // The battle's place in small: the sky over its horizon, two rows of hills, the ground, the
+  // shooter behind the barricade and two figures coming, in the landscape's own colours.
+  Image* sky = Ui::CreateImage("Picture", &card, Landscape::kSkyTop);
   sky->SetRaycastTarget(false);
-  sky->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -14.0f}, {528.0f, 96.0f});
+  sky->SetCornerRadius(10.0f);
+  sky->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -16.0f}, {528.0f, kPictureHeight});
   sky->gameObject()->AddComponent<RectMask2D>();
   RectTransform& p = *sky->rectTransform();
+  // Bands of the sky from its top colour to the horizon's, as the battle's backdrop has them.
+  for (int band = 1; band <= 3; ++band) {
+    const float t = static_cast<float>(band) / 3.0f;
+    Shape("Band", p, nullptr, Color::Lerp(Landscape::kSkyTop, Landscape::kSkyHorizon, t), {0.0f, 0.0f}, {0.0f, 0.0f},
+          {528.0f, kPictureHeight * (1.0f - 0.22f * static_cast<float>(band))});
+  }
   auto hill = Sprite::Ellipse({1.0f, 1.0f});
-  Shape("Far", p, hill, Landscape::kHillsFar, {0.2f, 0.0f}, {-130.0f, -40.0f}, {280.0f, 96.0f});
-  Shape("Far", p, hill, Landscape::kHillsFar, {0.75f, 0.0f}, {-160.0f, -46.0f}, {340.0f, 110.0f});
-  Shape("Near", p, hill, Landscape::kHillsNear, {0.45f, 0.0f}, {-140.0f, -44.0f}, {300.0f, 80.0f});
-  Image* ground = Shape("Ground", p, nullptr, Landscape::kGround, {0.0f, 0.0f}, {0.0f, 0.0f}, {528.0f, 16.0f});
+  Shape("Far", p, hill, Landscape::kHillsFar, {0.2f, 0.0f}, {-150.0f, -56.0f}, {320.0f, 140.0f});
+  Shape("Far", p, hill, Landscape::kHillsFar, {0.75f, 0.0f}, {-180.0f, -64.0f}, {380.0f, 160.0f});
+  Shape("Near", p, hill, Landscape::kHillsNear, {0.45f, 0.0f}, {-160.0f, -60.0f}, {340.0f, 116.0f});
+  Image* ground = Shape("Ground", p, nullptr, Landscape::kGround, {0.0f, 0.0f}, {0.0f, 0.0f}, {528.0f, 22.0f});
   ground->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-  ground->rectTransform()->SetSizeDelta({0.0f, 16.0f});
-  Image* edge = Shape("Edge", p, nullptr, Landscape::kGroundEdge, {0.0f, 0.0f}, {0.0f, 14.0f}, {528.0f, 3.0f});
+  ground->rectTransform()->SetSizeDelta({0.0f, 22.0f});
+  Image* edge = Shape("Edge", p, nullptr, Landscape::kGroundEdge, {0.0f, 0.0f}, {0.0f, 20.0f}, {528.0f, 3.0f});
   edge->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
   edge->rectTransform()->SetSizeDelta({0.0f, 3.0f});
-  const float xs[] = {-8.0f, 0.0f, 8.0f};
-  const float hs[] = {40.0f, 44.0f, 38.0f};
+  Figure(p, 44.0f, kShooter);
+  const float xs[] = {-11.0f, 0.0f, 11.0f};
+  const float hs[] = {58.0f, 64.0f, 54.0f};
   for (int i = 0; i < 3; ++i) {
-    Image* plank = Shape("Plank", p, nullptr, i == 1 ? kPlankDark : kPlankLight, {0.09f, 0.0f}, {xs[i] - 4.0f, 15.0f},
-                         {9.0f, hs[i]});
+    Image* plank = Shape("Plank", p, nullptr, i == 1 ? kPlankDark : kPlankLight, {0.0f, 0.0f},
+                         {kBarricadeX + xs[i] - 6.0f, 21.0f}, {12.0f, hs[i]});
     plank->SetCornerRadius(2.0f);
   }
-  Shape("Strap", p, nullptr, kMetal, {0.09f, 0.0f}, {-14.0f, 24.0f}, {28.0f, 3.0f});
-  Shape("Strap", p, nullptr, kMetal, {0.09f, 0.0f}, {-14.0f, 40.0f}, {28.0f, 3.0f});
+  Shape("Strap", p, nullptr, kMetal, {0.0f, 0.0f}, {kBarricadeX - 20.0f, 32.0f}, {40.0f, 4.0f});
+  Shape("Strap", p, nullptr, kMetal, {0.0f, 0.0f}, {kBarricadeX - 20.0f, 56.0f}, {40.0f, 4.0f});
+  Figure(p, 392.0f, kEnemy);
+  Figure(p, 452.0f, kEnemy);
 }
 
 void MenuScreen::BuildMapCard(UIMenu& menu, RectTransform& page) {
   const UiTheme& theme = UiTheme::Current();
-  RectTransform* card = Card("Location", page, {1.0f, 1.0f}, {-40.0f, -168.0f}, {560.0f, 330.0f});
+  RectTransform* card = Card("Location", page, {1.0f, 1.0f}, {-40.0f, -168.0f}, {560.0f, 448.0f});
   BuildLocationPicture(*card);
+  // The name and the best stage under the picture, the next goal along the bottom.
   Text* title = Label("Name", *card, "MenuLocation", theme.headerSize);
   title->SetBold(true);
-  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -28.0f}, {500.0f, 72.0f});
+  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -(kPictureHeight + 22.0f)}, {500.0f, 64.0f});
   Text* best = Label("BestStage", *card, "MenuBestStage", theme.bodySize);
   best->SetColor(theme.textSecondary);
-  best->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -104.0f}, {500.0f, 56.0f});
+  best->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -(kPictureHeight + 84.0f)}, {500.0f, 52.0f});
   best->SetHorizontalOverflow(Text::Wrap::Wrap);
   auto* label = best->GetComponent<LocalizedLabel>();
   label->String().AddArgument("MaxStageValue", &menu, [](const UIMenu& m) { return m.MaxStageValue; });
