@@ -6,13 +6,25 @@
 #include <utility>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/core/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
 constexpr double kWaitTolerance = 1e-6;  // seconds: a wait this close to its end is over
-}
+
+struct RoutineState {
+  std::vector<std::unique_ptr<RoutineRecord>> records;
+  RoutineRecord* current = nullptr;  // the record whose step is running
+};
+ServiceState<RoutineState> state("RoutineScheduler");
+
+// Handles stay unique for the whole process: one kept across a reset never stops a newer routine.
+std::uint64_t nextId = 1;
+}  // namespace
+
+RoutineRecord* RoutineScheduler::Current() { return state->current; }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   if (!routine.Valid() || routine.Done()) return {};
@@ -30,7 +42,7 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
     return {};
   }
   auto record = std::make_unique<RoutineRecord>();
-  record->id = nextId_++;
+  record->id = nextId++;
   record->owner = owner;
   record->ownerObject = object;
   record->activationEpoch = object->ActivationEpoch();
@@ -38,27 +50,27 @@ RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
   record->root.GetHandle().promise().record = record.get();
   RoutineRecord* raw = record.get();
   const RoutineHandle handle{raw->id};
-  records_.push_back(std::move(record));
+  state->records.push_back(std::move(record));
   RunStep(*raw, raw->root.GetHandle());
   return handle;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
   if (!handle) return;
-  for (auto& r : records_) {
+  for (auto& r : state->records) {
     if (r && r->id == handle.id) r->stopRequested = true;
   }
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-  for (auto& r : records_) {
+  for (auto& r : state->records) {
     if (r && r->owner.Get() == owner) r->stopRequested = true;
   }
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) {
   if (!handle) return false;
-  for (auto& r : records_) {
+  for (auto& r : state->records) {
     if (r && r->id == handle.id) return !r->stopRequested && !r->root.Done() && OwnerStillRuns(*r);
   }
   return false;
@@ -66,7 +78,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) {
 
 std::size_t RoutineScheduler::Count() {
   return static_cast<std::size_t>(
-      std::count_if(records_.begin(), records_.end(), [](const auto& r) { return r && !Ended(*r); }));
+      std::count_if(state->records.begin(), state->records.end(), [](const auto& r) { return r && !Ended(*r); }));
 }
 
 bool RoutineScheduler::Ended(const RoutineRecord& r) { return r.stopRequested || r.root.Done() || !OwnerStillRuns(r); }
@@ -77,7 +89,7 @@ void RoutineScheduler::Clear() {
   while (true) {
     std::vector<std::unique_ptr<RoutineRecord>> doomed;
     std::vector<std::unique_ptr<RoutineRecord>> kept;
-    for (auto& r : records_) {
+    for (auto& r : state->records) {
       if (r && r->running) {
         r->stopRequested = true;
         kept.push_back(std::move(r));
@@ -85,20 +97,20 @@ void RoutineScheduler::Clear() {
         doomed.push_back(std::move(r));
       }
     }
-    records_ = std::move(kept);
+    state->records = std::move(kept);
     if (doomed.empty()) break;
     doomed.clear();
   }
-  if (records_.empty()) current_ = nullptr;
+  if (state->records.empty()) state->current = nullptr;
 }
 
 void RoutineScheduler::ReleaseEnded() {
   while (true) {
     std::vector<std::unique_ptr<RoutineRecord>> doomed;
-    for (auto& r : records_) {
+    for (auto& r : state->records) {
       if (r && !r->running && Ended(*r)) doomed.push_back(std::move(r));
     }
-    records_.erase(std::remove(records_.begin(), records_.end(), nullptr), records_.end());
+    state->records.erase(std::remove(state->records.begin(), state->records.end(), nullptr), state->records.end());
     if (doomed.empty()) break;
     doomed.clear();
   }
@@ -106,7 +118,7 @@ void RoutineScheduler::ReleaseEnded() {
 
 void RoutineScheduler::Suspend(coro::coroutine_handle<> h, WaitKind kind, double deadline,
                                const std::function<bool()>* predicate) {
-  RoutineRecord* r = current_;
+  RoutineRecord* r = state->current;
   if (r == nullptr) return;  // awaited outside a started routine: the frame just stays suspended
   r->leaf = h;
   r->wait = kind;
@@ -125,8 +137,8 @@ bool RoutineScheduler::OwnerStillRuns(const RoutineRecord& r) {
 void RoutineScheduler::RunStep(RoutineRecord& r, coro::coroutine_handle<> h) {
   // Children are started and finished by handing the next frame back to this loop, never
   // by nested resumes, so the depth of the stack does not grow with the number of children.
-  RoutineRecord* previous = current_;
-  current_ = &r;
+  RoutineRecord* previous = state->current;
+  state->current = &r;
   const bool wasRunning = r.running;
   r.running = true;
   for (coro::coroutine_handle<> frame = h; frame;) {
@@ -136,7 +148,7 @@ void RoutineScheduler::RunStep(RoutineRecord& r, coro::coroutine_handle<> h) {
     frame = std::exchange(r.next, nullptr);
   }
   r.running = wasRunning;
-  current_ = previous;
+  state->current = previous;
 }
 
 bool RoutineScheduler::WaitIsOver(RoutineRecord& r) {
@@ -167,9 +179,9 @@ bool RoutineScheduler::WaitIsOver(RoutineRecord& r) {
 
 void RoutineScheduler::ResumeReady() {
   // Routines started while this runs are appended and first looked at next frame.
-  const std::size_t count = records_.size();
-  for (std::size_t i = 0; i < count && i < records_.size(); ++i) {
-    RoutineRecord* r = records_[i].get();
+  const std::size_t count = state->records.size();
+  for (std::size_t i = 0; i < count && i < state->records.size(); ++i) {
+    RoutineRecord* r = state->records[i].get();
     if (r == nullptr || r->stopRequested || r->root.Done()) continue;
     if (!OwnerStillRuns(*r)) {
       r->stopRequested = true;

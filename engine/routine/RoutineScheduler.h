@@ -46,7 +46,7 @@ class RoutineScheduler {
   static void ReleaseEnded();
 
   // Awaitables report their wait to the record being run.
-  static RoutineRecord* Current() { return current_; }
+  static RoutineRecord* Current();
   static void Suspend(coro::coroutine_handle<> h, WaitKind kind, double deadline,
                       const std::function<bool()>* predicate);
 
@@ -55,7 +55,4 @@ class RoutineScheduler {
   static bool Ended(const RoutineRecord& r);
   static bool WaitIsOver(RoutineRecord& r);
   static void RunStep(RoutineRecord& r, coro::coroutine_handle<> h);
-  static inline std::vector<std::unique_ptr<RoutineRecord>> records_;
-  static inline RoutineRecord* current_ = nullptr;
-  static inline std::uint64_t nextId_ = 1;
 };

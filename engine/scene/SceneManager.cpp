@@ -3,8 +3,27 @@
 #include <algorithm>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+
+namespace {
+struct SceneState {
+  std::vector<std::unique_ptr<SceneData>> scenes;
+  int activeHandle = 0;
+  std::string pendingLoad;
+  bool loading = false;              // LoadSceneNow is running
+  SceneData* tearingDown = nullptr;  // the scene Unload is destroying
+  std::vector<std::pair<int, std::shared_ptr<bool>>> pendingUnloads;
+};
+ServiceState<SceneState> state("SceneManager");
+
+// Registrations, not state: the builders stay registered through a reset.
+SceneManager::Registrations builders;
+// Scene handles stay unique for the whole process: a Scene kept across a reset never
+// names a newer scene.
+int nextHandle = 1;
+}  // namespace
 
 SceneData::SceneData() = default;
 SceneData::~SceneData() = default;
@@ -25,65 +44,70 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 }
 
 void SceneManager::RegisterScene(const std::string& name, Builder builder) {
-  for (auto& [n, b] : builders_) {
+  for (auto& [n, b] : builders) {
     if (n == name) {
       b = std::move(builder);
       return;
     }
   }
-  builders_.emplace_back(name, std::move(builder));
+  builders.emplace_back(name, std::move(builder));
 }
 
 bool SceneManager::HasScene(const std::string& name) {
-  return std::any_of(builders_.begin(), builders_.end(), [&](const auto& p) { return p.first == name; });
+  return std::any_of(builders.begin(), builders.end(), [&](const auto& p) { return p.first == name; });
 }
 
 std::vector<std::string> SceneManager::RegisteredScenes() {
   std::vector<std::string> names;
-  for (const auto& p : builders_) names.push_back(p.first);
+  for (const auto& p : builders) names.push_back(p.first);
   return names;
 }
 
 void SceneManager::UnregisterScene(const std::string& name) {
-  builders_.erase(std::remove_if(builders_.begin(), builders_.end(), [&](const auto& p) { return p.first == name; }),
-                  builders_.end());
+  builders.erase(std::remove_if(builders.begin(), builders.end(), [&](const auto& p) { return p.first == name; }),
+                 builders.end());
 }
+
+SceneManager::Registrations SceneManager::SavedRegistrations() { return builders; }
+void SceneManager::RestoreRegistrations(Registrations saved) { builders = std::move(saved); }
+bool SceneManager::IsLoadPending() { return !state->pendingLoad.empty(); }
+const std::vector<std::unique_ptr<SceneData>>& SceneManager::LoadedScenes() { return state->scenes; }
 
 void SceneManager::LoadScene(const std::string& name) {
   if (!HasScene(name)) {
     Console::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return;
   }
-  pendingLoad_ = name;
+  state->pendingLoad = name;
 }
 
 SceneData* SceneManager::FindData(int handle) {
-  for (const auto& s : scenes_) {
+  for (const auto& s : state->scenes) {
     if (s->handle == handle && !s->unloading) return s.get();
   }
   return nullptr;
 }
 
 SceneData* SceneManager::KeepScene() {
-  for (const auto& s : scenes_) {
+  for (const auto& s : state->scenes) {
     if (s->keepAcrossScenes) return s.get();
   }
   auto scene = std::make_unique<SceneData>();
-  scene->handle = nextHandle_++;
+  scene->handle = nextHandle++;
   scene->name = "KeepAcrossScenes";
   scene->keepAcrossScenes = true;
-  scenes_.push_back(std::move(scene));
-  return scenes_.back().get();
+  state->scenes.push_back(std::move(scene));
+  return state->scenes.back().get();
 }
 
 SceneData* SceneManager::ActiveSceneData() {
   // Objects made by teardown hooks belong to the scene going away and are destroyed with it.
-  if (tearingDown_ != nullptr) return tearingDown_;
-  if (SceneData* active = FindData(activeHandle_)) return active;
+  if (state->tearingDown != nullptr) return state->tearingDown;
+  if (SceneData* active = FindData(state->activeHandle)) return active;
   // Objects made before any scene exists go to an untitled scene, as in every editor.
-  for (const auto& s : scenes_) {
+  for (const auto& s : state->scenes) {
     if (!s->keepAcrossScenes && !s->unloading) {
-      activeHandle_ = s->handle;
+      state->activeHandle = s->handle;
       return s.get();
     }
   }
@@ -92,36 +116,36 @@ SceneData* SceneManager::ActiveSceneData() {
 
 Scene SceneManager::CreateScene(const std::string& name) {
   auto scene = std::make_unique<SceneData>();
-  scene->handle = nextHandle_++;
+  scene->handle = nextHandle++;
   scene->name = name;
   const int handle = scene->handle;
-  scenes_.push_back(std::move(scene));
-  if (FindData(activeHandle_) == nullptr) activeHandle_ = handle;
+  state->scenes.push_back(std::move(scene));
+  if (FindData(state->activeHandle) == nullptr) state->activeHandle = handle;
   return Scene(handle);
 }
 
 bool SceneManager::SetActiveScene(Scene scene) {
   SceneData* data = FindData(scene.handle());
   if (data == nullptr || data->keepAcrossScenes) return false;
-  activeHandle_ = data->handle;
+  state->activeHandle = data->handle;
   return true;
 }
 
 Scene SceneManager::GetActiveScene() {
-  SceneData* data = FindData(activeHandle_);
+  SceneData* data = FindData(state->activeHandle);
   return data != nullptr ? Scene(data->handle) : Scene();
 }
 
 std::string SceneManager::ActiveSceneName() { return GetActiveScene().name(); }
 
 int SceneManager::sceneCount() {
-  return static_cast<int>(std::count_if(scenes_.begin(), scenes_.end(),
+  return static_cast<int>(std::count_if(state->scenes.begin(), state->scenes.end(),
                                         [](const auto& s) { return !s->keepAcrossScenes && !s->unloading; }));
 }
 
 Scene SceneManager::GetSceneAt(int index) {
   int i = 0;
-  for (const auto& s : scenes_) {
+  for (const auto& s : state->scenes) {
     if (s->keepAcrossScenes || s->unloading) continue;
     if (i++ == index) return Scene(s->handle);
   }
@@ -136,7 +160,7 @@ AsyncOperation SceneManager::UnloadSceneAsync(Scene scene) {
     *done = true;
     return AsyncOperation(done);
   }
-  pendingUnloads_.emplace_back(data->handle, done);
+  state->pendingUnloads.emplace_back(data->handle, done);
   return AsyncOperation(done);
 }
 
@@ -155,8 +179,8 @@ void SceneManager::Unload(SceneData* scene) {
   // Roots are destroyed last-made first, so late objects let go of earlier ones. Objects
   // made by the teardown hooks land in this scene too and go with it (KeepAcrossScenes
   // moves one out).
-  SceneData* outer = tearingDown_;
-  tearingDown_ = scene;
+  SceneData* outer = state->tearingDown;
+  state->tearingDown = scene;
   scene->unloading = true;
   const std::size_t built = scene->roots.size();
   std::size_t destroyed = 0;
@@ -169,45 +193,46 @@ void SceneManager::Unload(SceneData* scene) {
     }
     ++destroyed;
   }
-  tearingDown_ = outer;
+  state->tearingDown = outer;
   if (destroyed > built) {
     Console::Warning("Objects made while scene '" + scene->name + "' was unloading were destroyed with it");
   }
 }
 
 bool SceneManager::LoadSceneNow(const std::string& name) {
-  auto it = std::find_if(builders_.begin(), builders_.end(), [&](const auto& p) { return p.first == name; });
-  if (it == builders_.end()) {
+  auto it = std::find_if(builders.begin(), builders.end(), [&](const auto& p) { return p.first == name; });
+  if (it == builders.end()) {
     Console::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return false;
   }
-  if (loading_ || tearingDown_ != nullptr) {
+  if (state->loading || state->tearingDown != nullptr) {
     Console::Warning("Scene '" + name + "' will be loaded at the end of the frame: another scene change is under way");
-    pendingLoad_ = name;
+    state->pendingLoad = name;
     return true;
   }
   struct LoadingFlag {
-    LoadingFlag() { loading_ = true; }
-    ~LoadingFlag() { loading_ = false; }
+    LoadingFlag() { state->loading = true; }
+    ~LoadingFlag() { state->loading = false; }
     LoadingFlag(const LoadingFlag&) = delete;
     LoadingFlag& operator=(const LoadingFlag&) = delete;
   } loadingFlag;
   Builder builder = it->second;  // a copy: the builder may register scenes
-  const std::string requestedBefore = pendingLoad_;
+  const std::string requestedBefore = state->pendingLoad;
   // By index: teardown hooks may add scenes.
-  for (std::size_t i = 0; i < scenes_.size(); ++i) {
-    SceneData* s = scenes_[i].get();
+  for (std::size_t i = 0; i < state->scenes.size(); ++i) {
+    SceneData* s = state->scenes[i].get();
     if (!s->keepAcrossScenes && !s->unloading) Unload(s);
   }
-  if (pendingLoad_ != requestedBefore) {
+  if (state->pendingLoad != requestedBefore) {
     // The load under way wins over loads asked for by the old scene's teardown.
-    Console::Warning("Scene '" + pendingLoad_ + "' was asked for while scene '" + name +
+    Console::Warning("Scene '" + state->pendingLoad + "' was asked for while scene '" + name +
                      "' replaced the loaded ones: not loaded");
-    pendingLoad_ = requestedBefore;
+    state->pendingLoad = requestedBefore;
   }
-  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [](const auto& s) { return s->unloading; }),
-                scenes_.end());
-  activeHandle_ = CreateScene(name).handle();
+  state->scenes.erase(
+      std::remove_if(state->scenes.begin(), state->scenes.end(), [](const auto& s) { return s->unloading; }),
+      state->scenes.end());
+  state->activeHandle = CreateScene(name).handle();
   {
     CreationBatch batch;
     builder();
@@ -216,38 +241,39 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
 }
 
 void SceneManager::ProcessRequests() {
-  if (!pendingUnloads_.empty()) {
-    auto unloads = std::move(pendingUnloads_);
-    pendingUnloads_.clear();
+  if (!state->pendingUnloads.empty()) {
+    auto unloads = std::move(state->pendingUnloads);
+    state->pendingUnloads.clear();
     for (auto& [handle, done] : unloads) {
       if (SceneData* data = FindData(handle)) Unload(data);
       *done = true;
     }
-    scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [](const auto& s) { return s->unloading; }),
-                  scenes_.end());
-    if (FindData(activeHandle_) == nullptr) {
-      activeHandle_ = 0;
-      for (const auto& s : scenes_) {
+    state->scenes.erase(
+        std::remove_if(state->scenes.begin(), state->scenes.end(), [](const auto& s) { return s->unloading; }),
+        state->scenes.end());
+    if (FindData(state->activeHandle) == nullptr) {
+      state->activeHandle = 0;
+      for (const auto& s : state->scenes) {
         if (!s->keepAcrossScenes) {
-          activeHandle_ = s->handle;
+          state->activeHandle = s->handle;
           break;
         }
       }
     }
   }
-  if (!pendingLoad_.empty()) {
-    const std::string name = std::move(pendingLoad_);
-    pendingLoad_.clear();
+  if (!state->pendingLoad.empty()) {
+    const std::string name = std::move(state->pendingLoad);
+    state->pendingLoad.clear();
     LoadSceneNow(name);
   }
 }
 
 void SceneManager::UnloadAll() {
-  pendingLoad_.clear();
-  for (auto& [handle, done] : pendingUnloads_) *done = true;
-  pendingUnloads_.clear();
-  for (std::size_t i = 0; i < scenes_.size(); ++i) Unload(scenes_[i].get());  // hooks may add scenes
-  scenes_.clear();
-  activeHandle_ = 0;
-  pendingLoad_.clear();
+  state->pendingLoad.clear();
+  for (auto& [handle, done] : state->pendingUnloads) *done = true;
+  state->pendingUnloads.clear();
+  for (std::size_t i = 0; i < state->scenes.size(); ++i) Unload(state->scenes[i].get());  // hooks may add scenes
+  state->scenes.clear();
+  state->activeHandle = 0;
+  state->pendingLoad.clear();
 }

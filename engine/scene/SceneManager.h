@@ -32,8 +32,8 @@ class SceneManager {
   static void UnregisterScene(const std::string& name);
   // Every registration in order, to put back later (a test leaves the registry as it found it).
   using Registrations = std::vector<std::pair<std::string, Builder>>;
-  static Registrations SavedRegistrations() { return builders_; }
-  static void RestoreRegistrations(Registrations saved) { builders_ = std::move(saved); }
+  static Registrations SavedRegistrations();
+  static void RestoreRegistrations(Registrations saved);
 
   // Replaces every loaded scene (except kept objects) at the end of the frame.
   static void LoadScene(const std::string& name);
@@ -48,13 +48,13 @@ class SceneManager {
   static AsyncOperation UnloadSceneAsync(Scene scene);
   static int sceneCount();  // loaded scenes, without the kept-objects scene
   static Scene GetSceneAt(int index);
-  static bool IsLoadPending() { return !pendingLoad_.empty(); }
+  static bool IsLoadPending();
 
   // Engine-internal.
   static void ProcessRequests();
   static SceneData* ActiveSceneData();
   static SceneData* KeepScene();
-  static const std::vector<std::unique_ptr<SceneData>>& LoadedScenes() { return scenes_; }
+  static const std::vector<std::unique_ptr<SceneData>>& LoadedScenes();
   static SceneData* FindData(int handle);
   static void UnloadAll();
   // Moves a root object (with its children) to another loaded scene.
@@ -62,12 +62,4 @@ class SceneManager {
 
  private:
   static void Unload(SceneData* scene);
-  static inline Registrations builders_;
-  static inline std::vector<std::unique_ptr<SceneData>> scenes_;
-  static inline int activeHandle_ = 0;
-  static inline int nextHandle_ = 1;
-  static inline std::string pendingLoad_;
-  static inline bool loading_ = false;              // LoadSceneNow is running
-  static inline SceneData* tearingDown_ = nullptr;  // the scene Unload is destroying
-  static inline std::vector<std::pair<int, std::shared_ptr<bool>>> pendingUnloads_;
 };

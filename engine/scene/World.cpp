@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/Assert.h"
+#include "engine/core/ServiceState.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -116,18 +117,39 @@ class HookList {
   std::vector<std::size_t> cursors_;  // positions of the passes under way (nested ones last)
 };
 
-HookList fixedUpdates;
-HookList updates;
-HookList postUpdates;
+struct DelayedDestroy {
+  Ref<GameObject> object;
+  double when;  // game time, seconds
+};
+
+struct WorldState {
+  int batchDepth = 0;
+  std::vector<Component*> pending;  // registered in the open batch, waiting for its end
+  std::size_t liveComponents = 0;
+  std::vector<Ref<Component>> starts;
+  HookList fixedUpdates;
+  HookList updates;
+  HookList postUpdates;
+  std::vector<DelayedDestroy> delayed;
+  std::vector<Ref<GameObject>> destroyRequests;
+  std::vector<Ref<Component>> componentDestroyRequests;
+  std::vector<std::unique_ptr<GameObject>> deadObjects;
+  std::vector<std::unique_ptr<Component>> deadComponents;
+};
+ServiceState<WorldState> state("World");
+
+// Creation order for the whole process, never reset: a component that outlives a reset
+// (one made outside any scene) must not share its number with a new one.
+std::uint64_t nextSequence = 1;
 }  // namespace
 
 void World::Relist(Component* c) {
   const std::uint8_t wanted = c->started_ && c->enableCalled_ && !c->destroyed_ ? c->frameHooks_ : 0;
   if (wanted == c->runningHooks_ && !(c->destroyed_ && c->slottedHooks_ != 0)) return;
   const HookList::Key key{c->order_, false, c->sequence_};
-  const std::pair<std::uint8_t, HookList*> lists[] = {{Component::kFixedUpdateHook, &fixedUpdates},
-                                                      {Component::kUpdateHook, &updates},
-                                                      {Component::kPostUpdateHook, &postUpdates}};
+  const std::pair<std::uint8_t, HookList*> lists[] = {{Component::kFixedUpdateHook, &state->fixedUpdates},
+                                                      {Component::kUpdateHook, &state->updates},
+                                                      {Component::kPostUpdateHook, &state->postUpdates}};
   for (const auto& [hook, list] : lists) {
     if ((wanted & hook) != 0) {
       if ((c->runningHooks_ & hook) == 0) list->Fill(c, key);
@@ -144,8 +166,8 @@ void World::MarkDestroyed(Component* c) {
   HV_ASSERT(!c->destroyed_, "a component is marked destroyed a second time");
   c->destroyed_ = true;
   if (c->sequence_ != 0) {
-    HV_ASSERT(liveComponents_ > 0, "more components destroyed than were registered");
-    --liveComponents_;
+    HV_ASSERT(state->liveComponents > 0, "more components destroyed than were registered");
+    --state->liveComponents;
   }
   Relist(c);
 }
@@ -153,21 +175,21 @@ void World::MarkDestroyed(Component* c) {
 void World::Register(Component* c) {
   if (c == nullptr) return;
   c->order_ = c->ExecutionOrder();
-  c->sequence_ = nextSequence_++;
-  ++liveComponents_;
-  if (batchDepth_ > 0) {
+  c->sequence_ = nextSequence++;
+  ++state->liveComponents;
+  if (state->batchDepth > 0) {
     c->pending_ = true;
-    pending_.push_back(c);
+    state->pending.push_back(c);
   }
 }
 
 void World::EndBatch() {
-  if (batchDepth_ <= 0) return;
-  if (--batchDepth_ > 0) return;
+  if (state->batchDepth <= 0) return;
+  if (--state->batchDepth > 0) return;
   // Creation calls of the whole batch, by execution order then creation order. Objects made
   // by these calls form batches of their own.
   std::vector<Component*> batch;
-  batch.swap(pending_);
+  batch.swap(state->pending);
   std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
     return a->order_ != b->order_ ? a->order_ < b->order_ : a->sequence_ < b->sequence_;
   });
@@ -194,7 +216,7 @@ void World::Activate(Component* c) {
     c->OnEnable();
     if (!c->started_ && !c->startQueued_ && !c->destroyed_) {
       c->startQueued_ = true;
-      starts_.emplace_back(c);
+      state->starts.emplace_back(c);
     }
   }
 }
@@ -207,12 +229,12 @@ void World::Deactivate(Component* c) {
 }
 
 void World::RunFixedUpdate() {
-  fixedUpdates.Run([](Component* c) { c->FixedUpdate(); });
+  state->fixedUpdates.Run([](Component* c) { c->FixedUpdate(); });
 }
 
 void World::RunStarts() {
   std::vector<Ref<Component>> queue;
-  queue.swap(starts_);
+  queue.swap(state->starts);
   std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& ra, const Ref<Component>& rb) {
     const Component* a = ra.Get();
     const Component* b = rb.Get();
@@ -231,43 +253,43 @@ void World::RunStarts() {
 }
 
 void World::RunUpdate() {
-  updates.Run([](Component* c) { c->Update(); });
+  state->updates.Run([](Component* c) { c->Update(); });
 }
 
 void World::RunPostUpdate() {
-  postUpdates.Run([](Component* c) { c->PostUpdate(); });
+  state->postUpdates.Run([](Component* c) { c->PostUpdate(); });
 }
 
 void World::RequestDestroy(GameObject* object, double delaySeconds) {
   if (object == nullptr || object->destroyed_) return;
   if (delaySeconds > 0.0) {
-    delayed_.push_back({Ref<GameObject>(object), Time::timeAsDouble + delaySeconds});
+    state->delayed.push_back({Ref<GameObject>(object), Time::timeAsDouble + delaySeconds});
   } else {
-    destroyRequests_.emplace_back(object);
+    state->destroyRequests.emplace_back(object);
   }
 }
 
 void World::RequestDestroy(Component* component) {
   if (component == nullptr || component->destroyed_) return;
-  componentDestroyRequests_.emplace_back(component);
+  state->componentDestroyRequests.emplace_back(component);
 }
 
 void World::EndOfFrame() {
-  if (!delayed_.empty()) {
+  if (!state->delayed.empty()) {
     std::vector<DelayedDestroy> due;
-    auto split = std::stable_partition(delayed_.begin(), delayed_.end(), [](const DelayedDestroy& d) {
+    auto split = std::stable_partition(state->delayed.begin(), state->delayed.end(), [](const DelayedDestroy& d) {
       return d.object && Time::timeAsDouble < d.when - 1e-6;
     });
-    due.assign(split, delayed_.end());
-    delayed_.erase(split, delayed_.end());
-    for (auto& d : due) destroyRequests_.push_back(d.object);
+    due.assign(split, state->delayed.end());
+    state->delayed.erase(split, state->delayed.end());
+    for (auto& d : due) state->destroyRequests.push_back(d.object);
   }
   // Destroys may request more destroys; those wait for the next frame.
   std::vector<Ref<Component>> components;
-  components.swap(componentDestroyRequests_);
+  components.swap(state->componentDestroyRequests);
   for (const auto& ref : components) DestroyNow(ref.Get());
   std::vector<Ref<GameObject>> objects;
-  objects.swap(destroyRequests_);
+  objects.swap(state->destroyRequests);
   for (const auto& ref : objects) DestroyNow(ref.Get());
 }
 
@@ -275,11 +297,11 @@ void World::FreeDestroyed() {
   // Routine frames first: a member routine's locals may still point into its component.
   RoutineScheduler::ReleaseEnded();
   // Freeing may run destructors that bury more: loop until nothing is left.
-  while (!deadObjects_.empty() || !deadComponents_.empty()) {
+  while (!state->deadObjects.empty() || !state->deadComponents.empty()) {
     std::vector<std::unique_ptr<GameObject>> objects;
-    objects.swap(deadObjects_);
+    objects.swap(state->deadObjects);
     std::vector<std::unique_ptr<Component>> components;
-    components.swap(deadComponents_);
+    components.swap(state->deadComponents);
     objects.clear();
     components.clear();
   }
@@ -364,7 +386,7 @@ void World::DestroyNow(GameObject* object) {
     if (it != list->end()) {
       std::unique_ptr<GameObject> owned = std::move(*it);
       list->erase(it);
-      deadObjects_.push_back(std::move(owned));
+      state->deadObjects.push_back(std::move(owned));
     }
   }
 }
@@ -383,25 +405,20 @@ void World::DestroyNow(Component* component) {
   if (it != list.end()) {
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
-    deadComponents_.push_back(std::move(owned));
+    state->deadComponents.push_back(std::move(owned));
   }
 }
 
-void World::Bury(std::unique_ptr<GameObject> object) { deadObjects_.push_back(std::move(object)); }
-void World::Bury(std::unique_ptr<Component> component) { deadComponents_.push_back(std::move(component)); }
+void World::Bury(std::unique_ptr<GameObject> object) { state->deadObjects.push_back(std::move(object)); }
+void World::Bury(std::unique_ptr<Component> component) { state->deadComponents.push_back(std::move(component)); }
 
-std::size_t World::ComponentCount() { return liveComponents_; }
+void World::BeginBatch() { ++state->batchDepth; }
+bool World::InBatch() { return state->batchDepth > 0; }
+
+std::size_t World::ComponentCount() { return state->liveComponents; }
 
 void World::Reset() {
-  batchDepth_ = 0;
-  pending_.clear();
-  liveComponents_ = 0;
-  fixedUpdates.Clear();
-  updates.Clear();
-  postUpdates.Clear();
-  starts_.clear();
-  delayed_.clear();
-  destroyRequests_.clear();
-  componentDestroyRequests_.clear();
+  // Frees what is buried first (destructors may bury more), then starts from nothing.
   FreeDestroyed();
+  state.Reset();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,9 +13,9 @@
 // then creation order, so a pass touches only what runs.
 class World {
  public:
-  static void BeginBatch() { ++batchDepth_; }
+  static void BeginBatch();
   static void EndBatch();
-  static bool InBatch() { return batchDepth_ > 0; }
+  static bool InBatch();
 
   static void RunFixedUpdate();
   static void RunStarts();
@@ -69,21 +68,6 @@ class World {
   static void DisableSubtree(GameObject* o);
   static void MarkAndDestroySubtree(GameObject* o);
   static void InvalidateSubtree(GameObject* o);
-
-  static inline int batchDepth_ = 0;
-  static inline std::vector<Component*> pending_;
-  static inline std::size_t liveComponents_ = 0;
-  static inline std::vector<Ref<Component>> starts_;
-  static inline std::uint64_t nextSequence_ = 1;
-  struct DelayedDestroy {
-    Ref<GameObject> object;
-    double when;  // game time, seconds
-  };
-  static inline std::vector<DelayedDestroy> delayed_;
-  static inline std::vector<Ref<GameObject>> destroyRequests_;
-  static inline std::vector<Ref<Component>> componentDestroyRequests_;
-  static inline std::vector<std::unique_ptr<GameObject>> deadObjects_;
-  static inline std::vector<std::unique_ptr<Component>> deadComponents_;
 };
 
 template <class T>
