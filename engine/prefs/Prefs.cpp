@@ -5,13 +5,25 @@
 #include <cmath>
 #include <ctime>
 #include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/AppLifecycle.h"
 
 namespace {
+
+struct PrefsState {
+  std::map<std::string, nlohmann::json> values;
+  std::set<std::string> warned;  // keys whose wrong kind or range was reported
+  std::string path;              // "" while in memory only
+  bool dirty = false;
+};
+ServiceState<PrefsState> state("Prefs");
 
 const char* KindName(const nlohmann::json& value) {
   if (value.is_number_integer()) return "an integer";
@@ -36,17 +48,17 @@ std::string UtcStamp() {
 }  // namespace
 
 void Prefs::Changed(const std::string& key) {
-  warned_.erase(key);
-  dirty_ = true;
+  state->warned.erase(key);
+  state->dirty = true;
 }
 
 void Prefs::WarnOnce(const std::string& key, const std::string& problem) {
-  if (!warned_.insert(key).second) return;
+  if (!state->warned.insert(key).second) return;
   Console::Warning(fmt::format("Prefs: \"{}\" holds {}; the default is used", key, problem));
 }
 
 void Prefs::WarnKind(const std::string& key, const char* wanted) {
-  WarnOnce(key, fmt::format("{}, not {}", KindName(values_[key]), wanted));
+  WarnOnce(key, fmt::format("{}, not {}", KindName(state->values[key]), wanted));
 }
 
 void Prefs::WarnRange(const std::string& key, const std::string& value, const char* wanted) {
@@ -59,13 +71,13 @@ void Prefs::SetFloat(const std::string& key, float value) {
     return;
   }
   // Stored as the shortest decimal that reads back as the same float ("0.7", not 0.69999…).
-  values_[key] = std::stod(fmt::format("{}", value));
+  state->values[key] = std::stod(fmt::format("{}", value));
   Changed(key);
 }
 
 float Prefs::GetFloat(const std::string& key, float defaultValue) {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
+  const auto it = state->values.find(key);
+  if (it == state->values.end()) return defaultValue;
   if (!it->second.is_number()) {
     WarnKind(key, "a float");
     return defaultValue;
@@ -79,13 +91,13 @@ float Prefs::GetFloat(const std::string& key, float defaultValue) {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
-  values_[key] = value;
+  state->values[key] = value;
   Changed(key);
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
+  const auto it = state->values.find(key);
+  if (it == state->values.end()) return defaultValue;
   const nlohmann::json& v = it->second;
   if (v.is_number_unsigned()) {
     const auto u = v.get<std::uint64_t>();
@@ -103,13 +115,13 @@ int Prefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 void Prefs::SetString(const std::string& key, const std::string& value) {
-  values_[key] = value;
+  state->values[key] = value;
   Changed(key);
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
-  const auto it = values_.find(key);
-  if (it == values_.end()) return defaultValue;
+  const auto it = state->values.find(key);
+  if (it == state->values.end()) return defaultValue;
   if (!it->second.is_string()) {
     WarnKind(key, "text");
     return defaultValue;
@@ -117,26 +129,26 @@ std::string Prefs::GetString(const std::string& key, const std::string& defaultV
   return it->second.get<std::string>();
 }
 
-bool Prefs::HasKey(const std::string& key) { return values_.count(key) != 0; }
+bool Prefs::HasKey(const std::string& key) { return state->values.count(key) != 0; }
 
 void Prefs::DeleteKey(const std::string& key) {
-  if (values_.erase(key) != 0) Changed(key);
+  if (state->values.erase(key) != 0) Changed(key);
 }
 
 void Prefs::DeleteAll() {
-  if (!values_.empty()) dirty_ = true;
-  values_.clear();
-  warned_.clear();
+  if (!state->values.empty()) state->dirty = true;
+  state->values.clear();
+  state->warned.clear();
 }
 
 bool Prefs::Save() {
-  if (path_.empty()) {
-    dirty_ = false;
+  if (state->path.empty()) {
+    state->dirty = false;
     return true;
   }
-  if (!dirty_) return true;
+  if (!state->dirty) return true;
   nlohmann::json root = nlohmann::json::object();
-  for (const auto& [key, value] : values_) root[key] = value;
+  for (const auto& [key, value] : state->values) root[key] = value;
   // Text that is not valid UTF-8 is written with replacement characters rather than lost.
   const std::string text = root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (text.size() > kMaxFileBytes) {
@@ -145,11 +157,11 @@ bool Prefs::Save() {
     return false;
   }
   std::string error;
-  if (!FileAccess::WriteTextAtomic(path_, text, error)) {
+  if (!FileAccess::WriteTextAtomic(state->path, text, error)) {
     Console::Error("Prefs: preferences not saved: " + error);
     return false;
   }
-  dirty_ = false;
+  state->dirty = false;
   return true;
 }
 
@@ -196,48 +208,47 @@ void Prefs::Open(const std::string& folder) {
   });
   (void)saveOnHide;
   OpenInMemory();
-  path_ = FileAccess::Join(folder, kFileName);
-  if (!FileAccess::Exists(path_)) return;
+  state->path = FileAccess::Join(folder, kFileName);
+  if (!FileAccess::Exists(state->path)) return;
   std::string text;
   std::string error;
   std::string damage;
   nlohmann::json root;
-  switch (FileAccess::ReadFile(path_, kMaxFileBytes, text, error)) {
+  switch (FileAccess::ReadFile(state->path, kMaxFileBytes, text, error)) {
     case FileAccess::ReadOutcome::Failed:
       // Saving would replace a file that may only be unreadable for now: run without a file.
       Console::Error("Prefs: " + error + "; starting with no preferences, which will not be saved in this run");
-      path_.clear();
+      state->path.clear();
       return;
     case FileAccess::ReadOutcome::TooLarge:
       damage = fmt::format("larger than {} MiB", kMaxFileBytes >> 20);
       break;
     case FileAccess::ReadOutcome::Read:
       if (ParseFileText(text, root, damage)) {
-        for (auto it = root.begin(); it != root.end(); ++it) values_[it.key()] = std::move(it.value());
+        for (auto it = root.begin(); it != root.end(); ++it) state->values[it.key()] = std::move(it.value());
         return;
       }
       break;
   }
   // Keep the damaged file for inspection; never overwrite an earlier one.
-  std::string aside = path_ + ".corrupt-" + UtcStamp();
-  for (int n = 2; FileAccess::Exists(aside); ++n) aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
+  std::string aside = state->path + ".corrupt-" + UtcStamp();
+  for (int n = 2; FileAccess::Exists(aside); ++n)
+    aside = state->path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
   std::string moveError;
-  if (FileAccess::MoveAside(path_, aside, moveError)) {
+  if (FileAccess::MoveAside(state->path, aside, moveError)) {
     Console::Error(
-        fmt::format("Prefs: {} is damaged ({}); kept as {}; starting with no preferences", path_, damage, aside));
+        fmt::format("Prefs: {} is damaged ({}); kept as {}; starting with no preferences", state->path, damage, aside));
   } else {
     // Saving now would overwrite the only copy: run without a file instead.
     Console::Error(
         fmt::format("Prefs: {} is damaged ({}) and could not be kept aside ({}); preferences will not "
                     "be saved in this run",
-                    path_, damage, moveError));
-    path_.clear();
+                    state->path, damage, moveError));
+    state->path.clear();
   }
 }
 
-void Prefs::OpenInMemory() {
-  values_.clear();
-  warned_.clear();
-  path_.clear();
-  dirty_ = false;
-}
+void Prefs::OpenInMemory() { state.Reset(); }
+
+bool Prefs::HasUnsavedChanges() { return state->dirty; }
+const std::string& Prefs::FilePath() { return state->path; }

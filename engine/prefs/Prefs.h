@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <set>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 // The preference store: named float, integer and text values kept in one JSON file in the
@@ -32,7 +30,7 @@ class Prefs {
   // error line; the values stay in memory) when the file cannot be written, or when it would
   // be larger than kMaxFileBytes (the next start would not read it).
   static bool Save();
-  static bool HasUnsavedChanges() { return dirty_; }
+  static bool HasUnsavedChanges();
 
   // Loads the store from prefs.json in the folder. A missing file gives an empty store; a
   // damaged one (bad JSON, not an object, larger than kMaxFileBytes, nested deeper than
@@ -45,16 +43,11 @@ class Prefs {
   // An empty store with no file (tests, runs without a data folder).
   static void OpenInMemory();
   // The file the store is saved to ("" when in memory only).
-  static const std::string& FilePath() { return path_; }
+  static const std::string& FilePath();
 
  private:
   static void Changed(const std::string& key);
   static void WarnKind(const std::string& key, const char* wanted);
   static void WarnRange(const std::string& key, const std::string& value, const char* wanted);
   static void WarnOnce(const std::string& key, const std::string& problem);
-
-  static inline std::map<std::string, nlohmann::json> values_;
-  static inline std::set<std::string> warned_;
-  static inline std::string path_;
-  static inline bool dirty_ = false;
 };

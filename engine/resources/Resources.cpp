@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <system_error>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/io/DataReader.h"
 #include "engine/io/FileAccess.h"
 
@@ -18,6 +21,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+struct ResourceState {
+  std::map<std::string, TemplateBuilder> builders;
+  std::map<std::string, Template> templates;
+  std::map<std::string, nlohmann::json> data;  // plain data files by path
+  std::string assetsOverride;
+  int fileReads = 0;
+};
+ServiceState<ResourceState> state("Resources");
 
 // "Items/Pistol" from "/Items\\Pistol/"; empty (with ok false) for paths that try to leave
 // the assets folder.
@@ -46,11 +58,6 @@ std::string Normalise(const std::string& path, bool& ok) {
   return result;
 }
 
-std::string BaseName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 const nlohmann::json& NullJson() {
   static const nlohmann::json null;
   return null;
@@ -65,18 +72,18 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 void Resources::RegisterBuilder(const std::string& name, TemplateBuilder builder) {
   bool ok = true;
   const std::string key = name.find('/') != std::string::npos ? Normalise(name, ok) : name;
-  builders_[key] = std::move(builder);
+  state->builders[key] = std::move(builder);
 }
 
 bool Resources::HasBuilder(const std::string& name) { return static_cast<bool>(FindBuilder(name)); }
 
 TemplateBuilder Resources::FindBuilder(const std::string& name) {
-  const auto it = builders_.find(name);
-  return it == builders_.end() ? TemplateBuilder() : it->second;
+  const auto it = state->builders.find(name);
+  return it == state->builders.end() ? TemplateBuilder() : it->second;
 }
 
 std::string Resources::AssetsFolder() {
-  if (!assetsOverride_.empty()) return assetsOverride_;
+  if (!state->assetsOverride.empty()) return state->assetsOverride;
   if (const char* env = std::getenv("HOLDVANE_ASSETS"); env != nullptr && *env != '\0') return env;
   return HOLDVANE_ASSETS_DIR;
 }
@@ -84,17 +91,14 @@ std::string Resources::AssetsFolder() {
 std::string Resources::AssetPath(const std::string& relative) { return FileAccess::Join(AssetsFolder(), relative); }
 
 void Resources::SetAssetsFolder(const std::string& folder) {
-  assetsOverride_ = folder;
-  templates_.clear();
-  data_.clear();
+  state->assetsOverride = folder;
+  state->templates.clear();
+  state->data.clear();
 }
 
-void Resources::Clear() {
-  builders_.clear();
-  templates_.clear();
-  data_.clear();
-  fileReads_ = 0;
-}
+void Resources::Clear() { state.Reset(); }
+
+int Resources::FileReads() { return state->fileReads; }
 
 std::string Resources::DataFileOf(const std::string& path) { return AssetPath(path + ".json"); }
 
@@ -105,7 +109,7 @@ bool Resources::ReadJsonFile(const std::string& file, nlohmann::json& out, bool 
     return false;
   }
   std::string error;
-  ++fileReads_;
+  ++state->fileReads;
   if (!DataReader::ReadFile(file, out, error)) {
     Console::Error("Resources: " + error);
     return false;
@@ -120,35 +124,30 @@ Template Resources::Load(const std::string& rawPath) {
     Console::Error("Resources: \"" + rawPath + "\" is not a resource path");
     return {};
   }
-  if (const auto it = templates_.find(path); it != templates_.end()) return it->second;
+  if (const auto it = state->templates.find(path); it != state->templates.end()) return it->second;
 
-  auto entry = std::make_shared<Template::Entry>();
-  entry->path = path;
-  entry->name = BaseName(path);
   const std::string file = DataFileOf(path);
-  const bool hasPathBuilder = builders_.count(path) != 0;
+  const bool hasPathBuilder = state->builders.count(path) != 0;
+  Template result;
   if (FileAccess::Exists(file)) {
     nlohmann::json data;
     if (!ReadJsonFile(file, data, true)) {
-      templates_[path] = Template();  // reported once; later loads answer from the cache
+      state->templates[path] = Template();  // reported once; later loads answer from the cache
       return {};
     }
     if (!data.is_object()) {
       Console::Error(fmt::format("Resources: {}: the top level must be an object, not {}", file, data.type_name()));
-      templates_[path] = Template();
+      state->templates[path] = Template();
       return {};
     }
-    entry->file = file;
-    DataReader reader(data, file);
-    entry->builder = reader.String("builder", hasPathBuilder ? path : std::string());
-    entry->data = std::move(data);
+    const std::string builder = DataReader(data, file).String("builder", hasPathBuilder ? path : std::string());
+    result = Template::OfData(path, builder, file, std::move(data));
   } else if (hasPathBuilder) {
-    entry->builder = path;
+    result = Template::OfBuilder(path, path);
   } else {
     return {};  // no such resource; not cached, a builder may still be registered later
   }
-  Template result(std::move(entry));
-  templates_[path] = result;
+  state->templates[path] = result;
   return result;
 }
 
@@ -173,7 +172,7 @@ std::vector<Template> Resources::LoadAll(const std::string& rawFolder) {
       paths.insert(prefix + relative);
     }
   }
-  for (const auto& [name, builder] : builders_) {
+  for (const auto& [name, builder] : state->builders) {
     if (name.find('/') != std::string::npos && name.rfind(prefix, 0) == 0) paths.insert(name);
   }
   for (const std::string& path : paths) {
@@ -190,10 +189,10 @@ const nlohmann::json& Resources::LoadJson(const std::string& rawPath) {
     return NullJson();
   }
   if (!EndsWith(path, ".json")) path += ".json";
-  if (const auto it = data_.find(path); it != data_.end()) return it->second;
+  if (const auto it = state->data.find(path); it != state->data.end()) return it->second;
   nlohmann::json data;
   ReadJsonFile(AssetPath(path), data, true);
-  return data_[path] = std::move(data);
+  return state->data[path] = std::move(data);
 }
 
 bool Resources::IsSafePath(const std::string& path) {
@@ -206,7 +205,7 @@ bool Resources::Exists(const std::string& rawPath) {
   bool ok = true;
   const std::string path = Normalise(rawPath, ok);
   if (!ok || path.empty()) return false;
-  if (templates_.count(path) != 0) return static_cast<bool>(templates_[path]);
-  return builders_.count(path) != 0 || FileAccess::Exists(DataFileOf(path)) ||
+  if (state->templates.count(path) != 0) return static_cast<bool>(state->templates[path]);
+  return state->builders.count(path) != 0 || FileAccess::Exists(DataFileOf(path)) ||
          FileAccess::Exists(AssetPath(EndsWith(path, ".json") ? path : path + ".json"));
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -37,20 +36,14 @@ class Resources {
   static std::string AssetPath(const std::string& relative);
   // Points the store at another assets folder and empties the caches (tests).
   static void SetAssetsFolder(const std::string& folder);
-  // Forgets cached loads and registered builders (tests).
+  // Forgets cached loads, registered builders and the assets folder set (tests).
   static void Clear();
   // How many times a data file was read from disk (tests prove caching with it).
-  static int FileReads() { return fileReads_; }
+  static int FileReads();
 
   static TemplateBuilder FindBuilder(const std::string& name);
 
  private:
   static std::string DataFileOf(const std::string& path);
   static bool ReadJsonFile(const std::string& file, nlohmann::json& out, bool reportMissing);
-
-  static inline std::map<std::string, TemplateBuilder> builders_;
-  static inline std::map<std::string, Template> templates_;
-  static inline std::map<std::string, nlohmann::json> data_;
-  static inline std::string assetsOverride_;
-  static inline int fileReads_ = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Console.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -20,6 +22,16 @@ const nlohmann::json& EmptyObject() {
 
 }  // namespace
 
+struct Template::Entry {
+  std::string path;
+  std::string name;
+  std::string file;
+  nlohmann::json data = nlohmann::json::object();
+  std::string builder;
+};
+
+Template::Template(std::shared_ptr<const Entry> entry) : entry_(std::move(entry)) {}
+
 const std::string& Template::Path() const { return entry_ ? entry_->path : EmptyText(); }
 const std::string& Template::Name() const { return entry_ ? entry_->name : EmptyText(); }
 const std::string& Template::File() const { return entry_ ? entry_->file : EmptyText(); }
@@ -27,10 +39,17 @@ const std::string& Template::BuilderName() const { return entry_ ? entry_->build
 const nlohmann::json& Template::Data() const { return entry_ ? entry_->data : EmptyObject(); }
 
 Template Template::OfBuilder(const std::string& path, const std::string& builder) {
+  return OfData(path, builder, std::string(), nlohmann::json::object());
+}
+
+Template Template::OfData(const std::string& path, const std::string& builder, const std::string& file,
+                          nlohmann::json data) {
   auto entry = std::make_shared<Entry>();
   entry->path = path;
   const auto slash = path.rfind('/');
   entry->name = slash == std::string::npos ? path : path.substr(slash + 1);
+  entry->file = file;
+  entry->data = std::move(data);
   entry->builder = builder;
   return Template(std::move(entry));
 }

@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/io/DataReader.h"
@@ -48,6 +48,9 @@ class Template {
   // built-in default: the stand-in for a data file that cannot be read. path names it in
   // messages ("Enemies/Enemy").
   static Template OfBuilder(const std::string& path, const std::string& builder);
+  // A template of the builder with its data file's object (Resources caches them).
+  static Template OfData(const std::string& path, const std::string& builder, const std::string& file,
+                         nlohmann::json data);
 
   // Builds a copy as one creation batch: its components get OnCreate and OnEnable once the
   // whole hierarchy exists. This overload keeps the pose the builder gave (local to parent).
@@ -56,16 +59,9 @@ class Template {
   // of its components hear of it.
   GameObject* Instantiate(Vector3 position, float rotationDegrees, Transform* parent = nullptr) const;
 
-  struct Entry {
-    std::string path;
-    std::string name;
-    std::string file;
-    nlohmann::json data = nlohmann::json::object();
-    std::string builder;
-  };
-  explicit Template(std::shared_ptr<const Entry> entry) : entry_(std::move(entry)) {}
-
  private:
+  struct Entry;
+  explicit Template(std::shared_ptr<const Entry> entry);
   GameObject* Build(Transform* parent, const Vector3* position, float rotationDegrees) const;
   std::shared_ptr<const Entry> entry_;
 };
