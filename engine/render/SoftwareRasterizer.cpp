@@ -4,6 +4,20 @@
 #include <cmath>
 
 namespace {
+// floor and ceil of values held within +-1e8 (far beyond any pixel or texel position), by
+// conversion: much cheaper than the library's on the processors we build for.
+constexpr float kFloatLimit = 1e8f;
+int FloorInt(float x) {
+  x = std::min(std::max(x, -kFloatLimit), kFloatLimit);
+  const int i = static_cast<int>(x);
+  return i - (x < static_cast<float>(i) ? 1 : 0);
+}
+int CeilInt(float x) {
+  x = std::min(std::max(x, -kFloatLimit), kFloatLimit);
+  const int i = static_cast<int>(x);
+  return i + (x > static_cast<float>(i) ? 1 : 0);
+}
+
 int Channel(float v) {
   if (!(v > 0.0f)) return 0;
   if (v >= 1.0f) return 256;
@@ -46,10 +60,10 @@ struct Edge {
     const float bound = -m * invK - 0.5f;  // where E is 0, in column units
     const bool lower = sign * k > 0.0f;    // inside lies right of the bound
     if (lower) {
-      const int first = inclusive ? static_cast<int>(std::ceil(bound)) : static_cast<int>(std::floor(bound)) + 1;
+      const int first = inclusive ? CeilInt(bound) : FloorInt(bound) + 1;
       lo = std::max(lo, first);
     } else {
-      const int last = inclusive ? static_cast<int>(std::floor(bound)) : static_cast<int>(std::ceil(bound)) - 1;
+      const int last = inclusive ? FloorInt(bound) : CeilInt(bound) - 1;
       hi = std::min(hi, last);
     }
     return lo <= hi;
@@ -82,7 +96,105 @@ inline std::uint32_t Blend(std::uint32_t dst, int r, int g, int b, int a) {
   return (static_cast<std::uint32_t>(outA) << 24) | (static_cast<std::uint32_t>(outR) << 16) |
          (static_cast<std::uint32_t>(outG) << 8) | static_cast<std::uint32_t>(outB);
 }
+
+// Texture coordinates in texels with 16 bits of fraction. Far-off values are held within a
+// range that no sum of a row's steps can overflow (they clamp to an edge texel anyway).
+constexpr int kFraction = 16;
+// A position is the fixed-point value at or below it, a step the nearest one (halves up).
+std::int64_t ToFixed(float texels, bool nearest = false) {
+  constexpr double kLimit = 1e12;
+  const double scaled = static_cast<double>(texels) * static_cast<double>(1 << kFraction);
+  if (!(scaled > -kLimit)) return static_cast<std::int64_t>(-kLimit);  // also not a number
+  if (scaled > kLimit) return static_cast<std::int64_t>(kLimit);
+  const double at = nearest ? scaled + 0.5 : scaled;
+  const auto i = static_cast<std::int64_t>(at);
+  return i - (at < static_cast<double>(i) ? 1 : 0);
+}
+
+// Floor and ceiling of p / q for q > 0.
+std::int64_t FloorDiv(std::int64_t p, std::int64_t q) { return p >= 0 ? p / q : -((-p + q - 1) / q); }
+std::int64_t CeilDiv(std::int64_t p, std::int64_t q) { return p >= 0 ? (p + q - 1) / q : -(-p / q); }
+
+// Narrows [first, last] (steps 0 .. n-1 of a row) to the steps whose coordinate s + k d
+// lies inside a texture `size` texels wide; an empty run leaves first > last.
+void InsideRun(std::int64_t s, std::int64_t d, int size, int n, int& first, int& last) {
+  const std::int64_t lo = 0;
+  const std::int64_t hi = (static_cast<std::int64_t>(size) << kFraction) - 1;
+  const std::int64_t end = s + d * (n - 1);
+  if (s >= lo && s <= hi && end >= lo && end <= hi) return;  // the usual row: inside from end to end
+  std::int64_t k0 = 0;
+  std::int64_t k1 = n - 1;
+  if (d == 0) {
+    if (s < lo || s > hi) k1 = -1;
+  } else if (d > 0) {
+    k0 = CeilDiv(lo - s, d);
+    k1 = FloorDiv(hi - s, d);
+  } else {
+    k0 = CeilDiv(s - hi, -d);
+    k1 = FloorDiv(s - lo, -d);
+  }
+  first = static_cast<int>(std::max<std::int64_t>(first, std::max<std::int64_t>(k0, 0)));
+  last = static_cast<int>(std::min<std::int64_t>(last, std::min<std::int64_t>(k1, n - 1)));
+}
+
+// One row's walk through a texture: texels read with the clamp to the edges before `first`
+// and after `last`, without it between.
+struct TexelSpan {
+  const std::uint32_t* pixels;
+  int pitch;
+  int maxX;
+  int maxY;
+  std::int64_t su, sv, du, dv;
+
+  template <typename Put>
+  void Run(int first, int last, int n, Put& put) const {
+    if (first > last) {
+      first = n;  // no pixel reads inside: every one clamps
+      last = n - 1;
+    }
+    std::int64_t u = su;
+    std::int64_t v = sv;
+    int k = 0;
+    for (; k < first; ++k, u += du, v += dv) put(k, Clamped(u, v));
+    if (dv == 0) {
+      const std::uint32_t* texRow = pixels + static_cast<std::ptrdiff_t>(v >> kFraction) * pitch;
+      for (; k <= last; ++k, u += du) put(k, texRow[u >> kFraction]);
+    } else {
+      for (; k <= last; ++k, u += du, v += dv)
+        put(k, pixels[static_cast<std::ptrdiff_t>(v >> kFraction) * pitch + (u >> kFraction)]);
+    }
+    for (; k < n; ++k, u += du, v += dv) put(k, Clamped(u, v));
+  }
+  std::uint32_t Clamped(std::int64_t u, std::int64_t v) const {
+    const auto tx = static_cast<int>(std::clamp<std::int64_t>(u >> kFraction, 0, maxX));
+    const auto ty = static_cast<int>(std::clamp<std::int64_t>(v >> kFraction, 0, maxY));
+    return pixels[static_cast<std::ptrdiff_t>(ty) * pitch + tx];
+  }
+};
 }  // namespace
+
+std::uint64_t SoftwareRasterizer::TintKey(Color tint) {
+  return static_cast<std::uint64_t>(Channel(tint.r)) | static_cast<std::uint64_t>(Channel(tint.g)) << 16 |
+         static_cast<std::uint64_t>(Channel(tint.b)) << 32 | static_cast<std::uint64_t>(Channel(tint.a)) << 48;
+}
+
+void SoftwareRasterizer::Tinted(const Texture& texture, Color tint, std::uint32_t* out) {
+  // The same products as the filling's tinted texels, so both ways give one picture.
+  const int mr = Channel(tint.r), mg = Channel(tint.g), mb = Channel(tint.b), ma = Channel(tint.a);
+  const std::size_t count = static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t t = texture.pixels[i];
+    const int al = (static_cast<int>(t >> 24) * ma) >> 8;
+    if (al <= 0) {
+      out[i] = 0;
+      continue;
+    }
+    const auto r = static_cast<std::uint32_t>((static_cast<int>((t >> 16) & 0xFF) * mr) >> 8);
+    const auto g = static_cast<std::uint32_t>((static_cast<int>((t >> 8) & 0xFF) * mg) >> 8);
+    const auto b = static_cast<std::uint32_t>((static_cast<int>(t & 0xFF) * mb) >> 8);
+    out[i] = static_cast<std::uint32_t>(std::min(al, 255)) << 24 | r << 16 | g << 8 | b;
+  }
+}
 
 void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1,
                                       const RenderVertex& va, const RenderVertex& vb, const RenderVertex& vc,
@@ -100,10 +212,10 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
   const float maxY = std::max({a.y, b.y, c.y});
   const float minX = std::min({a.x, b.x, c.x});
   const float maxX = std::max({a.x, b.x, c.x});
-  const int y0 = std::max(clipY0, static_cast<int>(std::ceil(minY - 0.5f)));
-  const int y1 = std::min(clipY1 - 1, static_cast<int>(std::floor(maxY - 0.5f)));
-  const int x0 = std::max(clipX0, static_cast<int>(std::ceil(minX - 0.5f)));
-  const int x1 = std::min(clipX1 - 1, static_cast<int>(std::floor(maxX - 0.5f)));
+  const int y0 = std::max(clipY0, CeilInt(minY - 0.5f));
+  const int y1 = std::min(clipY1 - 1, FloorInt(maxY - 0.5f));
+  const int x0 = std::max(clipX0, CeilInt(minX - 0.5f));
+  const int x1 = std::min(clipX1 - 1, FloorInt(maxX - 0.5f));
   if (y0 > y1 || x0 > x1) return;
 
   Edge edges[3];
@@ -114,11 +226,15 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
   const float invDet = 1.0f / det;
   const bool textured = texture != nullptr && texture->pixels != nullptr && texture->width > 0 && texture->height > 0;
   Plane u, v;
+  std::int64_t du = 0;
+  std::int64_t dv = 0;
   if (textured) {
     const float tw = static_cast<float>(texture->width);
     const float th = static_cast<float>(texture->height);
     u.Set(va.uv.x * tw, vb.uv.x * tw, vc.uv.x * tw, a, b, c, invDet);
     v.Set(va.uv.y * th, vb.uv.y * th, vc.uv.y * th, a, b, c, invDet);
+    du = ToFixed(u.fx, true);
+    dv = ToFixed(v.fx, true);
   }
   const bool oneColour = va.color == vb.color && va.color == vc.color;
   Plane cr, cg, cb, ca;
@@ -140,8 +256,10 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
     const float xc = static_cast<float>(lo) + 0.5f;
     const float dyA = yc - a.y;
     const float dxA = xc - a.x;
-    float su = u.f0 + u.fx * dxA + u.fy * dyA;
-    float sv = v.f0 + v.fx * dxA + v.fy * dyA;
+    // Texture coordinates step across the row in fixed point, so every way of filling
+    // reads the same texels.
+    const std::int64_t su = textured ? ToFixed(u.f0 + u.fx * dxA + u.fy * dyA) : 0;
+    const std::int64_t sv = textured ? ToFixed(v.f0 + v.fx * dxA + v.fy * dyA) : 0;
     float fr = 0, fg = 0, fb = 0, fa = 0;
     if (!oneColour) {
       fr = cr.f0 + cr.fx * dxA + cr.fy * dyA;
@@ -150,55 +268,52 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
       fa = ca.f0 + ca.fx * dxA + ca.fy * dyA;
     }
     if (textured && oneColour) {
-      // The common case, kept tight: one tint over a texture.
-      const int tw = texture->width - 1;
-      const int th = texture->height - 1;
+      // The common case, kept tight: one tint over a texture. The clamp to the texture's
+      // edges is worked out once for the row: only the pixels before `first` and after
+      // `last` can read past an edge.
+      const int n = hi - lo + 1;
+      int first = 0;
+      int last = n - 1;
+      InsideRun(su, du, texture->width, n, first, last);
+      InsideRun(sv, dv, texture->height, n, first, last);
+      std::uint32_t* out = row + lo;
+      const TexelSpan span{texture->pixels, texture->width, texture->width - 1, texture->height - 1, su, sv, du, dv};
       const bool white = mr == 256 && mg == 256 && mb == 256 && ma == 256;
-      // When v does not change along the row, every texel comes from one texture row.
-      const bool rowFixed = v.fx == 0.0f;
-      const std::uint32_t* texRow =
-          texture->pixels +
-          static_cast<std::ptrdiff_t>(std::min(std::max(static_cast<int>(sv), 0), th)) * texture->width;
+      if (white) {
+        const auto put = [out](int x, std::uint32_t t) {
+          const std::uint32_t al = t >> 24;
+          if (al == 255) {
+            out[x] = t;
+          } else if (al != 0) {
+            out[x] = Blend(out[x], static_cast<int>((t >> 16) & 0xFF), static_cast<int>((t >> 8) & 0xFF),
+                           static_cast<int>(t & 0xFF), static_cast<int>(al));
+          }
+        };
+        span.Run(first, last, n, put);
+        continue;
+      }
       // An opaque result depends on the texel alone, so a run of equal texels reuses it.
-      bool cached = false;
       std::uint32_t cachedTexel = 0;
       std::uint32_t cachedOut = 0;
-      for (int x = lo; x <= hi; ++x) {
-        // Truncation is floor here: negative coordinates are clamped to the first texel anyway.
-        const int tx = std::min(std::max(static_cast<int>(su), 0), tw);
-        su += u.fx;
-        std::uint32_t t;
-        if (rowFixed) {
-          t = texRow[tx];
-        } else {
-          const int ty = std::min(std::max(static_cast<int>(sv), 0), th);
-          sv += v.fx;
-          t = texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->width + tx];
-        }
+      bool cached = false;
+      const auto put = [&](int x, std::uint32_t t) {
         if (cached && t == cachedTexel) {
-          row[x] = cachedOut;
-          continue;
+          out[x] = cachedOut;
+          return;
         }
-        int al = static_cast<int>(t >> 24);
-        if (al == 0) continue;
-        if (white) {
-          row[x] = al == 255 ? t
-                             : Blend(row[x], static_cast<int>((t >> 16) & 0xFF), static_cast<int>((t >> 8) & 0xFF),
-                                     static_cast<int>(t & 0xFF), al);
-          continue;
-        }
-        al = (al * ma) >> 8;
-        if (al <= 0) continue;
-        const std::uint32_t out =
-            Blend(row[x], (static_cast<int>((t >> 16) & 0xFF) * mr) >> 8, (static_cast<int>((t >> 8) & 0xFF) * mg) >> 8,
+        const int al = (static_cast<int>(t >> 24) * ma) >> 8;
+        if (al <= 0) return;
+        const std::uint32_t o =
+            Blend(out[x], (static_cast<int>((t >> 16) & 0xFF) * mr) >> 8, (static_cast<int>((t >> 8) & 0xFF) * mg) >> 8,
                   (static_cast<int>(t & 0xFF) * mb) >> 8, al);
-        row[x] = out;
+        out[x] = o;
         if (al >= 255) {
           cached = true;
           cachedTexel = t;
-          cachedOut = out;
+          cachedOut = o;
         }
-      }
+      };
+      span.Run(first, last, n, put);
       continue;
     }
     if (!textured && oneColour) {
@@ -228,10 +343,9 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
       }
       int r = 255, g = 255, bl = 255, al = 255;
       if (textured) {
-        const int tx = std::clamp(static_cast<int>(std::floor(su)), 0, texture->width - 1);
-        const int ty = std::clamp(static_cast<int>(std::floor(sv)), 0, texture->height - 1);
-        su += u.fx;
-        sv += v.fx;
+        const std::int64_t k = x - lo;
+        const auto tx = static_cast<int>(std::clamp<std::int64_t>((su + k * du) >> kFraction, 0, texture->width - 1));
+        const auto ty = static_cast<int>(std::clamp<std::int64_t>((sv + k * dv) >> kFraction, 0, texture->height - 1));
         const std::uint32_t t = texture->pixels[static_cast<std::ptrdiff_t>(ty) * texture->width + tx];
         al = static_cast<int>(t >> 24);
         if (al == 0) continue;

@@ -22,6 +22,14 @@ class SoftwareRasterizer {
     int height = 0;
   };
 
+  // The tint as the filling applies it: one step per channel (colours that differ by less
+  // than a step give the same key, and the same picture).
+  static std::uint64_t TintKey(Color tint);
+  static bool IsWhite(Color tint) { return TintKey(tint) == TintKey(Color::White()); }
+  // The texture with the tint applied to every texel: filled in white it gives the picture
+  // the texture gives filled in that tint. `out` takes width × height texels.
+  static void Tinted(const Texture& texture, Color tint, std::uint32_t* out);
+
   // Drawing stays inside the target and inside the clip (pixels; x1, y1 exclusive).
   static void FillTriangle(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1, const RenderVertex& a,
                            const RenderVertex& b, const RenderVertex& c, const Texture* texture);

@@ -111,7 +111,7 @@ TextureHandle SdlRenderDevice::CreateTexture(int width, int height, const std::u
     // A texture of opaque white alone (a built-in rectangle) tints to one flat colour.
     const bool solidWhite = rgba != nullptr && std::all_of(scratchPixels_.begin(), scratchPixels_.end(),
                                                            [](std::uint32_t p) { return p == 0xFFFFFFFFu; });
-    cpuTextures_[id - 1] = CpuTexture{scratchPixels_, width, height, solidWhite};
+    cpuTextures_[id - 1] = CpuTexture{scratchPixels_, width, height, solidWhite, {}};
   }
   return TextureHandle{id};
 }
@@ -128,6 +128,7 @@ void SdlRenderDevice::DestroyTexture(TextureHandle texture) {
 
 void SdlRenderDevice::BeginFrame(Color clear) {
   RefreshSize();
+  ++frame_;
   drawCalls_ = 0;
   clipped_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -258,6 +259,7 @@ bool SdlRenderDevice::BeginFrameFromBackdrop() {
   if (target == nullptr || backdrop_.empty() || target->w != backdropWidth_ || target->h != backdropHeight_) {
     return false;
   }
+  ++frame_;
   drawCalls_ = 0;
   clipped_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -284,7 +286,7 @@ void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture
   // SDL's own triangle filler takes about 28 ns a pixel; this one fills straight into the
   // picture, after everything SDL has queued so far.
   SDL_RenderFlush(renderer_);
-  const CpuTexture* cpu = handle ? &cpuTextures_[handle.id - 1] : nullptr;
+  CpuTexture* cpu = handle ? &cpuTextures_[handle.id - 1] : nullptr;
   SoftwareRasterizer::Texture soft;
   if (cpu != nullptr && !cpu->pixels.empty()) soft = {cpu->pixels.data(), cpu->width, cpu->height};
   // Every texel of a solid white texture gives the tint itself: filled as a flat colour.
@@ -297,11 +299,62 @@ void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture
   const int cx1 = clipped_ ? clip_[2] : target->w;
   const int cy1 = clipped_ ? clip_[3] : target->h;
   for (std::size_t t = 0; t + 2 < pending_.size(); t += 3) {
-    SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, pending_[t], pending_[t + 1], pending_[t + 2],
-                                     flat ? nullptr : &soft);
+    const RenderVertex* v = &pending_[t];
+    const Color tint = v[0].color;
+    if (!flat && v[1].color == tint && v[2].color == tint && !SoftwareRasterizer::IsWhite(tint)) {
+      // One tint over the texture: a copy in that tint, drawn in white, fills faster.
+      if (const std::vector<std::uint32_t>* copy = TintedPixels(*cpu, tint)) {
+        const SoftwareRasterizer::Texture tinted{copy->data(), cpu->width, cpu->height};
+        RenderVertex white[3] = {v[0], v[1], v[2]};
+        for (RenderVertex& w : white) w.color = Color::White();
+        SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, white[0], white[1], white[2], &tinted);
+        continue;
+      }
+    }
+    SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, v[0], v[1], v[2], flat ? nullptr : &soft);
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   pending_.clear();
+}
+
+const std::vector<std::uint32_t>* SdlRenderDevice::TintedPixels(CpuTexture& texture, Color tint) {
+  // A tint asked for on a second frame is kept: a tint that changes every frame (a fading
+  // effect) costs no copies. Each texture keeps a few tints: a new one takes the place of the
+  // oldest tint not yet copied, else of the oldest copy not used this frame.
+  constexpr int kAsksBeforeCopy = 1;
+  constexpr std::size_t kTintsKept = 4;
+  if (texture.pixels.empty()) return nullptr;
+  const std::uint64_t key = SoftwareRasterizer::TintKey(tint);
+  TintedCopy* found = nullptr;
+  for (TintedCopy& c : texture.tinted) {
+    if (c.key == key) {
+      found = &c;
+      break;
+    }
+  }
+  if (found == nullptr) {
+    if (texture.tinted.size() < kTintsKept) {
+      found = &texture.tinted.emplace_back();
+    } else {
+      for (TintedCopy& c : texture.tinted) {
+        const bool better = found == nullptr || (c.pixels.empty() && !found->pixels.empty()) ||
+                            (c.pixels.empty() == found->pixels.empty() && c.lastFrame < found->lastFrame);
+        if (better) found = &c;
+      }
+      if (!found->pixels.empty() && found->lastFrame == frame_) return nullptr;  // every copy is in use
+      *found = TintedCopy{};
+    }
+    found->key = key;
+  }
+  if (found->pixels.empty()) {
+    if (found->asks == 0 || found->lastFrame != frame_) ++found->asks;
+    found->lastFrame = frame_;
+    if (found->asks <= kAsksBeforeCopy) return nullptr;
+    found->pixels.resize(texture.pixels.size());
+    SoftwareRasterizer::Tinted({texture.pixels.data(), texture.width, texture.height}, tint, found->pixels.data());
+  }
+  found->lastFrame = frame_;
+  return &found->pixels;
 }
 
 bool SdlRenderDevice::TryCopyQuad(TextureHandle handle, SDL_Texture* texture, const RenderVertex* vertices,

@@ -75,6 +75,7 @@ class SdlRenderDevice : public RenderDevice {
   int width_ = 0;
   int height_ = 0;
   int drawCalls_ = 0;
+  std::int64_t frame_ = 0;
   bool keepNext_ = false;
   std::vector<SDL_Texture*> textures_;  // handle id - 1; null where freed
   std::vector<std::uint32_t> freeIds_;
@@ -83,12 +84,22 @@ class SdlRenderDevice : public RenderDevice {
   int keptHeight_ = 0;
   std::vector<std::uint32_t> scratchPixels_;
   std::vector<RenderVertex> pending_;  // unindexed triangles waiting to be drawn
+  // A texture with one tint applied, made once the tint has been asked for on a few frames.
+  struct TintedCopy {
+    std::uint64_t key = 0;  // SoftwareRasterizer::TintKey
+    int asks = 0;
+    std::int64_t lastFrame = 0;
+    std::vector<std::uint32_t> pixels;  // empty until made
+  };
   struct CpuTexture {
     std::vector<std::uint32_t> pixels;  // ARGB, kept by the software renderer for its own filling
     int width = 0;
     int height = 0;
     bool solidWhite = false;  // every texel opaque white
+    std::vector<TintedCopy> tinted;
   };
+  // The texture's copy in that tint, or null while the tint is not yet worth a copy.
+  const std::vector<std::uint32_t>* TintedPixels(CpuTexture& texture, Color tint);
   std::vector<CpuTexture> cpuTextures_;  // handle id - 1
   int clip_[4] = {0, 0, 0, 0};           // x0, y0, x1, y1 (exclusive)
   bool clipped_ = false;

@@ -70,8 +70,9 @@ TEST(SoftwareRasterizerTest, TexturesMapTexelsAndStayInsideTheClip) {
   }
   EXPECT_EQ(inside, 50);
 }
-// One tint over a texture has spans of its own; a tint that differs between the vertices by
-// less than a channel step takes the per-pixel way. Both must give the same picture.
+// One tint over a texture has spans of its own (the clamp to the texture's edges worked out
+// once a row); a tint that differs between the vertices by less than a channel step takes the
+// per-pixel way. Both must give the same picture.
 TEST(SoftwareRasterizerTest, OneTintOverATextureMatchesThePerPixelWay) {
   // Runs of equal texels: opaque, translucent, fully transparent, and a lone opaque one.
   const std::uint32_t texels[8] = {0xFF204060u, 0xFF204060u, 0x80FF8000u, 0x80FF8000u,
@@ -79,15 +80,34 @@ TEST(SoftwareRasterizerTest, OneTintOverATextureMatchesThePerPixelWay) {
   const SoftwareRasterizer::Texture tex{texels, 4, 2};
   struct Case {
     const char* name;
-    Vector2 corners[4];  // its corners take the texture's corners (0,1) (1,1) (1,0) (0,0)
+    Vector2 corners[4];
+    Vector2 uv[4];
   };
   const Color tints[] = {Color::White(), Color::FromHex(0x33415a), Color::FromHex(0x33415a).WithAlpha(0.5f)};
   const Case shapes[] = {
-      {"along the axes", {{3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}, {3.2f, 2.3f}}},
-      {"texture turned a quarter", {{3.2f, 2.3f}, {3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}}},
-      {"turned freely", {{10.1f, 39.0f}, {62.0f, 27.4f}, {50.3f, 1.2f}, {1.5f, 11.8f}}},
+      {"along the axes",
+       {{3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}, {3.2f, 2.3f}},
+       {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
+      {"texture turned a quarter",
+       {{3.2f, 2.3f}, {3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}},
+       {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
+      {"turned freely",
+       {{10.1f, 39.0f}, {62.0f, 27.4f}, {50.3f, 1.2f}, {1.5f, 11.8f}},
+       {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
+      {"mirrored both ways",
+       {{10.1f, 39.0f}, {62.0f, 27.4f}, {50.3f, 1.2f}, {1.5f, 11.8f}},
+       {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},
+      // Coordinates past the texture on every side: rows start and end clamped to its edges.
+      {"reading past the edges",
+       {{10.1f, 39.0f}, {62.0f, 27.4f}, {50.3f, 1.2f}, {1.5f, 11.8f}},
+       {{-0.7f, 1.9f}, {1.6f, 1.4f}, {1.2f, -0.8f}, {-0.3f, -0.2f}}},
+      {"along the axes past the edges",
+       {{3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}, {3.2f, 2.3f}},
+       {{-0.5f, 1.5f}, {1.5f, 1.5f}, {1.5f, -0.5f}, {-0.5f, -0.5f}}},
+      {"larger than the picture",
+       {{-30.0f, 80.0f}, {95.0f, 70.0f}, {90.0f, -40.0f}, {-25.0f, -35.0f}},
+       {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
   };
-  const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   for (const Case& shape : shapes) {
     for (const Color& tint : tints) {
       Color nudged = tint;
@@ -98,7 +118,8 @@ TEST(SoftwareRasterizerTest, OneTintOverATextureMatchesThePerPixelWay) {
         for (std::size_t i = 0; i < p.pixels.size(); ++i)
           p.pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
         RenderVertex q[4];
-        for (int k = 0; k < 4; ++k) q[k] = V(shape.corners[k].x, shape.corners[k].y, tint, uv[k].x, uv[k].y);
+        for (int k = 0; k < 4; ++k)
+          q[k] = V(shape.corners[k].x, shape.corners[k].y, tint, shape.uv[k].x, shape.uv[k].y);
         if (way == 1) q[1].color = nudged;
         SoftwareRasterizer::FillTriangle(p.target, 0, 0, 64, 40, q[0], q[1], q[2], &tex);
         SoftwareRasterizer::FillTriangle(p.target, 0, 0, 64, 40, q[0], q[2], q[3], &tex);
