@@ -69,6 +69,10 @@ class Component : public Object {
   virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
   // Engine-internal: the object's layer changed (physics re-filters its fixtures).
   virtual void OnLayerChanged() {}
+  // Engine-internal, only on objects that asked with GameObject::WatchTransform: the local
+  // position was set (hierarchy false), or the parent or the place among the siblings changed
+  // (hierarchy true). Runs inside the setter: it must not move the object.
+  virtual void OnTransformChanged(bool /*hierarchy*/) {}
 
  private:
   friend class GameObject;

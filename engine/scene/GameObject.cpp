@@ -43,6 +43,12 @@ void GameObject::SetLayer(int layer) {
   }
 }
 
+void GameObject::TransformChanged(bool hierarchy) {
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]->destroyed_) components_[i]->OnTransformChanged(hierarchy);
+  }
+}
+
 void GameObject::SetLayerRecursively(int layer) {
   SetLayer(layer);
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->SetLayerRecursively(layer);

@@ -110,6 +110,10 @@ class GameObject : public Object {
   // First active object with the name in the loaded scenes (roots first, then depth-first).
   static GameObject* Find(std::string_view name);
 
+  // Engine-internal: from now on the components hear of moves of this object
+  // (Component::OnTransformChanged).
+  void WatchTransform() { watchTransform_ = true; }
+
  private:
   friend class Transform;
   friend class World;
@@ -131,6 +135,7 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> component);
   void RefreshActiveInHierarchy(bool parentActive);
   void SetSceneRecursive(SceneData* scene);
+  void TransformChanged(bool hierarchy);
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -138,6 +143,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  bool watchTransform_ = false;
   std::uint64_t activationEpoch_ = 0;
   Transform transform_{this};
   GameObject* parent_ = nullptr;

@@ -18,6 +18,7 @@ void Transform::MarkDirty() {
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   MarkDirty();
+  if (owner_->watchTransform_) owner_->TransformChanged(false);
 }
 
 void Transform::SetLocalRotation(float degrees) {
@@ -190,6 +191,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   const bool parentActive = target == nullptr || target->activeInHierarchy_;
   self->RefreshActiveInHierarchy(parentActive);
+  if (self->watchTransform_) self->TransformChanged(true);
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
@@ -225,6 +227,7 @@ void Transform::SetSiblingIndex(int index) {
   auto owned = std::move(list[static_cast<std::size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + wanted, std::move(owned));
+  if (owner_->watchTransform_) owner_->TransformChanged(true);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

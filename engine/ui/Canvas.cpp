@@ -19,6 +19,10 @@ void Canvas::OnCreate() {
   UiSystem::FitCanvas(this);
 }
 
+// A canvas shown again is laid out for what changed while it was hidden.
+void Canvas::OnEnable() { UiSystem::MarkLayoutDirty(); }
+void Canvas::OnDisable() { UiSystem::MarkLayoutDirty(); }
+
 void Canvas::OnDestroy() { UiSystem::UnregisterCanvas(this); }
 
 RectTransform* Canvas::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }

@@ -4,6 +4,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+void ContentSizeFitter::OnEnable() { UiSystem::MarkLayoutDirty(); }
+void ContentSizeFitter::OnDisable() { UiSystem::MarkLayoutDirty(); }
 
 void ContentSizeFitter::Fit() {
   if (horizontalFit == FitMode::Unconstrained && verticalFit == FitMode::Unconstrained) return;

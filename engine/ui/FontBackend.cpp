@@ -1,5 +1,7 @@
 #include "engine/ui/FontBackend.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace {
 std::unique_ptr<FontBackend>& Slot() {
   static std::unique_ptr<FontBackend> backend;
@@ -13,4 +15,8 @@ FontBackend& FontBackend::Get() {
   return *slot;
 }
 
-void FontBackend::Set(std::unique_ptr<FontBackend> backend) { Slot() = std::move(backend); }
+// Texts measure differently with another backend.
+void FontBackend::Set(std::unique_ptr<FontBackend> backend) {
+  Slot() = std::move(backend);
+  UiSystem::MarkLayoutDirty();
+}

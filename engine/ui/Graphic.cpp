@@ -2,6 +2,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+void Graphic::OnEnable() { UiSystem::MarkLayoutDirty(); }
+void Graphic::OnDisable() { UiSystem::MarkLayoutDirty(); }
 
 RectTransform* Graphic::rectTransform() {
   if (RectTransform* r = rect_.Get()) return r;

@@ -33,6 +33,11 @@ class Graphic : public Component {
   // Draws through the renderer; called only while the graphic is enabled on an active object.
   virtual void Draw(UiRenderer& renderer) = 0;
 
+ protected:
+  // An enabled graphic's preferred size counts in layouts.
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   Color color_ = Color::White();
   Color tint_ = Color::White();

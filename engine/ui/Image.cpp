@@ -7,6 +7,22 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+
+// A sprite's pixel size is the image's preferred size: a change puts the layout out of date.
+void Image::SetSprite(const UiSprite& sprite) {
+  if (sprite_ == sprite) return;
+  if (static_cast<bool>(sprite_) != static_cast<bool>(sprite) || sprite_.size != sprite.size) {
+    UiSystem::MarkLayoutDirty();
+  }
+  sprite_ = sprite;
+}
+
+void Image::SetSprite(std::shared_ptr<Sprite> art) {
+  if (art_ == art) return;
+  UiSystem::MarkLayoutDirty();
+  art_ = std::move(art);
+}
 
 void Image::SetNativeSize() {
   if (!sprite_) return;

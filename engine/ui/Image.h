@@ -15,10 +15,10 @@ class Sprite;
 class Image : public Graphic {
  public:
   const UiSprite& sprite() const { return sprite_; }
-  void SetSprite(const UiSprite& sprite) { sprite_ = sprite; }
+  void SetSprite(const UiSprite& sprite);
   // Shape or SVG art of the render service, rasterised at the size it is drawn at.
   const std::shared_ptr<Sprite>& art() const { return art_; }
-  void SetSprite(std::shared_ptr<Sprite> art) { art_ = std::move(art); }
+  void SetSprite(std::shared_ptr<Sprite> art);
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool v) { preserveAspect_ = v; }
   // Rounded panel look, reference pixels; 0 radius draws a sharp rectangle.

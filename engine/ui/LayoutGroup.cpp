@@ -3,6 +3,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+void LayoutGroup::OnEnable() { UiSystem::MarkLayoutDirty(); }
+void LayoutGroup::OnDisable() { UiSystem::MarkLayoutDirty(); }
 
 RectTransform* LayoutGroup::rectTransform() const { return gameObject()->GetComponent<RectTransform>(); }
 

@@ -9,8 +9,9 @@
 class RectTransform;
 
 // Arranges the active children of its element (those with a RectTransform and no
-// LayoutElement asking to be ignored). Runs in the interface's layout pass every frame,
-// before the children lay out their own content.
+// LayoutElement asking to be ignored). Runs in the interface's layout passes, before the
+// children lay out their own content. The fields are read by every pass: changing them on
+// a built element needs UiSystem::MarkLayoutDirty.
 class LayoutGroup : public Component {
  public:
   struct Padding {
@@ -27,6 +28,8 @@ class LayoutGroup : public Component {
   virtual Vector2 PreferredSize() = 0;
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   std::vector<RectTransform*> LayoutChildren() const;
   RectTransform* rectTransform() const;
 };

@@ -12,6 +12,43 @@
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/UiSystem.h"
+
+void RectTransform::OnCreate() {
+  gameObject()->WatchTransform();
+  if (!written_) ApplyLayout();
+}
+
+// Shown, hidden, added or removed: a parent's layout group counts its children again.
+void RectTransform::OnEnable() { UiSystem::MarkLayoutDirty(); }
+void RectTransform::OnDisable() { UiSystem::MarkLayoutDirty(); }
+
+void RectTransform::OnTransformChanged(bool hierarchy) {
+  if (applying_) return;
+  if (hierarchy) {
+    UiSystem::MarkLayoutDirty();
+    return;
+  }
+  // A direct move stands (the anchored position follows it) unless a layout group or a
+  // safe area places the element: the next pass puts it back.
+  const RectTransform* parent = parentRect();
+  const LayoutGroup* layout = parent != nullptr ? parent->node().layout : nullptr;
+  const SafeArea* safeArea = node().safeArea;
+  if ((layout != nullptr && layout->enabled()) || (safeArea != nullptr && safeArea->enabled())) {
+    UiSystem::MarkLayoutDirty();
+  }
+}
+
+void RectTransform::Changed() {
+  UiSystem::MarkLayoutDirty();
+  ApplyLayout();
+}
+
+void RectTransform::SetRootRect(Vector2 size) {
+  if (rootSize_ != size || !isRoot_) UiSystem::MarkLayoutDirty();
+  rootSize_ = size;
+  isRoot_ = true;
+}
 
 RectTransform* RectTransform::parentRect() const {
   if (isRoot_) return nullptr;
@@ -146,7 +183,11 @@ void RectTransform::ApplyLayout() {
   const Vector2 local = reference + anchoredPosition_;
   Transform* t = gameObject()->transform();
   const Vector3 current = t->localPosition();
-  if (current.x != local.x || current.y != local.y) t->SetLocalPosition({local.x, local.y, current.z});
+  if (current.x != local.x || current.y != local.y) {
+    applying_ = true;
+    t->SetLocalPosition({local.x, local.y, current.z});
+    applying_ = false;
+  }
   writtenLocal_ = local;
   writtenParent_ = gameObject()->parent();
   written_ = true;
@@ -156,14 +197,14 @@ void RectTransform::SetAnchorMin(Vector2 v) {
   SyncFromTransform();
   if (anchorMin_ == v && written_) return;
   anchorMin_ = v;
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
   SyncFromTransform();
   if (anchorMax_ == v && written_) return;
   anchorMax_ = v;
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
@@ -171,28 +212,28 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
   if (anchorMin_ == min && anchorMax_ == max && written_) return;
   anchorMin_ = min;
   anchorMax_ = max;
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
   SyncFromTransform();
   if (pivot_ == v && written_) return;
   pivot_ = v;
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   SyncFromTransform();
   if (anchoredPosition_ == v && written_) return;
   anchoredPosition_ = v;
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
   SyncFromTransform();
   if (sizeDelta_ == v && written_) return;
   sizeDelta_ = v;
-  ApplyLayout();
+  Changed();
 }
 
 Vector2 RectTransform::offsetMin() const {
@@ -207,46 +248,69 @@ Vector2 RectTransform::offsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 v) {
   const Vector2 offset = v - offsetMin();
+  if (offset == Vector2{} && written_) {
+    ApplyLayout();
+    return;
+  }
   sizeDelta_ -= offset;
   anchoredPosition_ += Vector2{offset.x * (1.0f - pivot_.x), offset.y * (1.0f - pivot_.y)};
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::SetOffsetMax(Vector2 v) {
   const Vector2 offset = v - offsetMax();
+  if (offset == Vector2{} && written_) {
+    ApplyLayout();
+    return;
+  }
   sizeDelta_ += offset;
   anchoredPosition_ += Vector2{offset.x * pivot_.x, offset.y * pivot_.y};
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const UiRect parent = ParentRect();
+  const Vector2 before = sizeDelta_;
   if (axis == Axis::Horizontal) {
     sizeDelta_.x = size - parent.width * (anchorMax_.x - anchorMin_.x);
   } else {
     sizeDelta_.y = size - parent.height * (anchorMax_.y - anchorMin_.y);
   }
-  ApplyLayout();
+  if (sizeDelta_ == before && written_) {
+    ApplyLayout();  // as before: the pivot follows the parent's rectangle
+    return;
+  }
+  Changed();
 }
 
 void RectTransform::Stretch(float inset) {
   SyncFromTransform();
+  if (anchorMin_ == Vector2{0.0f, 0.0f} && anchorMax_ == Vector2{1.0f, 1.0f} && pivot_ == Vector2{0.5f, 0.5f} &&
+      anchoredPosition_ == Vector2{0.0f, 0.0f} && sizeDelta_ == Vector2{-2.0f * inset, -2.0f * inset} && written_) {
+    ApplyLayout();  // the pivot follows the parent's rectangle
+    return;
+  }
   anchorMin_ = {0.0f, 0.0f};
   anchorMax_ = {1.0f, 1.0f};
   pivot_ = {0.5f, 0.5f};
   anchoredPosition_ = {0.0f, 0.0f};
   sizeDelta_ = {-2.0f * inset, -2.0f * inset};
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
   SyncFromTransform();
+  if (anchorMin_ == anchor && anchorMax_ == anchor && pivot_ == anchor && anchoredPosition_ == position &&
+      sizeDelta_ == size && written_) {
+    ApplyLayout();  // the pivot follows the parent's rectangle
+    return;
+  }
   anchorMin_ = anchor;
   anchorMax_ = anchor;
   pivot_ = anchor;
   anchoredPosition_ = position;
   sizeDelta_ = size;
-  ApplyLayout();
+  Changed();
 }
 
 void RectTransform::GetWorldCorners(Vector3 corners[4]) const {

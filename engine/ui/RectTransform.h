@@ -68,19 +68,19 @@ class RectTransform : public Component {
   void ApplyLayout();
   // Engine-internal, for root canvases: the rectangle this element has when it has no
   // parent rectangle.
-  void SetRootRect(Vector2 size) {
-    rootSize_ = size;
-    isRoot_ = true;
-  }
+  void SetRootRect(Vector2 size);
   bool isRoot() const { return isRoot_; }
 
  protected:
-  void OnCreate() override {
-    if (!written_) ApplyLayout();
-  }
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTransformChanged(bool hierarchy) override;
 
  private:
   void SyncFromTransform() const;
+  // After a setter changed the rectangle: the layout is out of date, and the pivot moves.
+  void Changed();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -92,6 +92,7 @@ class RectTransform : public Component {
   mutable const GameObject* writtenParent_ = nullptr;  // the parent it was written for
   mutable bool written_ = false;
   bool isRoot_ = false;
+  bool applying_ = false;  // ApplyLayout is writing the Transform
   mutable UiNode node_;
   mutable UiChildren children_;
   mutable const GameObject* parentObject_ = nullptr;

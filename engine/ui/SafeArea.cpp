@@ -6,6 +6,14 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+void SafeArea::OnEnable() {
+  UiSystem::MarkLayoutDirty();
+  Apply();
+}
+
+void SafeArea::OnDisable() { UiSystem::MarkLayoutDirty(); }
 
 void SafeArea::Apply() {
   auto* rt = gameObject()->GetComponent<RectTransform>();

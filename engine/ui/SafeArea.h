@@ -11,5 +11,6 @@ class SafeArea : public Component {
   void Apply();
 
  protected:
-  void OnEnable() override { Apply(); }
+  void OnEnable() override;
+  void OnDisable() override;
 };

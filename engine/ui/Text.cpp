@@ -13,7 +13,26 @@
 
 Text::~Text() = default;
 
-void Text::SetText(std::string text) { text_ = std::move(text); }
+namespace {
+// Sets a field that shapes the text's preferred size; a change puts the layout out of date.
+template <class T>
+void SetMeasured(T& field, T value) {
+  if (field == value) return;
+  field = std::move(value);
+  UiSystem::MarkLayoutDirty();
+}
+}  // namespace
+
+void Text::SetText(std::string text) { SetMeasured(text_, std::move(text)); }
+void Text::SetFontSize(float size) { SetMeasured(fontSize_, size); }
+void Text::SetBold(bool bold) { SetMeasured(bold_, bold); }
+void Text::SetHorizontalOverflow(Wrap w) { SetMeasured(wrap_, w); }
+void Text::SetLineSpacing(float s) { SetMeasured(lineSpacing_, s); }
+void Text::SetRichText(bool v) { SetMeasured(richText_, v); }
+void Text::SetOutline(float width, Color color) {
+  SetMeasured(outlineWidth_, width);
+  outlineColor_ = color;
+}
 
 namespace {
 std::vector<TextRun> RunsOf(const std::string& text, bool rich, bool bold) {

@@ -24,24 +24,21 @@ class Text : public Graphic {
   const std::string& text() const { return text_; }
   void SetText(std::string text);
   float fontSize() const { return fontSize_; }
-  void SetFontSize(float size) { fontSize_ = size; }
+  void SetFontSize(float size);
   bool bold() const { return bold_; }
-  void SetBold(bool bold) { bold_ = bold; }
+  void SetBold(bool bold);
   TextAnchor alignment() const { return alignment_; }
   void SetAlignment(TextAnchor a) { alignment_ = a; }
   Wrap horizontalOverflow() const { return wrap_; }
-  void SetHorizontalOverflow(Wrap w) { wrap_ = w; }
+  void SetHorizontalOverflow(Wrap w);
   float lineSpacing() const { return lineSpacing_; }
-  void SetLineSpacing(float s) { lineSpacing_ = s; }
+  void SetLineSpacing(float s);
   bool richText() const { return richText_; }
-  void SetRichText(bool v) { richText_ = v; }
+  void SetRichText(bool v);
   // Outline width in reference pixels (0: none) and its colour.
   float outlineWidth() const { return outlineWidth_; }
   Color outlineColor() const { return outlineColor_; }
-  void SetOutline(float width, Color color) {
-    outlineWidth_ = width;
-    outlineColor_ = color;
-  }
+  void SetOutline(float width, Color color);
 
   // The size of the laid-out text in reference pixels: as wide as its longest line, as
   // tall as its lines wrapped at the rectangle's width when wrapping is on.

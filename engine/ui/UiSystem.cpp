@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 
+#include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderContext.h"
@@ -57,6 +58,12 @@ struct UiFields {
   std::uint64_t deviceGeneration = 1;
   // Pointer routing, one entry per pointer in the order they appeared.
   std::deque<PointerRoute> routes;  // a deque: a route stays put while others are added
+  // Layout: whether a pass is due, what the last one was made for, passes run.
+  bool layoutDirty = true;
+  int layoutSize[4] = {};  // the interface's width and height, then the screen's
+  float layoutDensity = 0.0f;
+  ScreenArea layoutSafeArea;
+  std::uint64_t layoutPasses = 0;
 };
 
 struct UiState : UiFields {
@@ -241,6 +248,7 @@ void UiSystem::OnReset() {
   UiState& s = State();
   s.canvases.clear();
   s.routes.clear();
+  s.layoutDirty = true;
 }
 
 void UiSystem::SetScreenSize(int width, int height) {
@@ -279,11 +287,32 @@ std::vector<Canvas*> UiSystem::RootCanvases() {
 }
 
 void UiSystem::UpdateLayout() {
-  for (Canvas* canvas : RootCanvases()) {
-    canvas->FitToScreen(State().width, State().height);
+  UiState& s = State();
+  // The safe area follows the screen's own size, the canvases the interface's.
+  const int size[4] = {s.width, s.height, Screen::width(), Screen::height()};
+  const ScreenArea safeArea = Device::SafeArea();
+  if (!std::equal(size, size + 4, s.layoutSize) || s.layoutDensity != Screen::density() ||
+      !(s.layoutSafeArea == safeArea)) {
+    std::copy(size, size + 4, s.layoutSize);
+    s.layoutDensity = Screen::density();
+    s.layoutSafeArea = safeArea;
+    s.layoutDirty = true;
+  }
+  const std::vector<Canvas*> canvases = RootCanvases();
+  // A root canvas whose rectangle changes with the screen marks the layout out of date.
+  for (Canvas* canvas : canvases) canvas->FitToScreen(s.width, s.height);
+  if (!s.layoutDirty) return;
+  // Setters called by the pass mark it again when they change something: one more pass then.
+  s.layoutDirty = false;
+  ++s.layoutPasses;
+  for (Canvas* canvas : canvases) {
     if (RectTransform* rt = canvas->rectTransform()) LayoutNode(rt);
   }
 }
+
+void UiSystem::MarkLayoutDirty() { State().layoutDirty = true; }
+bool UiSystem::layoutDirty() { return State().layoutDirty; }
+std::uint64_t UiSystem::layoutPasses() { return State().layoutPasses; }
 
 Graphic* UiSystem::RaycastScreen(Vector2 screenPixels) {
   const Vector2 world = ScreenToCanvasWorld(screenPixels);
@@ -423,6 +452,9 @@ void UiSystem::Draw(RenderDevice& device, SpriteCache* sprites) {
     ++s.deviceGeneration;
   }
   SetScreenSize(device.Width(), device.Height());
+  // Drawing always lays out: an element whose destruction was asked for this frame is
+  // already left out of its row, though its end (which marks the layout) comes later.
+  s.layoutDirty = true;
   UpdateLayout();
   s.renderer.Begin(&device);
   s.renderer.SetSprites(sprites);

@@ -19,11 +19,12 @@ class RenderDevice;
 class SpriteCache;
 
 // The interface's frame work. At input time it lays out every canvas for the screen size
-// and routes the pointer: the topmost raycast-target graphic under it (highest sorting
+// (only when something that shapes the layout changed since the last pass, see
+// MarkLayoutDirty) and routes the pointer: the topmost raycast-target graphic under it (highest sorting
 // order first, later siblings over earlier ones) picks the element; down, up, click,
 // drag and wheel go to the first component of that element or its ancestors that handles
 // them. Objects that are inactive, disabled canvases and clipped-away parts never react.
-// At render time it lays out again and draws the canvases above the world.
+// At render time it lays out again (always) and draws the canvases above the world.
 //
 // Coordinates: an element's Transform lives in canvas world space, screen pixels from the
 // lower-left corner with y up (so z rotations turn the usual way). Pointer and camera
@@ -71,8 +72,20 @@ class UiSystem : public EngineSystem {
   static Vector2 ScreenToCanvasWorld(Vector3 screenPoint) { return ScreenToCanvasWorld(screenPoint.xy()); }
   static Vector2 CanvasWorldToScreen(Vector2 world);
 
-  // Fits root canvases to the screen and runs fitters and layout groups.
+  // Fits root canvases to the screen and, when the layout is out of date, runs fitters and
+  // layout groups.
   static void UpdateLayout();
+  // The layout is out of date: the next UpdateLayout runs a whole pass. The interface's own
+  // setters call it (a rectangle, a text, a sprite, a component enabled or an element shown,
+  // hidden, moved under another parent or among its siblings, a move of an element that a
+  // layout group or safe area places), and so does a change of the screen's size, density or
+  // safe area. Code that changes a layout component's public fields on a built element calls
+  // it too. A pass that changes anything leaves it set, so passes go on until the layout is
+  // settled, as when every frame laid out.
+  static void MarkLayoutDirty();
+  static bool layoutDirty();
+  // Whole layout passes run since the last reset (tests).
+  static std::uint64_t layoutPasses();
   // Lays out, then draws every enabled root canvas in sorting order onto the device.
   static void Draw(RenderDevice& device, SpriteCache* sprites = nullptr);
   // Quads drawn by the last Draw (for tests and benchmarks).
