@@ -45,6 +45,7 @@ RandomStream& PerkPanel::Stream() {
 PerkPanel* PerkPanel::Build(RectTransform* holder) {
   const UiTheme& theme = UiTheme::Current();
   Image* card = Ui::CreatePanel("LevelUP", holder);
+  card->SetColor(theme.panel.WithAlpha(1.0f));  // opaque like the pause card: the field must not show through
   RectTransform* rt = card->rectTransform();
   const float width = kButtons * kCardWidth + (kButtons - 1) * kCardGap + 2 * 60.0f;
   rt->Place({0.5f, 0.5f}, {0.0f, 0.0f}, {width, 860.0f});

@@ -67,6 +67,7 @@ TEST_F(PanelLookTest, TheCardsOverTheFieldAreOpaque) {
   const std::vector<Case> cases = {
       {"Holdvane", "UIEventPanel", "AwakePanel"},  // the revive offer
       {"Holdvane", "UIEventPanel", "Result"},
+      {"Holdvane", "UIEventPanel", "LevelUP"},  // the perk choice
       {"Holdvane", "Pause", "Card"},
       {"Menu", "Resume", "Card"},
       {"Menu", "Settings", "Card"},
