@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
@@ -93,8 +94,11 @@ void AdPlaceholder::EnsureBuilt() {
   closeLabel_ = close->gameObject()->GetComponentInChildren<Text>(true);
   full->gameObject()->SetActive(false);
 
+  // Bars stand on the safe area, as a phone's advertising service places them: clear of a
+  // notch, rounded corners and the home indicator.
   RectTransform* banners = Ui::CreateElement("Banners", canvas);
   banners->Stretch();
+  banners->gameObject()->AddComponent<SafeArea>();
   bannerRoot_ = banners->gameObject();
 }
 

@@ -8,8 +8,14 @@
 #include "engine/ads/RewardedAd.h"
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Device.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {
@@ -273,6 +279,20 @@ TEST_F(LocalAdProviderTest, ThePlaceholderCountsDownAndItsCloseButtonDismisses) 
   StepUntil([&] { return banner->IsLoaded(); });
   game.StepFrames(1);
   EXPECT_EQ(picture->BannerCount(), 1u);
+  // A notch at the left and the home indicator at the bottom: the bar stands clear of both.
+  const auto w = static_cast<float>(Screen::width());
+  const auto h = static_cast<float>(Screen::height());
+  Device::SetSafeArea({80.0f, 0.0f, w - 160.0f, h - 40.0f});
+  UiSystem::UpdateLayout();
+  Transform* bars = picture->Root()->transform()->Find("Banners");
+  ASSERT_NE(bars, nullptr);
+  ASSERT_EQ(bars->childCount(), 1);
+  Vector3 corners[4];
+  bars->GetChild(0)->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+  EXPECT_NEAR(corners[0].x, 80.0f, 0.5f);
+  EXPECT_NEAR(corners[0].y, 40.0f, 0.5f);
+  Device::ClearSafeArea();
+  UiSystem::UpdateLayout();
   auto second = BannerView::Create("unit-b", AdSize::Flexible(300, 100), AdPosition::TopLeft);
   second->Load();
   StepUntil([&] { return second->IsLoaded(); });
