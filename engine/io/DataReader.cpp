@@ -137,13 +137,11 @@ bool DataReader::Parse(const std::string& text, const std::string& name, nlohman
   return true;
 }
 
-bool DataReader::ReadFile(const std::string& path, nlohmann::json& data, std::string& error, Limits limits) {
-  data = nullptr;
-  std::string text;
+bool DataReader::ReadText(const std::string& path, std::string& text, std::string& error, Limits limits) {
   std::string reason;
   switch (FileAccess::ReadFile(path, limits.maxBytes, text, reason)) {
     case FileAccess::ReadOutcome::Read:
-      return Parse(text, path, data, error, limits);
+      return true;
     case FileAccess::ReadOutcome::TooLarge:
       error = fmt::format("{}: larger than the limit of {} bytes", path, limits.maxBytes);
       return false;
@@ -152,6 +150,12 @@ bool DataReader::ReadFile(const std::string& path, nlohmann::json& data, std::st
   }
   error = reason;
   return false;
+}
+
+bool DataReader::ReadFile(const std::string& path, nlohmann::json& data, std::string& error, Limits limits) {
+  data = nullptr;
+  std::string text;
+  return ReadText(path, text, error, limits) && Parse(text, path, data, error, limits);
 }
 
 DataReader DataReader::Open(const std::string& path, Limits limits) {

@@ -28,6 +28,9 @@ class DataReader {
 
   using Limits = DataLimits;
 
+  // Reads the text of the file within the size limit. False, with text empty and a one-line
+  // reason naming the file in error, when it is missing, unreadable or too large.
+  static bool ReadText(const std::string& path, std::string& text, std::string& error, Limits limits = {});
   // Reads and parses the file within the limits. False, with data null and a one-line
   // reason naming the file in error, when it is missing, unreadable, too large, nested too
   // deep, holds a NUL byte or is not JSON.

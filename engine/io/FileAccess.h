@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // Whole-file access. Writes are atomic: the bytes go to a temporary file of a name no other
 // writer uses, beside the target, are flushed to the disk, then renamed over the target and
@@ -38,6 +39,9 @@ class FileAccess {
   static int RemoveLeftoverTemporaries(const std::string& folder);
   // Creates the folder (and its parents) and proves that files can be written in it.
   static bool EnsureWritableFolder(const std::string& folder, std::string& error);
+  // The names in the folder, sorted: its sub-folders (folders true) or its regular files.
+  // Empty when the folder is missing or cannot be read.
+  static std::vector<std::string> List(const std::string& folder, bool folders);
   // folder + "/" + name, without doubling a trailing separator.
   static std::string Join(const std::string& folder, const std::string& name);
 

@@ -1,26 +1,25 @@
 #include "engine/loc/Localization.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
+#include "engine/io/FileAccess.h"
 #include "engine/resources/Resources.h"
 
 namespace {
-namespace fs = std::filesystem;
 
 std::string DefaultFolder() { return Resources::AssetPath("Localization"); }
 
-bool ReadFile(const fs::path& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream out;
-  out << file.rdbuf();
-  text = out.str();
-  return true;
+// A file that is missing or cannot be read counts as absent.
+bool ReadFile(const std::string& path, std::string& text) {
+  std::string error;
+  return FileAccess::Exists(path) && DataReader::ReadText(path, text, error);
+}
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string Key(std::string_view locale, std::string_view table) {
@@ -65,21 +64,23 @@ void Localization::Load() {
   tables_.clear();
   locales_.clear();
   loadError_.clear();
-  const fs::path root(Folder());
+  const std::string root = Folder();
 
   // The locale list; without one, every sub-folder is a locale.
   std::string text;
-  const fs::path listPath = root / "Locales.json";
+  const std::string listPath = FileAccess::Join(root, "Locales.json");
   if (ReadFile(listPath, text)) {
-    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json list;
+    std::string error;
+    DataReader::Parse(text, listPath, list, error);
     if (list.is_array()) {
       for (const auto& item : list) {
         const bool plainCode = item.is_object() && item.contains("code") && item["code"].is_string() &&
                                Resources::IsSafePath(item["code"].get<std::string>()) &&
                                item["code"].get<std::string>().find_first_of("/\\") == std::string::npos;
         if (item.is_object() && item.contains("code") && item["code"].is_string() && !plainCode) {
-          Console::Warning("Localisation: the locale code \"" + item["code"].get<std::string>() + "\" in " +
-                           listPath.string() + " is not a folder name; skipped");
+          Console::Warning("Localisation: the locale code \"" + item["code"].get<std::string>() + "\" in " + listPath +
+                           " is not a folder name; skipped");
         } else if (plainCode) {
           Locale locale;
           locale.code = item["code"].get<std::string>();
@@ -87,52 +88,44 @@ void Localization::Load() {
           if (item.contains("name") && item["name"].is_string()) {
             locale.name = item["name"].get<std::string>();
           } else if (item.contains("name")) {
-            Console::Warning("Localisation: the \"name\" of locale '" + locale.code + "' in " + listPath.string() +
+            Console::Warning("Localisation: the \"name\" of locale '" + locale.code + "' in " + listPath +
                              " is not a text; the code is shown instead");
           }
           if (!locale.code.empty() && !FindLocale(locale.code)) locales_.push_back(std::move(locale));
         } else {
-          Console::Warning("Localisation: an entry of " + listPath.string() + " has no \"code\"; skipped");
+          Console::Warning("Localisation: an entry of " + listPath + " has no \"code\"; skipped");
         }
       }
     } else {
-      Console::Error("Localisation: " + listPath.string() + " is not a JSON list of locales");
+      Console::Error("Localisation: " + listPath + " is not a JSON list of locales");
     }
   }
   if (locales_.empty()) {
-    std::error_code ec;
-    std::vector<std::string> codes;
-    for (const auto& dir : fs::directory_iterator(root, ec)) {
-      if (dir.is_directory()) codes.push_back(dir.path().filename().string());
-    }
-    std::sort(codes.begin(), codes.end());
+    std::vector<std::string> codes = FileAccess::List(root, true);
     // English first: it is the fallback.
     auto en = std::find(codes.begin(), codes.end(), "en");
     if (en != codes.end()) std::rotate(codes.begin(), en, en + 1);
     for (auto& code : codes) locales_.push_back({code, code});
     if (!locales_.empty()) {
-      Console::Warning("Localisation: no usable " + listPath.string() + "; using the folders found as locales");
+      Console::Warning("Localisation: no usable " + listPath + "; using the folders found as locales");
     }
   }
   if (locales_.empty()) {
-    loadError_ = "no locales found in " + root.string();
+    loadError_ = "no locales found in " + root;
     Console::Error("Localisation: " + loadError_ + "; texts will be missing");
     locales_.push_back({"en", "English"});
   }
 
   // The tables of every locale.
   for (const auto& locale : locales_) {
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (const auto& file : fs::directory_iterator(root / locale.code, ec)) {
-      if (file.is_regular_file() && file.path().extension() == ".json") files.push_back(file.path());
-    }
-    if (ec || files.empty()) Console::Warning("Localisation: no string tables for locale '" + locale.code + "'");
-    std::sort(files.begin(), files.end());
-    for (const auto& path : files) {
+    const std::string folder = FileAccess::Join(root, locale.code);
+    std::vector<std::string> files = FileAccess::List(folder, false);
+    std::erase_if(files, [](const std::string& file) { return !EndsWith(file, ".json") || file.size() == 5; });
+    if (files.empty()) Console::Warning("Localisation: no string tables for locale '" + locale.code + "'");
+    for (const auto& file : files) {
       std::string error;
-      const std::string name = path.stem().string();
-      if (auto table = StringTable::LoadFile(path.string(), name, locale.code, error)) {
+      const std::string name = file.substr(0, file.size() - 5);
+      if (auto table = StringTable::LoadFile(FileAccess::Join(folder, file), name, locale.code, error)) {
         tables_[Key(locale.code, name)] = std::move(*table);
       } else {
         Console::Error("Localisation: " + error + "; the table '" + name + "' of '" + locale.code + "' is left empty");
@@ -142,9 +135,9 @@ void Localization::Load() {
   }
 
   // Variable groups.
-  const fs::path variablesPath = root / "Variables.json";
+  const std::string variablesPath = FileAccess::Join(root, "Variables.json");
   if (ReadFile(variablesPath, text)) {
-    variables_ = VariablesGroup::FromJson(text, variablesPath.string());
+    variables_ = VariablesGroup::FromJson(text, variablesPath);
   } else {
     variables_ = std::make_unique<VariablesGroup>();
   }

@@ -22,8 +22,10 @@ class StringTable {
   std::size_t Count() const { return entries_.size(); }
   std::vector<std::string> EntryNames() const;
 
-  // Reads a table file. Values that are not texts are skipped with a warning each;
-  // a missing or damaged file gives no table and a reason in error.
+  // Reads a table file (within a data file's size limit). Values that are not texts are
+  // skipped with a warning each; a missing, too large or damaged file gives no table and a
+  // reason in error. The usual form, one object of names and texts, is read without a
+  // document being built; anything else goes through the general JSON reader.
   static std::optional<StringTable> LoadFile(const std::string& path, std::string name, std::string localeCode,
                                              std::string& error);
   // The same from JSON text (source names the text in messages).

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
 
 Variable* VariablesGroup::Find(std::string_view name) const {
   auto it = variables_.find(name);
@@ -50,8 +51,9 @@ void Fill(VariablesGroup& group, const nlohmann::json& object, const std::string
 
 std::unique_ptr<VariablesGroup> VariablesGroup::FromJson(const std::string& jsonText, const std::string& source) {
   auto group = std::make_unique<VariablesGroup>();
-  nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  nlohmann::json root;
+  std::string error;
+  if (!DataReader::Parse(jsonText, source, root, error) || !root.is_object()) {
     Console::Error("Localisation variables: " + source + " is not a JSON object; no variables loaded");
     return group;
   }
