@@ -3,11 +3,10 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
 
 std::string AdSettings::UnitId(const std::string& name) const {
   auto it = units.find(name);
@@ -17,14 +16,13 @@ std::string AdSettings::UnitId(const std::string& name) const {
 }
 
 AdSettings AdSettings::LoadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string text;
+  std::string error;
+  if (!DataReader::ReadText(path, text, error)) {
     Console::Warning("Advertising: cannot read " + path + "; using the default settings");
     return {};
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), path);
+  return Parse(text, path);
 }
 
 namespace {
@@ -44,8 +42,9 @@ void ReadNumber(const nlohmann::json& object, const char* key, double low, doubl
 
 AdSettings AdSettings::Parse(const std::string& jsonText, const std::string& source) {
   AdSettings settings;
-  nlohmann::json root = nlohmann::json::parse(jsonText, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  nlohmann::json root;
+  std::string error;
+  if (!DataReader::Parse(jsonText, source, root, error) || !root.is_object()) {
     Console::Error("Advertising: " + source + " is not a JSON object; using the default settings");
     return settings;
   }

@@ -1,13 +1,12 @@
 #include "engine/audio/AudioClipLibrary.h"
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynthesizer.h"
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
+#include "engine/io/FileAccess.h"
 #include "engine/resources/Resources.h"
 
 namespace {
@@ -40,23 +39,22 @@ std::string AudioClipLibrary::FilePath(std::string_view resourcePath) {
   return AssetsRoot() + "/" + std::string(resourcePath) + ".json";
 }
 
-bool AudioClipLibrary::Exists(std::string_view resourcePath) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(FilePath(resourcePath), ec);
-}
+bool AudioClipLibrary::Exists(std::string_view resourcePath) { return FileAccess::Exists(FilePath(resourcePath)); }
 
 std::shared_ptr<const AudioClip> AudioClipLibrary::Load(std::string_view resourcePath) {
   auto& cache = Cache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
   const std::string path = FilePath(resourcePath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::ostringstream text;
-  text << in.rdbuf();
+  std::string text;
+  std::string error;
+  if (!FileAccess::Exists(path)) return nullptr;
+  if (!DataReader::ReadText(path, text, error)) {
+    Console::Warning("Sound description " + error + ": the sound is left out");
+    return nullptr;
+  }
   const std::string fullName(resourcePath);
   const std::string name = fullName.substr(fullName.find_last_of('/') + 1);
-  std::string error;
-  std::shared_ptr<const AudioClip> clip = ClipSynthesizer::Build(text.str(), name, error);
+  std::shared_ptr<const AudioClip> clip = ClipSynthesizer::Build(text, name, error);
   if (!clip) {
     Console::Warning("Sound description " + path + " is damaged (" + error + "): the sound is left out");
     return nullptr;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/io/DataReader.h"
 
 void AudioMixerGroup::SetVolumeDb(float db) {
   if (std::isnan(db) || db < AudioMixer::kSilenceDb) db = AudioMixer::kSilenceDb;
@@ -85,8 +85,9 @@ bool AudioMixer::GetFloat(std::string_view parameter, float& value) const {
 }
 
 std::shared_ptr<AudioMixer> AudioMixer::FromJsonText(std::string_view text, std::string& error) {
-  const nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  nlohmann::json doc;
+  std::string reason;
+  if (!DataReader::Parse(std::string(text), "the mixer", doc, reason) || !doc.is_object()) {
     error = "not a JSON object";
     return nullptr;
   }
@@ -154,14 +155,9 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJsonText(std::string_view text, std:
 }
 
 std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path;
-    return nullptr;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto mixer = FromJsonText(text.str(), error);
+  std::string text;
+  if (!DataReader::ReadText(path, text, error)) return nullptr;  // "cannot open <path>: ..."
+  auto mixer = FromJsonText(text, error);
   if (!mixer) error = path + ": " + error;
   return mixer;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/io/DataReader.h"
 
 namespace {
 using json = nlohmann::json;
@@ -500,8 +501,9 @@ void ApplyEcho(std::vector<double>& mix, double delaySeconds, double feedback, d
 std::shared_ptr<AudioClip> ClipSynthesizer::Build(std::string_view jsonText, const std::string& name,
                                                   std::string& error) {
   error.clear();
-  const json doc = json::parse(jsonText.begin(), jsonText.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  json doc;
+  std::string reason;
+  if (!DataReader::Parse(std::string(jsonText), name, doc, reason) || !doc.is_object()) {
     error = "not a JSON object";
     return nullptr;
   }

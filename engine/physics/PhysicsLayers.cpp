@@ -3,12 +3,11 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
 #include "engine/resources/Resources.h"
 
 namespace {
@@ -32,15 +31,14 @@ void PhysicsLayers::EnsureLoaded() {
 
 bool PhysicsLayers::LoadFromFile(const std::string& path) {
   loaded_ = true;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  std::string error;
+  if (!DataReader::ReadText(path, text, error)) {
     Console::Warning(fmt::format("Physics layers: cannot read {}; every layer collides with every other", path));
     fromData_ = current_ = DefaultTable();
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return LoadFromText(text.str(), path);
+  return LoadFromText(text, path);
 }
 
 bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view sourceName) {
@@ -51,8 +49,9 @@ bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view sourceN
     Console::Warning(fmt::format("Physics layers: {}: field \"{}\": {}", sourceName, field, what));
     sound = false;
   };
-  nlohmann::json root = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  nlohmann::json root;
+  std::string error;
+  if (!DataReader::Parse(std::string(json), std::string(sourceName), root, error) || !root.is_object()) {
     Console::Warning(
         fmt::format("Physics layers: {} is not a JSON object; every layer collides with every other", sourceName));
     fromData_ = current_ = table;

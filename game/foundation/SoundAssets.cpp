@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
+#include "engine/io/FileAccess.h"
 #include "engine/resources/Resources.h"
 #include "game/foundation/SoundManager.h"
 
@@ -48,12 +48,11 @@ void SoundAssets::LoadSettings(const std::string& file) {
   const std::string path = AudioClipLibrary::AssetsRoot() + "/" + file;
   nlohmann::json doc = nlohmann::json::object();
   {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!in || doc.is_discarded() || !doc.is_object()) {
-      Console::Error("Sound settings " + path + (in ? " are damaged" : " are missing") +
+    std::string text;
+    std::string error;
+    const bool read = DataReader::ReadText(path, text, error);
+    if (!read || !DataReader::Parse(text, path, doc, error) || !doc.is_object()) {
+      Console::Error("Sound settings " + path + (read || FileAccess::Exists(path) ? " are damaged" : " are missing") +
                      ": every sound plays at full volume");
       doc = nlohmann::json::object();
     }

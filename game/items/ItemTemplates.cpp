@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Console.h"
+#include "engine/io/DataReader.h"
 #include "engine/resources/Resources.h"
 #include "game/foundation/GameAssets.h"
 #include "game/items/AmmoData.h"
@@ -107,12 +108,9 @@ void ReadBase(const json& j, ScriptableItem& item) {
 }  // namespace
 
 std::unique_ptr<ScriptableItem> ItemTemplates::Parse(const std::string& text, std::string& error) {
-  try {
-    return FromJson(json::parse(text), error);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return nullptr;
-  }
+  json data;
+  if (!DataReader::Parse(text, "the template", data, error)) return nullptr;
+  return FromJson(data, error);
 }
 
 std::unique_ptr<ScriptableItem> ItemTemplates::FromJson(const nlohmann::json& j, std::string& error) {
