@@ -80,7 +80,7 @@ void BuildField() {
 }
 
 // Rebuilt every 100 frames (2 s), well inside the corpses' 5 s.
-// `prepare` runs, untimed, once the field exists (before the first timed frame).
+// `prepare` runs, untimed, each time the field has been built (before its first timed frame).
 template <class F>
 void RunOnField(benchmark::State& state, F frame, const std::function<void()>& prepare = {}) {
   BuildField();
@@ -91,6 +91,7 @@ void RunOnField(benchmark::State& state, F frame, const std::function<void()>& p
       state.PauseTiming();
       EndBench();
       BuildField();
+      if (prepare) prepare();
       frames = 0;
       state.ResumeTiming();
     }
@@ -137,10 +138,11 @@ void RenderField(benchmark::State& state, std::unique_ptr<RenderDevice> device) 
   std::unique_ptr<RenderSystem> system;
   int frames = 0;
   int reused = 0;
-  // Made once the field exists; its first frames rasterise every texture the field shows, so
-  // they are drawn before the timing starts and the figure is that of steady frames.
+  // Made once the field exists; the first frames of each field built rasterise every texture
+  // it shows (and make the tinted copies), so they are drawn before the timing starts and the
+  // figure is that of steady frames.
   auto prepare = [&system, &device] {
-    system = std::make_unique<RenderSystem>(std::move(device));
+    if (!system) system = std::make_unique<RenderSystem>(std::move(device));
     for (int i = 0; i < 5; ++i) {
       Engine::Tick(kStep);
       system->RenderFrame();
@@ -198,6 +200,37 @@ void BM_Stage20FieldRenderedAccelerated(benchmark::State& state) {
   WindowLoop::Close();
 }
 BENCHMARK(BM_Stage20FieldRenderedAccelerated)->Unit(benchmark::kMillisecond);
+
+// The first frame of a battle drawn in software at 1280x720, just after its scene is built:
+// what the battle's first frame costs beyond a steady one (its textures made).
+void BM_BattleFirstFrameSoftware(benchmark::State& state) {
+  int rasterised = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartBench(7);
+    Screen::SetSize(1280, 720);
+    std::string error;
+    auto device = SdlRenderDevice::Offscreen(1280, 720, error);
+    if (!device) {
+      state.SkipWithError(("no software target: " + error).c_str());
+      EndBench();
+      return;
+    }
+    auto system = std::make_unique<RenderSystem>(std::move(device));
+    SceneManager::LoadSceneNow("Holdvane");
+    Engine::Tick(kStep);
+    const int before = system->sprites().RasterCount();
+    state.ResumeTiming();
+    system->RenderFrame();
+    state.PauseTiming();
+    rasterised = system->sprites().RasterCount() - before;
+    system.reset();
+    EndBench();
+    state.ResumeTiming();
+  }
+  state.counters["rasterised"] = rasterised;
+}
+BENCHMARK(BM_BattleFirstFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A whole automatic run from a fresh data folder, as `--headless --auto --seed 1` plays it,
 // through the loading scene, for the first stages (the argument: the stage that ends it).

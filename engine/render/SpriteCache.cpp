@@ -16,8 +16,14 @@ int SpriteCache::StepSize(int px) {
 }
 
 TextureHandle SpriteCache::Get(const Sprite& sprite, int width, int height) {
-  const int w = StepSize(width);
-  const int h = StepSize(height);
+  int w = StepSize(width);
+  int h = StepSize(height);
+  if (sprite.kind() == Sprite::Kind::Rect) {
+    // Every texel of a plain rectangle is the same, so a small texture draws it at any size
+    // (and a large ground or sky band costs no rasterising).
+    w = std::min(w, kPlainSide);
+    h = std::min(h, kPlainSide);
+  }
   const auto key = std::make_tuple(sprite.id(), w, h);
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(key, Entry{Make(sprite, w, h), frame_}).first;

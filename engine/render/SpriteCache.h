@@ -39,6 +39,8 @@ class SpriteCache {
 
   int evictAfterFrames = 300;
   static constexpr int kMaxTextureSide = 4096;
+  // The largest side a plain rectangle (Sprite::Kind::Rect) is rasterised at.
+  static constexpr int kPlainSide = 32;
 
  private:
   struct Entry {

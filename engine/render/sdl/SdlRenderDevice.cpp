@@ -458,7 +458,7 @@ bool SdlRenderDevice::TryCopyQuad(TextureHandle handle, SDL_Texture* texture, co
   src.w = static_cast<int>(std::lround(su1)) - src.x;
   src.h = static_cast<int>(std::lround(sv1)) - src.y;
   if (src.x < 0 || src.y < 0 || src.x + src.w > tw || src.y + src.h > th) return false;  // wraps: not a copy
-  if (src.w <= 0 || src.h <= 0) return true;  // less than a texel: nothing to show
+  if (src.w <= 0 || src.h <= 0) return false;  // less than a texel: the filling samples it
   int flip = SDL_FLIP_NONE;
   if (uAtX0 > uAtX1) flip |= SDL_FLIP_HORIZONTAL;
   if (vAtY0 > vAtY1) flip |= SDL_FLIP_VERTICAL;

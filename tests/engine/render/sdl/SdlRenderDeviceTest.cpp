@@ -93,3 +93,54 @@ TEST(SdlRenderDeviceTest, TintedCopiesLeaveThePictureAsTheTintGivesIt) {
   device->DestroyTexture(texture);
 }
 }  // namespace
+
+namespace {
+std::vector<std::uint8_t> Frame(SdlRenderDevice& device, TextureHandle texture, const RenderVertex (&quad)[4]) {
+  device.BeginFrame(Color::FromHex(0x18202e));
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  device.DrawGeometry(texture, quad, 4, indices, 6);
+  device.EndFrame();
+  std::vector<std::uint8_t> rgba;
+  int w = 0;
+  int h = 0;
+  EXPECT_TRUE(device.ReadPixels(rgba, w, h));
+  return rgba;
+}
+
+// A plain rectangle is rasterised small whatever size it is drawn at: a small white texture
+// must draw every quad as the full-size one does, copied, filled, tinted, turned, or showing
+// a sliver of the texture.
+TEST(SdlRenderDeviceTest, ASmallWhiteTextureDrawsLikeAFullSizeOne) {
+  std::string error;
+  auto device = SdlRenderDevice::Offscreen(120, 80, error);
+  ASSERT_TRUE(device) << error;
+  const std::vector<std::uint8_t> large(static_cast<std::size_t>(300 * 200 * 4), 255);
+  const std::vector<std::uint8_t> small(static_cast<std::size_t>(32 * 32 * 4), 255);
+  const TextureHandle full = device->CreateTexture(300, 200, large.data());
+  const TextureHandle little = device->CreateTexture(32, 32, small.data());
+  struct Case {
+    const char* name;
+    Vector2 corners[4];
+    Vector2 uv[4];
+  };
+  const Case cases[] = {
+      {"along the axes",
+       {{5.2f, 70.6f}, {110.7f, 70.6f}, {110.7f, 9.3f}, {5.2f, 9.3f}},
+       {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
+      {"turned", {{10.1f, 79.0f}, {112.0f, 57.4f}, {90.3f, 1.2f}, {1.5f, 21.8f}}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
+      {"a sliver of the texture",
+       {{20.0f, 60.0f}, {64.0f, 60.0f}, {64.0f, 20.0f}, {20.0f, 20.0f}},
+       {{0, 1}, {0.01f, 1}, {0.01f, 0}, {0, 0}}},
+  };
+  const Color tints[] = {Color::White(), Color::FromHex(0x3a5a40), Color::FromHex(0x9fd3ff).WithAlpha(0.4f)};
+  for (const Case& c : cases) {
+    for (const Color& tint : tints) {
+      RenderVertex quad[4];
+      for (int k = 0; k < 4; ++k) quad[k] = RenderVertex{c.corners[k], tint, c.uv[k]};
+      EXPECT_EQ(Frame(*device, full, quad), Frame(*device, little, quad)) << c.name << ", tint alpha " << tint.a;
+    }
+  }
+  device->DestroyTexture(full);
+  device->DestroyTexture(little);
+}
+}  // namespace
