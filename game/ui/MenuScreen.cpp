@@ -23,6 +23,7 @@
 #include "game/ui/FullScreenButton.h"
 #include "game/ui/InventoryScreen.h"
 #include "game/ui/MenuPages.h"
+#include "game/ui/ProgressPanels.h"
 #include "game/ui/SettingsUI.h"
 #include "game/ui/SoundSlider.h"
 #include "game/ui/UIMenu.h"
@@ -259,11 +260,11 @@ SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
   RectTransform* panel = Ui::CreateElement("Settings", &root);
   panel->Stretch();
   Veil(*panel);
-  RectTransform* card = Card("Card", *panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {960.0f, 700.0f});
+  RectTransform* card = Card("Card", *panel, {0.5f, 0.5f}, {0.0f, 0.0f}, {1320.0f, 700.0f});
   card->GetComponent<Image>()->SetColor(theme.panel.WithAlpha(1.0f));  // the inventory's slots must not show through
   Text* title = Label("Title", *card, "SettingsTitle", theme.headerSize);
   title->SetBold(true);
-  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -28.0f}, {880.0f, 72.0f});
+  title->rectTransform()->Place({0.5f, 1.0f}, {0.0f, -28.0f}, {1200.0f, 72.0f});
 
   Text* volumeName = Label("VolumeName", *card, "SettingsVolume", theme.bodySize);
   volumeName->SetAlignment(TextAnchor::MiddleLeft);
@@ -271,17 +272,19 @@ SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
   Text* percent = Ui::CreateText("Volume", card, "", theme.bodySize, theme.text, TextAnchor::MiddleRight);
   percent->rectTransform()->Place({1.0f, 1.0f}, {-60.0f, -116.0f}, {240.0f, 60.0f});
   Slider* slider = Ui::CreateSlider("Slider", card);
-  slider->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -180.0f}, {840.0f, 96.0f});
+  slider->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -180.0f}, {1200.0f, 96.0f});
   auto* sound = card->gameObject()->AddComponent<SoundSlider>();
   sound->Slider = slider;
   sound->Volume = percent;
 
   std::vector<Ref<Button>> languages = BuildLanguageRow(*card, -286.0f);
 
+  // The progress row: export, import, and delete at the right.
   Button* erase = LabelledButton("DeleteSaves", *card, "SettingsDelete", false);
-  erase->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {0.0f, -396.0f}, {560.0f, 100.0f});
+  erase->GetComponent<RectTransform>()->Place({0.5f, 1.0f}, {416.0f, -396.0f}, {400.0f, 100.0f});
   if (Transform* caption = erase->transform()->Find("Text")) {
     caption->gameObject()->GetComponent<Text>()->SetColor(theme.negative);
+    caption->gameObject()->GetComponent<Text>()->SetFontSize(ProgressPanels::kCaptionSize);
   }
   Button* close = LabelledButton("Close", *card, "SettingsClose", true);
   close->GetComponent<RectTransform>()->Place({0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 110.0f});
@@ -297,6 +300,7 @@ SettingsUI* MenuScreen::BuildSettings(RectTransform& root) {
   settings->button = erase;
   settings->LanguageButtons = std::move(languages);
   settings->AcceptPanel = BuildDialog(*panel);
+  ProgressPanels::Build(*panel, *card, -396.0f);
   close->onClick.AddListener([settings] { settings->Show(); }, settings);
   panel->gameObject()->SetActive(false);
   return settings;

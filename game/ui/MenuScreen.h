@@ -23,6 +23,10 @@ class MenuScreen {
   static constexpr const char* kInventoryPage = "InventoryPage";
   static constexpr const char* kMapPage = "MapPage";
 
+  // A label showing a string-table entry of "UI" in the selected language.
+  static Text* Label(const std::string& name, RectTransform& parent, const std::string& entry, float size);
+  static Button* LabelledButton(const std::string& name, RectTransform& parent, const std::string& entry, bool primary);
+
  private:
   static void BuildTopBar(UIMenu& menu, RectTransform& root);
   static void BuildPages(UIMenu& menu, RectTransform& root);
@@ -34,7 +38,4 @@ class MenuScreen {
   static AcceptPanel* BuildDialog(RectTransform& root);
   // The language label and one button a language (LanguageChoice::Codes' order) on a row.
   static std::vector<Ref<Button>> BuildLanguageRow(RectTransform& card, float top);
-  // A label showing a string-table entry of "UI" in the selected language.
-  static Text* Label(const std::string& name, RectTransform& parent, const std::string& entry, float size);
-  static Button* LabelledButton(const std::string& name, RectTransform& parent, const std::string& entry, bool primary);
 };
