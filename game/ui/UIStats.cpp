@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/loc/LocalizedLabel.h"
@@ -48,9 +47,10 @@ std::optional<Leading> LeadingNumber(const std::string& text) {
       ++decimals;
     }
   }
-  float value = 0.0f;
-  const auto [at, error] = std::from_chars(text.data(), text.data() + end, value);
-  if (error != std::errc{} || at != text.data() + end || !std::isfinite(value)) return std::nullopt;
+  // The digits and the point only, read as the invariant culture does (libc++ 13, the browser
+  // build's, has no std::from_chars for float).
+  const float value = Extensions::TryPatseToFloat(std::string_view(text).substr(0, end));
+  if (!std::isfinite(value)) return std::nullopt;
   return Leading{value, decimals, end};
 }
 }  // namespace
