@@ -14,12 +14,17 @@
 //   twoThumbs   a phone holds fire with one finger while another taps Reload, and fires with a
 //               tap that starts and ends before the next frame;
 //   desktop     1024×768 in Russian, the menu by address, no full-screen button;
+//   progressTransfer  a desktop program's export (--export-save) imported through the page's
+//               file picker (the confirmation, then the menu with its coins), a damaged one
+//               refused, and the page's export (a download) imported by --import-save;
 //   battle      the first stage with automatic aim (options from the address), the frame rate,
 //               the stage line and the summary from standard output.
 // Taps go where the program says the named button is. Screenshots go to web/test-output/.
 // Prints the figures it measured; exits 1 on a failure.
 import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serve } from './serve.mjs';
@@ -726,6 +731,137 @@ async function timeToPlay(browser, base) {
   return { coldMs: cold.ms, warmMs: warm.ms, gzipped };
 }
 
+// The desktop program for the progress round trip: HOLDVANE_NATIVE, else the first native build
+// found (CI's bench build comes before the browser's tests); null when there is none.
+function nativeProgram() {
+  const root = path.join(here, '..');
+  const candidates = [process.env.HOLDVANE_NATIVE, 'build/bench/holdvane', 'build/release/holdvane', 'build/dev/holdvane'];
+  for (const c of candidates) {
+    if (!c) continue;
+    const file = path.isAbsolute(c) ? c : path.join(root, c);
+    if (fs.existsSync(file)) return file;
+  }
+  return null;
+}
+
+// The save's coins, best stage and item count in a desktop data folder (--print-save).
+function desktopHoldings(native, folder) {
+  const report = JSON.parse(execFileSync(native, ['--print-save', '--data-dir', folder], { encoding: 'utf8' }));
+  return { coins: report.save.coins, best: report.save.bestStage, items: report.save.items.length };
+}
+
+// Progress carried between the desktop program and the page: the desktop program's export
+// (--export-save) goes into the page through the settings' file picker, which shows what the
+// file holds and asks; after the import the menu shows its coins. The page's own export, a
+// download, goes back into a desktop folder with --import-save, with the same coins, best stage
+// and items. A damaged file is refused with the reason and the coins stay.
+async function progressTransfer(browser, base) {
+  const native = nativeProgram();
+  if (native === null) {
+    console.log('skip progress transfer: no desktop build (HOLDVANE_NATIVE, build/bench, build/release or build/dev)');
+    return;
+  }
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'holdvane-transfer-'));
+  const desktopFolder = path.join(work, 'desktop');
+  const exported = path.join(work, 'from-desktop.json');
+  execFileSync(native, ['--headless', '--auto', '--seed', '3', '--leave-at', '3', '--data-dir', desktopFolder], {
+    stdio: 'ignore',
+  });
+  execFileSync(native, ['--export-save', exported, '--data-dir', desktopFolder], { stdio: 'ignore' });
+  const want = desktopHoldings(native, desktopFolder);
+  const damaged = path.join(work, 'damaged.json');
+  fs.writeFileSync(damaged, fs.readFileSync(exported, 'utf8').replace('"checksum": "', '"checksum": "0'));
+
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+    acceptDownloads: true,
+  });
+  const page = await context.newPage();
+  const lines = [];
+  watch(page, 'transfer', lines);
+  await page.goto(base + '/?--scene=Menu&--seed=7&--lang=ru');
+  await firstFrame(page);
+  await framesAfter(page, 10);
+  await closeAd(page, true);
+
+  // Opens the settings, presses Import and hands the picker the file.
+  const pick = async (file) => {
+    if ((await findOnScreen(page, 'ImportProgress')) === null) await tapOn(page, 'SettingsBtn', true);
+    const chooser = page.waitForEvent('filechooser', { timeout: 10000 });
+    check(await tapOn(page, 'ImportProgress', true), 'the settings show Import progress');
+    await (await chooser).setFiles(file);
+  };
+  await pick(damaged);
+  const refusedShown = await page
+    .waitForFunction(() => Module.ccall('holdvane_find_on_screen', 'string', ['string'], ['ProgressNoticeOk']) !== '', null, { timeout: 10000 })
+    .then(() => true, () => false);
+  check(refusedShown, 'a damaged export is refused with a notice');
+  await shot(page, 'phone-import-refused-ru.png');
+  await tapOn(page, 'ProgressNoticeOk', true);
+
+  await pick(exported);
+  const asked = await page
+    .waitForFunction(() => Module.ccall('holdvane_find_on_screen', 'string', ['string'], ['ImportYes']) !== '', null, { timeout: 10000 })
+    .then(() => true, () => false);
+  check(asked, 'the import shows what the file holds and asks first');
+  await shot(page, 'phone-import-confirm-ru.png');
+  const question = await textOnScreen(page, 'ImportConfirm');
+  check(question.includes(String(want.coins)), `the question names the file's coins (${want.coins}): ${question}`);
+  // "Replace" unlocks after the dialog's countdown.
+  await page.waitForTimeout(5500);
+  await tapOn(page, 'ImportYes', true);
+  await page.waitForFunction(() => Module.holdvaneScene === 'Load', null, { timeout: 10000 }).catch(() => {});
+  const scene = await pastLoading(page);
+  check(scene === 'Menu', `after the import the game starts again into the menu (${scene})`);
+  let gold = '';
+  for (let waited = 0; waited < 10000 && gold !== String(want.coins); waited += 200) {
+    gold = await textOnScreen(page, 'Gold');
+    if (gold !== String(want.coins)) await page.waitForTimeout(200);
+  }
+  check(gold === String(want.coins), `the menu shows the imported coins (${gold}, the desktop export has ${want.coins})`);
+  await shot(page, 'phone-imported-menu.png');
+
+  // Back: the page's export is a download, imported on the desktop.
+  await closeAd(page, true);
+  await tapOn(page, 'SettingsBtn', true);
+  const download = page.waitForEvent('download', { timeout: 10000 });
+  check(await tapOn(page, 'ExportProgress', true), 'the settings show Export progress');
+  const fromPage = path.join(work, 'from-page.json');
+  let downloaded = false;
+  try {
+    const d = await download;
+    await d.saveAs(fromPage);
+    downloaded = /^holdvane-progress-\d{4}-\d\d-\d\d-\d{6}\.json$/.test(d.suggestedFilename());
+    console.log(`  the page's export downloads as ${d.suggestedFilename()}`);
+  } catch (err) {
+    console.log(`  no download: ${err.message.split('\n')[0]}`);
+  }
+  check(downloaded, 'Export progress in the page downloads a file named with the date');
+  await framesAfter(page, 5);
+  await shot(page, 'phone-exported-ru.png');
+  if (downloaded) {
+    const back = path.join(work, 'desktop-again');
+    let imported = false;
+    try {
+      execFileSync(native, ['--import-save', fromPage, '--data-dir', back], { stdio: 'ignore' });
+      imported = true;
+    } catch {
+      // reported below
+    }
+    const got = imported ? desktopHoldings(native, back) : null;
+    check(
+      got !== null && got.coins === want.coins && got.best === want.best && got.items === want.items,
+      `the page's download imports on the desktop with the same progress (${JSON.stringify(got)} against ${JSON.stringify(want)})`,
+    );
+  }
+  check(!lines.some((l) => l.startsWith('page error')), 'no page errors in the export and import');
+  await context.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
 async function main() {
   if (!fs.existsSync(path.join(dist, 'index.html'))) {
     console.log('FAIL web/dist/index.html is missing: run web/build.sh first');
@@ -755,6 +891,7 @@ async function main() {
     const p = await phone(browser, base);
     await twoThumbs(browser, base);
     await desktop(browser, base);
+    await progressTransfer(browser, base);
     const b = await battle(browser, base);
     console.log(
       `figures: first frame ${p.cold.sinceNavigation.toFixed(0)} ms cold, ${p.warm.sinceLoad.toFixed(0)} ms after the ` +

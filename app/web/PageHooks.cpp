@@ -2,12 +2,16 @@
 // engine/platform/web/BrowserPage.cpp).
 #include <emscripten.h>
 
+#include <string>
+
 #include "engine/core/Time.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "game/persistence/LoadSceneManager.h"
+#include "game/persistence/ProgressFile.h"
 #include "game/ui/MenuManager.h"
+#include "game/ui/ProgressTransferUI.h"
 
 extern "C" {
 // The part of the loading bar the page's own loader filled while the program downloaded and
@@ -39,5 +43,69 @@ EMSCRIPTEN_KEEPALIVE int holdvane_battle_running() {
                  !AppLifecycle::Hidden()
              ? 1
              : 0;
+}
+}
+
+// Export and import of progress: a file's text handed to the browser as a download (a Blob
+// behind a link clicked at once), and the browser's file picker, whose choice is copied into
+// the page's memory and handed to the game (holdvane_import_picked).
+// clang-format off
+EM_JS(void, holdvane_offer_download, (const char* name, const char* data, int size), {
+  var blob = new Blob([HEAPU8.slice(data, data + size)], {type : 'application/json'});
+  var link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = UTF8ToString(name);
+  link.style.display = 'none';
+  document.body.appendChild(link);
+  link.click();
+  setTimeout(function() {
+    URL.revokeObjectURL(link.href);
+    link.remove();
+  }, 60000);
+});
+
+EM_JS(void, holdvane_pick_file, (double maxBytes), {
+  var input = document.createElement('input');
+  input.type = 'file';
+  input.accept = '.json,application/json';
+  input.style.display = 'none';
+  input.id = 'holdvane-import-picker';
+  document.body.appendChild(input);
+  input.addEventListener('change', function() {
+    var file = input.files && input.files[0];
+    input.remove();
+    if (!file) return;
+    if (file.size > maxBytes) {
+      Module.ccall('holdvane_import_picked', null, ['string'], ['']);
+      return;
+    }
+    file.arrayBuffer().then(function(buffer) {
+      var path = '/tmp/holdvane-import.json';
+      FS.writeFile(path, new Uint8Array(buffer));
+      Module.ccall('holdvane_import_picked', null, ['string'], [path]);
+    }, function(err) {
+      console.warn('holdvane: the file chosen could not be read (' + err + ')');
+      Module.ccall('holdvane_import_picked', null, ['string'], ['']);
+    });
+  });
+  input.click();
+});
+// clang-format on
+
+namespace {
+// Installed with the program's static data, before the menu can be shown.
+[[maybe_unused]] const bool kTransferInstalled = [] {
+  ProgressTransferUI::offerDownload = [](const std::string& name, const std::string& text) {
+    holdvane_offer_download(name.c_str(), text.data(), static_cast<int>(text.size()));
+  };
+  ProgressTransferUI::pickFile = [] { holdvane_pick_file(static_cast<double>(ProgressFile::kMaxFileBytes)); };
+  return true;
+}();
+}  // namespace
+
+extern "C" {
+// The file the picker delivered ("" when it was too large or could not be read).
+EMSCRIPTEN_KEEPALIVE void holdvane_import_picked(const char* path) {
+  ProgressTransferUI::Picked(path != nullptr ? path : "");
 }
 }
