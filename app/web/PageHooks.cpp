@@ -51,11 +51,11 @@ EMSCRIPTEN_KEEPALIVE int holdvane_battle_running() {
 // the page's memory and handed to the game (holdvane_import_picked).
 // clang-format off
 EM_JS(void, holdvane_offer_download, (const char* name, const char* data, int size), {
-  var blob = new Blob([HEAPU8.slice(data, data + size)], {type : 'application/json'});
-  var link = document.createElement('a');
+  var blob = new Blob([HEAPU8.slice(data, data + size)], {type : "application/json"});
+  var link = document.createElement("a");
   link.href = URL.createObjectURL(blob);
   link.download = UTF8ToString(name);
-  link.style.display = 'none';
+  link.style.display = "none";
   document.body.appendChild(link);
   link.click();
   setTimeout(function() {
@@ -65,27 +65,27 @@ EM_JS(void, holdvane_offer_download, (const char* name, const char* data, int si
 });
 
 EM_JS(void, holdvane_pick_file, (double maxBytes), {
-  var input = document.createElement('input');
-  input.type = 'file';
-  input.accept = '.json,application/json';
-  input.style.display = 'none';
-  input.id = 'holdvane-import-picker';
+  var input = document.createElement("input");
+  input.type = "file";
+  input.accept = ".json,application/json";
+  input.style.display = "none";
+  input.id = "holdvane-import-picker";
   document.body.appendChild(input);
-  input.addEventListener('change', function() {
+  input.addEventListener("change", function() {
     var file = input.files && input.files[0];
     input.remove();
     if (!file) return;
     if (file.size > maxBytes) {
-      Module.ccall('holdvane_import_picked', null, ['string'], ['']);
+      Module.ccall("holdvane_import_picked", null, ["string"], [""]);
       return;
     }
     file.arrayBuffer().then(function(buffer) {
-      var path = '/tmp/holdvane-import.json';
+      var path = "/tmp/holdvane-import.json";
       FS.writeFile(path, new Uint8Array(buffer));
-      Module.ccall('holdvane_import_picked', null, ['string'], [path]);
+      Module.ccall("holdvane_import_picked", null, ["string"], [path]);
     }, function(err) {
-      console.warn('holdvane: the file chosen could not be read (' + err + ')');
-      Module.ccall('holdvane_import_picked', null, ['string'], ['']);
+      console.warn("holdvane: the file chosen could not be read (" + err + ")");
+      Module.ccall("holdvane_import_picked", null, ["string"], [""]);
     });
   });
   input.click();
