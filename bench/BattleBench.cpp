@@ -19,6 +19,7 @@
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
 #include "engine/resources/Resources.h"
+#include "engine/runtime/Backends.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -188,7 +189,7 @@ void BM_Stage20FieldRenderedAccelerated(benchmark::State& state) {
     state.SkipWithError(("no display: " + error).c_str());
     return;
   }
-  std::unique_ptr<RenderDevice> device = WindowLoop::CreateRenderDevice(error);
+  std::unique_ptr<RenderDevice> device = Backends::CreateWindowRenderDevice(error);
   const auto* sdl = dynamic_cast<const SdlRenderDevice*>(device.get());
   if (sdl == nullptr || sdl->IsSoftware()) {
     device.reset();

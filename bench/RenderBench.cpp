@@ -14,6 +14,7 @@
 #include "engine/render/TexturedStrip.h"
 #include "engine/render/null/NullRenderDevice.h"
 #include "engine/render/sdl/SdlRenderDevice.h"
+#include "engine/runtime/Backends.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
@@ -135,7 +136,7 @@ void BM_BattleFrameAccelerated(benchmark::State& state) {
     state.SkipWithError(("no display: " + error).c_str());
     return;
   }
-  std::unique_ptr<RenderDevice> device = WindowLoop::CreateRenderDevice(error);
+  std::unique_ptr<RenderDevice> device = Backends::CreateWindowRenderDevice(error);
   const auto* sdl = dynamic_cast<const SdlRenderDevice*>(device.get());
   if (sdl == nullptr || sdl->IsSoftware()) {
     device.reset();

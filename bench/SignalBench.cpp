@@ -1,9 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Signal.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Signal.h"
 #include "game/foundation/MyEventSystem.h"
 
 namespace {

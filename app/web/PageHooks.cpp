@@ -1,5 +1,5 @@
 // What the browser's page asks of the game itself (the engine's own calls are in
-// engine/platform/web/BrowserPage.cpp).
+// engine/runtime/web/BrowserPage.cpp).
 #include <emscripten.h>
 
 #include <string>

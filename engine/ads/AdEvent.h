@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/Signal.h"
+#include "engine/scene/Signal.h"
 
 // A list of handlers for one advertisement event. Handlers may add or remove handlers
 // (and destroy the advertisement) while it runs; changes apply from the next call. A

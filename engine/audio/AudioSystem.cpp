@@ -4,7 +4,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/null/NullAudioDevice.h"
-#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"
 #include "engine/platform/AppLifecycle.h"
@@ -28,12 +27,6 @@ AudioSystem::~AudioSystem() {
   AppLifecycle::Unsubscribe(lifecycle_);
   device_->Close();
   if (current_ == this) current_ = previous_;
-}
-
-std::unique_ptr<AudioSystem> AudioSystem::CreateForPlatform(bool headless) {
-  if (headless) return std::make_unique<AudioSystem>(std::make_unique<NullAudioDevice>());
-  // A failed open falls back to the null device inside the constructor.
-  return std::make_unique<AudioSystem>(std::make_unique<SdlAudioDevice>());
 }
 
 NullAudioDevice* AudioSystem::nullDevice() { return dynamic_cast<NullAudioDevice*>(device_.get()); }

@@ -25,9 +25,6 @@ class AudioSystem : public EngineSystem {
   // The system made most recently that is still alive (a system made and dropped inside
   // another's lifetime hands the role back), or null.
   static AudioSystem* Current() { return current_; }
-  // The sound card, or the null device when headless or when no card opens (then it says
-  // so in one information line).
-  static std::unique_ptr<AudioSystem> CreateForPlatform(bool headless);
 
   AudioDevice& device() { return *device_; }
   // The device when it is the null one (tests render through it), else null.

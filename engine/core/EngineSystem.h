@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 // A service the engine drives at fixed points of the frame (physics, tweens, rendering,
 // input). Systems are added once by the program or the test fixture.
 class EngineSystem {
@@ -17,4 +21,26 @@ class EngineSystem {
   virtual void OnEndOfFrame() {}
   // The engine is being reset (tests) or shut down: drop every per-scene state.
   virtual void OnReset() {}
+};
+
+// The systems the engine drives, in the order they were added (the engine owns them through
+// this list). A service finds its own system here without knowing the engine above it.
+class EngineSystems {
+ public:
+  static EngineSystem* Add(std::unique_ptr<EngineSystem> system) {
+    list_.push_back(std::move(system));
+    return list_.back().get();
+  }
+  template <class T>
+  static T* Get() {
+    for (const auto& s : list_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  static const std::vector<std::unique_ptr<EngineSystem>>& All() { return list_; }
+  static void Clear() { list_.clear(); }
+
+ private:
+  static inline std::vector<std::unique_ptr<EngineSystem>> list_;
 };

@@ -13,7 +13,6 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsPose.h"
 #include "engine/physics/RigidBody2D.h"
-#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 
 namespace {
@@ -212,12 +211,12 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem& PhysicsSystem::Instance() {
   if (current_ != nullptr) return *current_;
-  if (auto* existing = Engine::GetSystem<PhysicsSystem>()) {
+  if (auto* existing = EngineSystems::Get<PhysicsSystem>()) {
     current_ = existing;
     return *existing;
   }
   Console::Error("Physics is used before the engine was started: a physics system is added now");
-  auto* added = static_cast<PhysicsSystem*>(Engine::AddSystem(std::make_unique<PhysicsSystem>()));
+  auto* added = static_cast<PhysicsSystem*>(EngineSystems::Add(std::make_unique<PhysicsSystem>()));
   current_ = added;
   return *added;
 }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Signal.h"
+#include "engine/scene/Signal.h"
 
 namespace {
 // A handler removed by another is not called by the change under way; one added is called

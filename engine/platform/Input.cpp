@@ -4,7 +4,6 @@
 #include <array>
 
 #include "engine/core/Time.h"
-#include "engine/render/Camera.h"
 
 namespace {
 
@@ -214,13 +213,6 @@ std::size_t InputScript::TakeDue(double nowSeconds, std::vector<InputEvent>& out
 }
 
 // ---- Input
-
-Vector2 Input::PointerWorldPosition() {
-  const Camera* camera = Camera::main();
-  if (camera == nullptr) return pointer_;
-  const Vector3 world = camera->ScreenToWorldPoint({pointer_.x, pointer_.y, 0.0f});
-  return {world.x, world.y};
-}
 
 bool Input::GetPointer(PointerButton button) { return held_[ButtonIndex(button)]; }
 bool Input::GetPointerDown(PointerButton button) { return down_[ButtonIndex(button)]; }

@@ -193,9 +193,7 @@ class Input {
   static const std::vector<PointerState>& Pointers() { return pointers_; }
   // Pointer position in screen pixels (origin top-left, y down).
   static Vector2 PointerPosition() { return pointer_; }
-  // Pointer position in world units through the main camera; the screen position when
-  // there is no camera.
-  static Vector2 PointerWorldPosition();
+  // The pointer in world units is Camera::PointerWorldPosition.
   static bool GetPointer(PointerButton button = PointerButton::Primary);
   static bool GetPointerDown(PointerButton button = PointerButton::Primary);
   static bool GetPointerUp(PointerButton button = PointerButton::Primary);

@@ -2,10 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-
-class RenderDevice;
 
 // The interactive loop: a resizable landscape window, SDL events fed to the input backend,
 // F11 toggling full screen, frames held at Application::targetFrameRate.
@@ -20,6 +17,10 @@ struct WindowSettings {
   // Runs once when the frames stop where Run cannot return to its caller (the browser, whose
   // page keeps the program alive): what the caller would do after Run is done here.
   std::function<void()> onEnded;
+  // Runs one frame of the given seconds of real time (the engine's Tick).
+  std::function<void(double)> frame;
+  // After each frame the browser's page is shown, with the seconds the frame took to make.
+  std::function<void(double)> onFrameShown;
 };
 
 class WindowLoop {
@@ -27,9 +28,6 @@ class WindowLoop {
   // Opens the window and sets Screen to its drawable size. False (with the reason in
   // error) when no display is available.
   static bool Open(const WindowSettings& settings, std::string& error);
-  // A render device drawing into the open window: the accelerated renderer when there is
-  // one (and allowed), the software renderer otherwise. Null with a reason.
-  static std::unique_ptr<RenderDevice> CreateRenderDevice(std::string& error);
   // Runs frames until the window closes, Application::Quit or maxFrames. Returns frames run.
   // In the browser it never returns: the page runs the frames, then calls onEnded.
   static std::int64_t Run(const WindowSettings& settings);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 
@@ -30,6 +31,14 @@ Camera* Camera::main() {
     if (first == nullptr) first = c;
   }
   return first;
+}
+
+Vector2 Camera::PointerWorldPosition() {
+  const Vector2 pointer = Input::PointerPosition();
+  const Camera* camera = main();
+  if (camera == nullptr) return pointer;
+  const Vector3 world = camera->ScreenToWorldPoint({pointer.x, pointer.y, 0.0f});
+  return {world.x, world.y};
 }
 
 int Camera::pixelWidth() const { return Screen::width(); }

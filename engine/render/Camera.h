@@ -25,6 +25,9 @@ class Camera : public Component {
   // The main camera: the first enabled camera on an active object tagged "MainCamera",
   // else the first enabled camera; null when there is none.
   static Camera* main();
+  // Input's pointer position in world units through the main camera; the screen position
+  // when there is no camera.
+  static Vector2 PointerWorldPosition();
 
   int pixelWidth() const;
   int pixelHeight() const;

@@ -8,8 +8,6 @@
 #include "engine/core/Console.h"
 #include "engine/core/ServiceState.h"
 #include "engine/core/Time.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 
 namespace {
 constexpr double kWaitTolerance = 1e-6;  // seconds: a wait this close to its end is over
@@ -26,26 +24,15 @@ std::uint64_t nextId = 1;
 
 RoutineRecord* RoutineScheduler::Current() { return state->current; }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(const RoutineOwner& owner, Routine routine) {
   if (!routine.Valid() || routine.Done()) return {};
-  if (owner == nullptr || owner->gameObject() == nullptr) {
-    Console::Error("StartRoutine needs a live component");
-    return {};
-  }
-  GameObject* object = owner->gameObject();
-  if (object->IsDestroyed()) {
-    Console::Warning("Routine couldn't be started because the game object '" + object->name() + "' is destroyed");
-    return {};
-  }
-  if (!object->activeInHierarchy()) {
-    Console::Warning("Routine couldn't be started because the game object '" + object->name() + "' is inactive!");
+  if (owner.stillRuns == nullptr) {
+    Console::Error("A routine was started without an owner to run it");
     return {};
   }
   auto record = std::make_unique<RoutineRecord>();
   record->id = nextId++;
   record->owner = owner;
-  record->ownerObject = object;
-  record->activationEpoch = object->ActivationEpoch();
   record->root = std::move(routine);
   record->root.GetHandle().promise().record = record.get();
   RoutineRecord* raw = record.get();
@@ -62,9 +49,11 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
   }
 }
 
-void RoutineScheduler::StopAllOf(const Component* owner) {
+void RoutineScheduler::StopAllOf(const void* ownerKey) {
+  // A key may be an address reused by a later owner; the routines of the earlier one have
+  // ended already (their owner's check fails), so stopping them too changes nothing.
   for (auto& r : state->records) {
-    if (r && r->owner.Get() == owner) r->stopRequested = true;
+    if (r && r->owner.key == ownerKey) r->stopRequested = true;
   }
 }
 
@@ -127,12 +116,7 @@ void RoutineScheduler::Suspend(coro::coroutine_handle<> h, WaitKind kind, double
   r->suspendedFrame = Time::frameCount;
 }
 
-bool RoutineScheduler::OwnerStillRuns(const RoutineRecord& r) {
-  Component* owner = r.owner.Get();
-  if (owner == nullptr) return false;
-  GameObject* object = r.ownerObject.Get();
-  return object != nullptr && object->activeInHierarchy() && object->ActivationEpoch() == r.activationEpoch;
-}
+bool RoutineScheduler::OwnerStillRuns(const RoutineRecord& r) { return r.owner.stillRuns(r.owner); }
 
 void RoutineScheduler::RunStep(RoutineRecord& r, coro::coroutine_handle<> h) {
   // Children are started and finished by handing the next frame back to this loop, never

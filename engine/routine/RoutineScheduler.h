@@ -6,18 +6,26 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
-#include "engine/scene/Ref.h"
 
-class Component;
-class GameObject;
+// Who a routine belongs to, as the owner describes itself: a key that StopAllOf finds its
+// routines by (never dereferenced here) and the owner's own check, asked before every resume,
+// that it may still run them. The scene's components make these (Component::StartRoutine):
+// the handles of the component and its object and the object's activation epoch at the start.
+struct RoutineOwner {
+  const void* key = nullptr;
+  std::uint32_t slot = 0;
+  std::uint32_t generation = 0;
+  std::uint32_t objectSlot = 0;
+  std::uint32_t objectGeneration = 0;
+  std::uint64_t activationEpoch = 0;
+  bool (*stillRuns)(const RoutineOwner&) = nullptr;
+};
 
 // One started routine: its owner, the innermost frame that is suspended and what it waits for.
 class RoutineRecord {
  public:
   std::uint64_t id = 0;
-  Ref<Component> owner;
-  Ref<GameObject> ownerObject;
-  std::uint64_t activationEpoch = 0;  // the owner object's epoch when started; a change means it was deactivated
+  RoutineOwner owner;
   Routine root;
   coro::coroutine_handle<> leaf;  // resumed when the wait is over
   coro::coroutine_handle<> next;  // a frame handed over (child started, child finished) in this step
@@ -32,10 +40,12 @@ class RoutineRecord {
 // Advances every running routine once per frame (step 5 of the frame).
 class RoutineScheduler {
  public:
-  // Starts the routine at once; it runs until its first wait before this returns.
-  static RoutineHandle Start(Component* owner, Routine routine);
+  // Starts the routine at once; it runs until its first wait before this returns. The owner
+  // has checked that it may run routines now; one without a check gets none.
+  static RoutineHandle Start(const RoutineOwner& owner, Routine routine);
   static void Stop(RoutineHandle handle);
-  static void StopAllOf(const Component* owner);
+  // Stops the routines started with this owner key.
+  static void StopAllOf(const void* ownerKey);
   static bool IsRunning(RoutineHandle handle);
   static void ResumeReady();
   static std::size_t Count();

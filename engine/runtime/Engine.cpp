@@ -9,11 +9,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
-EngineSystem* Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
-  systems_.push_back(std::move(system));
-  return systems_.back().get();
-}
-
 void Engine::AdvanceClocks(double frameSeconds) {
   // A broken frame time or time scale (negative, NaN, infinite) would poison the clocks for
   // good: it counts as a still frame instead.
@@ -33,7 +28,7 @@ void Engine::AdvanceClocks(double frameSeconds) {
 
 void Engine::Tick(double frameSeconds) {
   // 1. input
-  for (const auto& s : systems_) s->OnInput();
+  for (const auto& s : EngineSystems::All()) s->OnInput();
   // 2. time
   AdvanceClocks(frameSeconds);
   // 3. fixed steps of game time
@@ -50,7 +45,7 @@ void Engine::Tick(double frameSeconds) {
     Time::fixedTime = static_cast<float>(Time::fixedTimeAsDouble);
     Time::deltaTime = static_cast<float>(step);
     World::RunFixedUpdate();
-    for (const auto& s : systems_) s->OnFixedStep(static_cast<float>(step));
+    for (const auto& s : EngineSystems::All()) s->OnFixedStep(static_cast<float>(step));
   }
   Time::deltaTime = frameDelta;
   // 4. starts, then updates
@@ -60,15 +55,15 @@ void Engine::Tick(double frameSeconds) {
   RoutineScheduler::ResumeReady();
   // 6. late work
   World::RunPostUpdate();
-  for (const auto& s : systems_) s->OnPostUpdate();
+  for (const auto& s : EngineSystems::All()) s->OnPostUpdate();
   FrameRunner::RunAll();
   // 7. render
-  for (const auto& s : systems_) s->OnRender();
+  for (const auto& s : EngineSystems::All()) s->OnRender();
   // 8. end of frame: destroys, then a requested scene load
   World::EndOfFrame();
   SceneManager::ProcessRequests();
   World::FreeDestroyed();
-  for (const auto& s : systems_) s->OnEndOfFrame();
+  for (const auto& s : EngineSystems::All()) s->OnEndOfFrame();
   // The system asked the program to end: the loop stops after this whole frame.
   StopSignals::Poll();
 }
@@ -83,7 +78,7 @@ std::int64_t Engine::RunHeadless(std::int64_t maxFrames, double frameSeconds) {
 }
 
 void Engine::Reset() {
-  for (const auto& s : systems_) s->OnReset();
+  for (const auto& s : EngineSystems::All()) s->OnReset();
   RoutineScheduler::Clear();
   SceneManager::UnloadAll();
   World::Reset();
@@ -95,5 +90,5 @@ void Engine::Reset() {
 
 void Engine::Shutdown() {
   Reset();
-  systems_.clear();
+  EngineSystems::Clear();
 }

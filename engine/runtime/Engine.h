@@ -17,16 +17,13 @@ class Engine {
   static std::int64_t RunHeadless(std::int64_t maxFrames, double frameSeconds = kHeadlessFrameSeconds);
 
   // Adds a system; systems are driven in the order they were added.
-  static EngineSystem* AddSystem(std::unique_ptr<EngineSystem> system);
+  static EngineSystem* AddSystem(std::unique_ptr<EngineSystem> system) { return EngineSystems::Add(std::move(system)); }
   template <class T>
   static T* GetSystem() {
-    for (const auto& s : systems_) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    }
-    return nullptr;
+    return EngineSystems::Get<T>();
   }
   // The systems in the order they are driven.
-  static const std::vector<std::unique_ptr<EngineSystem>>& Systems() { return systems_; }
+  static const std::vector<std::unique_ptr<EngineSystem>>& Systems() { return EngineSystems::All(); }
   // Destroys every scene and routine and clears the clocks; systems stay.
   static void Reset();
   // Reset, then removes every system.
@@ -37,5 +34,4 @@ class Engine {
 
  private:
   static void AdvanceClocks(double frameSeconds);
-  static inline std::vector<std::unique_ptr<EngineSystem>> systems_;
 };

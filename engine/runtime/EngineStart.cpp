@@ -13,9 +13,9 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
-#include "engine/platform/sdl/SdlDevice.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderStartup.h"
+#include "engine/runtime/Backends.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/ProcessReset.h"
 #include "engine/scene/SceneManager.h"
@@ -52,17 +52,12 @@ WindowSettings WindowOf(int width, int height, std::int64_t frames) {
   return window;
 }
 
-bool OpenDevices(const EngineSetup& setup, std::string& error) {
-  if (setup.platformDevices) return SdlDevice::Init(setup.language, setup.dataFolder, error);
-  Device::SetLanguage(setup.language.empty() ? "en" : setup.language);
-  return setup.dataFolder.empty() || Device::OpenDataFolder(setup.dataFolder, error);
-}
 }  // namespace
 
 bool EngineStart::Start(const EngineSetup& setup, std::string& error) {
   ProcessReset::ResetAll();
   DataLock().Release();
-  if (!OpenDevices(setup, error)) return false;
+  if (!Backends::OpenDevices(setup.platformDevices, setup.language, setup.dataFolder, error)) return false;
   if (setup.lockDataFolder && !Device::PersistentDataPath().empty() && !LockDataFolder(error)) return false;
   if (setup.prefsInMemory || Device::PersistentDataPath().empty()) {
     Prefs::OpenInMemory();
@@ -104,9 +99,9 @@ bool EngineStart::RegisterSystems(bool headless, bool draw, bool offscreen, int 
   Engine::AddSystem(std::make_unique<UiSystem>());
   Engine::AddSystem(std::make_unique<PhysicsSystem>());
   Engine::AddSystem(std::make_unique<TweenSystem>());
-  Engine::AddSystem(AudioSystem::CreateForPlatform(headless));
+  Engine::AddSystem(Backends::CreateAudio(headless));
   if (!draw) return true;
-  std::unique_ptr<EngineSystem> render = RenderStartup::Create(!headless, offscreen, width, height, error);
+  std::unique_ptr<EngineSystem> render = Backends::CreateRender(!headless, offscreen, width, height, error);
   if (!render) return false;
   Engine::AddSystem(std::move(render));
   return true;
@@ -117,6 +112,8 @@ std::int64_t EngineStart::Run() {
   WindowSettings window = WindowOf(width_, height_, frames_);
   // Where Run cannot return (the browser), the run ends when its frames stop.
   window.onEnded = [] { Stop(); };
+  window.frame = [](double seconds) { Engine::Tick(seconds); };
+  Backends::HookPage(window);
   return WindowLoop::Run(window);
 }
 

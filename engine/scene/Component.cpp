@@ -1,5 +1,6 @@
 #include "engine/scene/Component.h"
 
+#include "engine/core/Console.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -26,7 +27,41 @@ void Component::SetEnabled(bool value) {
   }
 }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return RoutineScheduler::Start(this, std::move(routine)); }
+namespace {
+// A component runs its routines while it lives and its object stays active, never again
+// once the object has been deactivated since the start.
+bool RoutinesStillRun(const RoutineOwner& owner) {
+  if (Object::Resolve(owner.slot, owner.generation) == nullptr) return false;
+  const auto* object = static_cast<const GameObject*>(Object::Resolve(owner.objectSlot, owner.objectGeneration));
+  return object != nullptr && object->activeInHierarchy() && object->ActivationEpoch() == owner.activationEpoch;
+}
+}  // namespace
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!routine.Valid() || routine.Done()) return {};
+  GameObject* object = gameObject_;
+  if (object == nullptr) {
+    Console::Error("StartRoutine needs a live component");
+    return {};
+  }
+  if (object->IsDestroyed()) {
+    Console::Warning("Routine couldn't be started because the game object '" + object->name() + "' is destroyed");
+    return {};
+  }
+  if (!object->activeInHierarchy()) {
+    Console::Warning("Routine couldn't be started because the game object '" + object->name() + "' is inactive!");
+    return {};
+  }
+  RoutineOwner owner;
+  owner.key = this;
+  owner.slot = HandleSlot();
+  owner.generation = HandleGeneration();
+  owner.objectSlot = object->HandleSlot();
+  owner.objectGeneration = object->HandleGeneration();
+  owner.activationEpoch = object->ActivationEpoch();
+  owner.stillRuns = &RoutinesStillRun;
+  return RoutineScheduler::Start(owner, std::move(routine));
+}
 
 void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
 

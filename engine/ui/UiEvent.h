@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/core/Signal.h"
+#include "engine/scene/Signal.h"
 
 // A list of listeners of an interface event (a click, a value change). Listeners may be
 // added or removed while the event is being invoked: a removed one is not called any

@@ -134,7 +134,7 @@ class PhysicsDemoDirector : public Component {
       shotTimer_ = 0.4f;
       hit.rigidbody->AddForceAtPosition(dir * 2.5f, hit.point, ForceMode2D::Impulse);
     }
-    if (Input::GetPointerDown()) Detach(Input::PointerWorldPosition());
+    if (Input::GetPointerDown()) Detach(Camera::PointerWorldPosition());
   }
 
  private:

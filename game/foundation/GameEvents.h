@@ -5,8 +5,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
 #include "game/foundation/HitEventArgs.h"
 
 class IItem;

@@ -10,10 +10,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/Signal.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Signal.h"
 #include "game/foundation/EventKey.h"
 
 // How a typed bus handler may take its argument: by value or by const reference. Modifiable

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/ads/AdEvent.h"
-#include "engine/core/Signal.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/UiEvent.h"
 #include "tests/support/HeadlessGame.h"
 

@@ -4,10 +4,6 @@
 
 #include "engine/platform/Device.h"
 
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/BrowserPage.h"
-#endif
-
 std::string SdlDevice::PreferredLanguage() {
   std::string result;
   SDL_Locale* locales = SDL_GetPreferredLocales();
@@ -29,9 +25,6 @@ std::string SdlDevice::PreferenceFolder() {
 }
 
 bool SdlDevice::Init(const std::string& languageOverride, const std::string& dataDirOverride, std::string& error) {
-#ifdef __EMSCRIPTEN__
-  BrowserPage::Install();  // before the data folder is first written
-#endif
   Device::SetLanguage(languageOverride.empty() ? PreferredLanguage() : languageOverride);
   std::string folder = dataDirOverride;
   if (folder.empty()) {

@@ -9,13 +9,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowLoop.h"
 #include "engine/platform/sdl/SdlInput.h"
-#include "engine/render/sdl/SdlRenderDevice.h"
-#include "engine/runtime/Engine.h"
+#include "engine/platform/sdl/SdlWindow.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-#include "engine/platform/web/BrowserPage.h"
 #endif
 
 namespace {
@@ -78,6 +75,8 @@ struct BrowserLoop {
   std::int64_t frames = 0;
   FramePacer pacer{0.0};
   std::function<void()> onEnded;
+  std::function<void(double)> frame;
+  std::function<void(double)> onFrameShown;
 };
 BrowserLoop browserLoop;
 
@@ -87,14 +86,13 @@ void BrowserFrame(void* arg) {
   if (Application::quitRequested || (loop.maxFrames >= 0 && loop.frames >= loop.maxFrames)) {
     emscripten_cancel_main_loop();
     if (loop.onEnded) loop.onEnded();
-    BrowserPage::Ended();
     return;
   }
   const double start = Now();
   if (!loop.pacer.Refresh(start)) return;
-  Engine::Tick(loop.pacer.FrameSeconds());
+  if (loop.frame) loop.frame(loop.pacer.FrameSeconds());
   ++loop.frames;
-  BrowserPage::FrameShown(Now() - start);
+  if (loop.onFrameShown) loop.onFrameShown(Now() - start);
 }
 #endif
 }  // namespace
@@ -136,13 +134,9 @@ bool WindowLoop::Open(const WindowSettings& settings, std::string& error) {
   return true;
 }
 
-std::unique_ptr<RenderDevice> WindowLoop::CreateRenderDevice(std::string& error) {
-  if (window == nullptr) {
-    error = "the window is not open";
-    return nullptr;
-  }
-  return SdlRenderDevice::ForWindow(window, allowAccelerated, error);
-}
+SDL_Window* SdlWindow::Window() { return window; }
+
+bool SdlWindow::AllowsAccelerated() { return allowAccelerated; }
 
 bool WindowLoop::IsOpen() { return window != nullptr; }
 
@@ -169,6 +163,8 @@ std::int64_t WindowLoop::Run(const WindowSettings& settings) {
   browserLoop.maxFrames = settings.maxFrames;
   browserLoop.pacer = FramePacer(Now());
   browserLoop.onEnded = settings.onEnded;
+  browserLoop.frame = settings.frame;
+  browserLoop.onFrameShown = settings.onFrameShown;
   emscripten_set_main_loop_arg(&BrowserFrame, &browserLoop, 0, 1);
   return browserLoop.frames;
 #else
@@ -181,7 +177,7 @@ std::int64_t WindowLoop::Run(const WindowSettings& settings) {
     const double start = Now();
     const double seconds = std::min(start - last, FramePacer::kMaxFrameSeconds);  // a stall is not game time
     last = start;
-    Engine::Tick(seconds);
+    if (settings.frame) settings.frame(seconds);
     ++frames;
 
     // Hold the target frame rate: sleep to the next frame's deadline, then wait out the

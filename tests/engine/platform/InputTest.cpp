@@ -106,7 +106,7 @@ TEST(Input, WorldPositionGoesThroughTheMainCamera) {
   script.Move(0.0, {640, 0});
   Input::Play(script);
   game.StepFrames(1);
-  EXPECT_EQ(Input::PointerWorldPosition(), Vector2(640, 0));  // no camera: the screen point
+  EXPECT_EQ(Camera::PointerWorldPosition(), Vector2(640, 0));  // no camera: the screen point
 
   game.LoadScene("WithCamera", [] {
     GameObject* o = GameObject::Create("Main Camera");
@@ -114,7 +114,7 @@ TEST(Input, WorldPositionGoesThroughTheMainCamera) {
     o->transform()->SetPosition({2, 1, -10});
     o->AddComponent<Camera>()->orthographicSize = 5.0f;
   });
-  const Vector2 top = Input::PointerWorldPosition();  // top centre of the screen
+  const Vector2 top = Camera::PointerWorldPosition();  // top centre of the screen
   EXPECT_NEAR(top.x, 2.0f, 1e-4f);
   EXPECT_NEAR(top.y, 6.0f, 1e-4f);
 }

@@ -1,4 +1,4 @@
-#include "engine/core/Signal.h"
+#include "engine/scene/Signal.h"
 
 #include "engine/scene/Component.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/web/BrowserPage.h"
+#include "engine/runtime/web/BrowserPage.h"
 
 #include <emscripten.h>
 
