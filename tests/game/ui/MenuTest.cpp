@@ -545,11 +545,11 @@ TEST_F(MenuTest, TheMapCardNamesTheNextWeaponKindTheDropsUnlockAndTheBestStageTh
     const char* text;
   };
   const Case cases[] = {
-      {0, ItemType::Pistol, "Next in the drops: Pistol, from best stage 2"},
-      {1, ItemType::Pistol, "Next in the drops: Pistol, from best stage 2"},
-      {2, ItemType::Butcher, "Next in the drops: Butcher, from best stage 4"},
-      {11, ItemType::MK1, "Next in the drops: MK1, from best stage 12"},
-      {15, ItemType::BrainOut, "Next in the drops: BrainOut, from best stage 16"},
+      {0, ItemType::Pistol, "Next in the drops:\nPistol\nfrom best stage 2"},
+      {1, ItemType::Pistol, "Next in the drops:\nPistol\nfrom best stage 2"},
+      {2, ItemType::Butcher, "Next in the drops:\nButcher\nfrom best stage 4"},
+      {11, ItemType::MK1, "Next in the drops:\nMK1\nfrom best stage 12"},
+      {15, ItemType::BrainOut, "Next in the drops:\nBrainOut\nfrom best stage 16"},
       {16, ItemType::None, "Every weapon kind drops now"},
       {400, ItemType::None, "Every weapon kind drops now"},
   };
