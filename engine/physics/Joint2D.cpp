@@ -43,6 +43,13 @@ void Joint2D::DestroyJoint() {
   joint_ = nullptr;
   PhysicsSystem* system = PhysicsSystem::Current();
   if (joint == nullptr || system == nullptr || !system->HasWorld()) return;
+  // A joint that breaks lets go of what it held: a frozen group wakes (not when it goes with them).
+  if (!IsDestroyedOrDestroying()) {
+    for (b2Body* b : {joint->GetBodyA(), joint->GetBodyB()}) {
+      auto* body = reinterpret_cast<RigidBody2D*>(b->GetUserData().pointer);
+      if (body != nullptr && body->IsFrozen()) body->WakeUp();
+    }
+  }
   system->World().DestroyJoint(joint);
 }
 

@@ -81,6 +81,10 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener, p
     Collider2D* ca = ColliderOf(fa);
     Collider2D* cb = ColliderOf(fb);
     if (ca == nullptr || cb == nullptr || ca == cb) return;
+    if (!fa->IsSensor() && !fb->IsSensor()) {
+      ThawIfStruck(fa->GetBody(), fb->GetBody());
+      ThawIfStruck(fb->GetBody(), fa->GetBody());
+    }
     if (++touching[PairKey(ca, cb)] != 1) return;  // the pair already touches through another piece
     ContactEvent e;
     e.a = ca;
@@ -103,6 +107,13 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener, p
     const b2Vec2 rel = bb->GetLinearVelocityFromWorldPoint(at) - ba->GetLinearVelocityFromWorldPoint(at);
     e.velocityOfBRelativeToA = {rel.x, rel.y};
     events.push_back(std::move(e));
+  }
+
+  // A frozen body that a moving one runs into wakes once the step is over.
+  void ThawIfStruck(b2Body* still, b2Body* moving) {
+    if (still->GetType() != b2_staticBody || moving->GetType() != b2_dynamicBody || !moving->IsAwake()) return;
+    auto* body = reinterpret_cast<RigidBody2D*>(still->GetUserData().pointer);
+    if (body != nullptr && body->frozen_) system->thawQueue_.emplace_back(body);
   }
 
   void EndContact(b2Contact* contact) override {
@@ -272,6 +283,9 @@ void PhysicsSystem::DropWorld() {
   colliders_.clear();
   joints_.clear();
   order_.clear();
+  for (RigidBody2D* b : resting_) b->restIndex_ = static_cast<std::size_t>(-1);
+  resting_.clear();
+  thawQueue_.clear();
   pendingColliders_.clear();
   pendingJoints_.clear();
   ignored_.clear();
@@ -293,6 +307,7 @@ void PhysicsSystem::AddBody(RigidBody2D* body) {
   body->systemIndex_ = bodies_.size();
   bodies_.push_back(body);
   orderDirty_ = true;
+  TrackRest(body);
 }
 
 void PhysicsSystem::RemoveBody(RigidBody2D* body) {
@@ -303,6 +318,180 @@ void PhysicsSystem::RemoveBody(RigidBody2D* body) {
   bodies_.pop_back();
   body->systemIndex_ = static_cast<std::size_t>(-1);
   orderDirty_ = true;
+  UntrackRest(body);
+}
+
+void PhysicsSystem::TrackRest(RigidBody2D* body) {
+  if (!body->hasRestRule_ && !(body->rollingDrag_ > 0.0f)) return;
+  if (body->restIndex_ < resting_.size() && resting_[body->restIndex_] == body) return;
+  if (body->systemIndex_ >= bodies_.size() || bodies_[body->systemIndex_] != body) return;
+  body->restIndex_ = resting_.size();
+  resting_.push_back(body);
+}
+
+void PhysicsSystem::UntrackRest(RigidBody2D* body) {
+  const std::size_t i = body->restIndex_;
+  if (i >= resting_.size() || resting_[i] != body) return;
+  resting_[i] = resting_.back();
+  resting_[i]->restIndex_ = i;
+  resting_.pop_back();
+  body->restIndex_ = static_cast<std::size_t>(-1);
+}
+
+void PhysicsSystem::Thaw(RigidBody2D* body) {
+  if (!body->frozen_) return;
+  const auto group = body->frozenWith_;  // a copy: each member drops its own
+  std::vector<RigidBody2D*> members;
+  if (group) {
+    for (const auto& ref : *group) {
+      if (RigidBody2D* m = ref.Get()) members.push_back(m);
+    }
+  }
+  if (std::find(members.begin(), members.end(), body) == members.end()) members.push_back(body);
+  for (RigidBody2D* m : members) {
+    if (!m->frozen_) continue;
+    m->frozen_ = false;
+    m->frozenWith_.reset();
+    m->slowSeconds_ = m->asleepSeconds_ = 0.0f;
+    b2Body* b = m->body_;
+    if (b == nullptr) continue;
+    // It went to sleep at rest and wakes at rest: no jump.
+    b->SetType(b2_dynamicBody);  // only dynamic bodies freeze
+    // Its contacts went when it froze. Re-enabling it has the world find them at the start of
+    // the next step, so what it lies on holds it from that step on instead of the one after.
+    if (b->IsEnabled()) {
+      b->SetEnabled(false);
+      b->SetEnabled(true);
+    }
+    b->SetLinearVelocity({0.0f, 0.0f});
+    b->SetAngularVelocity(0.0f);
+    m->ApplyMass();
+    b->SetAwake(true);
+  }
+}
+
+void PhysicsSystem::ApplyRollingDrag(float seconds) {
+  for (RigidBody2D* b : resting_) {
+    b2Body* body = b->body_;
+    if (!(b->rollingDrag_ > 0.0f) || body == nullptr || !body->IsAwake() || body->GetType() != b2_dynamicBody) continue;
+    const float w = body->GetAngularVelocity();
+    if (w == 0.0f) continue;
+    bool touching = false;
+    for (b2ContactEdge* e = body->GetContactList(); e != nullptr && !touching; e = e->next) {
+      touching =
+          e->contact->IsTouching() && !e->contact->GetFixtureA()->IsSensor() && !e->contact->GetFixtureB()->IsSensor();
+    }
+    if (!touching) continue;
+    const float slow = b->rollingDrag_ * seconds;
+    body->SetAngularVelocity(std::fabs(w) <= slow ? 0.0f : w - std::copysign(slow, w));
+  }
+}
+
+// The bodies joined to `first` or lying on it, and on those, and so on; whether they may rest
+// by their rules (none is held by a driven body or touched by a moving one without a rule).
+bool PhysicsSystem::GatherRestGroup(RigidBody2D* first, std::vector<RigidBody2D*>& group) {
+  group.clear();
+  group.push_back(first);
+  first->restMark_ = restPass_;
+  bool rests = true;
+  for (std::size_t i = 0; i < group.size(); ++i) {
+    for (b2JointEdge* e = group[i]->body_->GetJointList(); e != nullptr; e = e->next) {
+      b2Body* other = e->other;
+      if (!other->IsEnabled() || other->GetType() == b2_staticBody) continue;  // held by the world or frozen
+      auto* rb = reinterpret_cast<RigidBody2D*>(other->GetUserData().pointer);
+      if (other->GetType() != b2_dynamicBody || rb == nullptr || !rb->hasRestRule_) rests = false;
+      if (rb == nullptr || rb->restMark_ == restPass_) continue;
+      rb->restMark_ = restPass_;
+      group.push_back(rb);
+    }
+    // Bodies lying on each other rest together: one put to sleep under a moving one would
+    // only be woken again (and would hold back that one's own sleep).
+    for (b2ContactEdge* e = group[i]->body_->GetContactList(); e != nullptr; e = e->next) {
+      b2Body* other = e->other;
+      if (other->GetType() != b2_dynamicBody || !e->contact->IsTouching() || e->contact->GetFixtureA()->IsSensor() ||
+          e->contact->GetFixtureB()->IsSensor()) {
+        continue;
+      }
+      auto* rb = reinterpret_cast<RigidBody2D*>(other->GetUserData().pointer);
+      if (rb == nullptr || !rb->hasRestRule_) {
+        if (other->IsAwake()) rests = false;
+        continue;
+      }
+      if (rb->restMark_ == restPass_) continue;
+      rb->restMark_ = restPass_;
+      group.push_back(rb);
+    }
+  }
+  return rests;
+}
+
+void PhysicsSystem::Rest(float seconds) {
+  if (!thawQueue_.empty()) {
+    std::vector<Ref<RigidBody2D>> list;
+    list.swap(thawQueue_);
+    for (const auto& ref : list) {
+      if (RigidBody2D* b = ref.Get()) b->Thaw();
+    }
+  }
+  bool due = false;
+  for (RigidBody2D* b : resting_) {
+    b2Body* body = b->body_;
+    if (!b->hasRestRule_ || b->frozen_) continue;
+    if (body == nullptr || !body->IsEnabled() || body->GetType() != b2_dynamicBody) {
+      b->slowSeconds_ = b->asleepSeconds_ = 0.0f;
+      continue;
+    }
+    const RestRule2D& rule = b->restRule_;
+    if (body->IsAwake()) {
+      b->asleepSeconds_ = 0.0f;
+      const b2Vec2 v = body->GetLinearVelocity();
+      const bool slow = b2Dot(v, v) < rule.linearSpeed * rule.linearSpeed &&
+                        std::fabs(body->GetAngularVelocity()) < rule.angularSpeed;
+      b->slowSeconds_ = slow ? b->slowSeconds_ + seconds : 0.0f;
+      due = due || b->slowSeconds_ >= rule.seconds;
+    } else {
+      b->asleepSeconds_ += seconds;
+      due = due || b->asleepSeconds_ >= rule.frozenAfter;
+    }
+  }
+  if (!due) return;
+  ++restPass_;
+  std::vector<RigidBody2D*> group;
+  for (std::size_t k = 0; k < resting_.size(); ++k) {
+    RigidBody2D* b = resting_[k];
+    b2Body* body = b->body_;
+    if (!b->hasRestRule_ || b->frozen_ || b->restMark_ == restPass_ || body == nullptr || !body->IsEnabled() ||
+        body->GetType() != b2_dynamicBody) {
+      continue;
+    }
+    if (body->IsAwake() ? b->slowSeconds_ < b->restRule_.seconds : b->asleepSeconds_ < b->restRule_.frozenAfter) {
+      continue;
+    }
+    if (!GatherRestGroup(b, group)) continue;
+    bool sleep = true;
+    bool freeze = true;
+    for (const RigidBody2D* m : group) {
+      if (m->body_->IsAwake()) {
+        freeze = false;
+        sleep = sleep && m->slowSeconds_ >= m->restRule_.seconds;
+      } else {
+        freeze = freeze && m->asleepSeconds_ >= m->restRule_.frozenAfter;
+      }
+    }
+    if (freeze) {
+      auto with = std::make_shared<std::vector<Ref<RigidBody2D>>>(group.begin(), group.end());
+      for (RigidBody2D* m : group) {
+        m->body_->SetType(b2_staticBody);  // keeps its pose; its contacts go
+        m->frozen_ = true;
+        m->frozenWith_ = with;
+        m->asleepSeconds_ = 0.0f;
+      }
+    } else if (sleep) {
+      // At these speeds stopping is not seen. The slow time is kept: a moving body that
+      // touches this group wakes it again, and it falls asleep once that one has too.
+      for (RigidBody2D* m : group) m->body_->SetAwake(false);
+    }
+  }
 }
 
 void PhysicsSystem::AddCollider(Collider2D* c) {
@@ -497,6 +686,8 @@ void PhysicsSystem::FlushPending() {
         continue;
       }
       if (own->EnsureBody() == nullptr || (other != nullptr && other->EnsureBody() == nullptr)) continue;
+      own->Thaw();
+      if (other != nullptr) other->Thaw();
       j->joint_ = j->Create(*own, other);
       if (j->joint_ != nullptr) {
         j->joint_->GetUserData().pointer = reinterpret_cast<std::uintptr_t>(j);
@@ -525,6 +716,7 @@ void PhysicsSystem::SyncIn() {
          std::fabs(pose.position.y - b->lastPosition_.y) < 1e-6f && std::fabs(angle - b->lastAngle_) < 1e-6f)) {
       continue;
     }
+    b->Thaw();
     body->SetTransform({pose.position.x, pose.position.y}, angle);
     if (b->bodyType_ == BodyType2D::Dynamic && b->Simulating()) body->SetAwake(true);
     b->lastPosition_ = pose.position;
@@ -617,6 +809,7 @@ void PhysicsSystem::Step(float seconds) {
     body->SetAwake(true);
   }
 
+  ApplyRollingDrag(seconds);
   world_->Step(seconds, kVelocityIterations, kPositionIterations);
 
   for (RigidBody2D* b : bodies_) {
@@ -638,6 +831,7 @@ void PhysicsSystem::Step(float seconds) {
   }
 
   WriteOut(seconds);
+  Rest(seconds);
   impl_->ScanStillTriggers(*world_);
   stepping_ = false;
   Deliver();
@@ -668,7 +862,7 @@ void PhysicsSystem::WriteOut(float /*seconds*/) {
   }
   for (RigidBody2D* b : order_) {
     b2Body* body = b->body_;
-    if (body == nullptr || !b->Simulating() || b->bodyType_ == BodyType2D::Static) continue;
+    if (body == nullptr || !b->Simulating() || b->bodyType_ == BodyType2D::Static || b->frozen_) continue;
     Transform* t = b->transform();
     const b2Transform& xf = body->GetTransform();
     const b2Vec2 p = xf.p;

@@ -67,6 +67,10 @@ class PhysicsSystem : public EngineSystem {
   void QueueBodyColliders(RigidBody2D* body);
   void ForgetJoint(Joint2D* joint);
   void ForgetFixture(const b2Fixture* fixture);
+  // A body with a rest rule or a rolling drag is looked at after each step.
+  void TrackRest(RigidBody2D* body);
+  // Wakes, at rest, every body frozen with this one.
+  void Thaw(RigidBody2D* body);
 
   struct Impl;
 
@@ -77,6 +81,10 @@ class PhysicsSystem : public EngineSystem {
   void WriteOut(float seconds);
   void Deliver();
   void DropWorld();
+  void UntrackRest(RigidBody2D* body);
+  void ApplyRollingDrag(float seconds);
+  void Rest(float seconds);
+  bool GatherRestGroup(RigidBody2D* first, std::vector<RigidBody2D*>& group);
 
   static inline PhysicsSystem* current_ = nullptr;
 
@@ -91,6 +99,9 @@ class PhysicsSystem : public EngineSystem {
   std::vector<RigidBody2D*> order_;  // bodies_, parents before children
   bool orderDirty_ = true;
   bool stepping_ = false;
+  std::vector<RigidBody2D*> resting_;        // bodies with a rest rule or a rolling drag
+  std::vector<Ref<RigidBody2D>> thawQueue_;  // frozen bodies touched during the step
+  std::uint64_t restPass_ = 0;
 
   struct PairHash {
     std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {

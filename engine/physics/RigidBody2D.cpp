@@ -62,7 +62,7 @@ void RigidBody2D::ApplySettings() {
 }
 
 void RigidBody2D::ApplyMass() {
-  if (body_ == nullptr || bodyType_ != BodyType2D::Dynamic) return;
+  if (body_ == nullptr || bodyType_ != BodyType2D::Dynamic || frozen_) return;
   body_->ResetMassData();
   if (useAutoMass_) return;
   b2MassData md;
@@ -111,6 +111,8 @@ void RigidBody2D::DestroyBody() {
     if (c->active_) system->QueueCollider(c);
   }
   system->RemoveBody(this);
+  frozen_ = false;
+  frozenWith_.reset();
   b2Body* body = body_;
   body_ = nullptr;
   system->World().DestroyBody(body);
@@ -137,6 +139,7 @@ void RigidBody2D::OnDestroy() {
 
 void RigidBody2D::SetBodyType(BodyType2D type) {
   if (type == bodyType_) return;
+  Thaw();
   bodyType_ = type;
   if (body_ == nullptr) return;
   const b2Vec2 v = body_->GetLinearVelocity();
@@ -152,12 +155,13 @@ void RigidBody2D::SetBodyType(BodyType2D type) {
 
 void RigidBody2D::SetSimulated(bool value) {
   if (simulated_ == value) return;
+  Thaw();
   simulated_ = value;
   UpdateEnabled();
 }
 
 float RigidBody2D::mass() const {
-  if (body_ != nullptr && bodyType_ == BodyType2D::Dynamic) return body_->GetMass();
+  if (body_ != nullptr && bodyType_ == BodyType2D::Dynamic && !frozen_) return body_->GetMass();
   return mass_;
 }
 
@@ -200,6 +204,7 @@ Vector2 RigidBody2D::velocity() const {
 
 void RigidBody2D::SetVelocity(Vector2 v) {
   pendingVelocity_ = v;
+  if (v.SqrMagnitude() > 0.0f) Thaw();
   if (body_ == nullptr || bodyType_ == BodyType2D::Static) return;
   body_->SetLinearVelocity({v.x, v.y});
   if (v.SqrMagnitude() > 0.0f) body_->SetAwake(true);
@@ -212,6 +217,7 @@ float RigidBody2D::angularVelocity() const {
 
 void RigidBody2D::SetAngularVelocity(float degreesPerSecond) {
   pendingAngularVelocity_ = degreesPerSecond;
+  if (degreesPerSecond != 0.0f) Thaw();
   if (body_ == nullptr || bodyType_ == BodyType2D::Static) return;
   body_->SetAngularVelocity(degreesPerSecond * Mathf::kDeg2Rad);
   if (degreesPerSecond != 0.0f) body_->SetAwake(true);
@@ -238,6 +244,7 @@ Vector2 RigidBody2D::worldCenterOfMass() const {
 }
 
 void RigidBody2D::AddForce(Vector2 force, ForceMode2D mode) {
+  Thaw();
   if (body_ == nullptr || bodyType_ != BodyType2D::Dynamic || !Simulating()) return;
   if (mode == ForceMode2D::Impulse) {
     body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
@@ -247,6 +254,7 @@ void RigidBody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void RigidBody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMode2D mode) {
+  Thaw();
   if (body_ == nullptr || bodyType_ != BodyType2D::Dynamic || !Simulating()) return;
   if (mode == ForceMode2D::Impulse) {
     body_->ApplyLinearImpulse({force.x, force.y}, {worldPoint.x, worldPoint.y}, true);
@@ -256,6 +264,7 @@ void RigidBody2D::AddForceAtPosition(Vector2 force, Vector2 worldPoint, ForceMod
 }
 
 void RigidBody2D::AddTorque(float torque, ForceMode2D mode) {
+  Thaw();
   if (body_ == nullptr || bodyType_ != BodyType2D::Dynamic || !Simulating()) return;
   if (mode == ForceMode2D::Impulse) {
     body_->ApplyAngularImpulse(torque, true);
@@ -265,11 +274,13 @@ void RigidBody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 void RigidBody2D::MovePosition(Vector2 worldPosition) {
+  Thaw();
   hasMovePosition_ = true;
   movePosition_ = worldPosition;
 }
 
 void RigidBody2D::MoveRotation(float degrees) {
+  Thaw();
   hasMoveRotation_ = true;
   moveRotation_ = degrees * Mathf::kDeg2Rad;
 }
@@ -277,9 +288,37 @@ void RigidBody2D::MoveRotation(float degrees) {
 bool RigidBody2D::IsSleeping() const { return body_ == nullptr || !body_->IsAwake(); }
 
 void RigidBody2D::WakeUp() {
+  Thaw();
   if (body_ != nullptr && bodyType_ != BodyType2D::Static) body_->SetAwake(true);
 }
 
 void RigidBody2D::Sleep() {
   if (body_ != nullptr) body_->SetAwake(false);
+}
+
+void RigidBody2D::SetRestRule(const RestRule2D& rule) {
+  restRule_ = rule;
+  hasRestRule_ = true;
+  slowSeconds_ = asleepSeconds_ = 0.0f;
+  if (body_ != nullptr) PhysicsSystem::Instance().TrackRest(this);
+}
+
+void RigidBody2D::ClearRestRule() {
+  Thaw();
+  hasRestRule_ = false;
+}
+
+void RigidBody2D::SetRollingDrag(float radiansPerSecondSquared) {
+  rollingDrag_ = radiansPerSecondSquared > 0.0f ? radiansPerSecondSquared : 0.0f;
+  if (body_ != nullptr) PhysicsSystem::Instance().TrackRest(this);
+}
+
+void RigidBody2D::Thaw() {
+  if (!frozen_) return;
+  if (PhysicsSystem* system = PhysicsSystem::Current()) {
+    system->Thaw(this);
+  } else {
+    frozen_ = false;
+    frozenWith_.reset();
+  }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 class b2Body;
 class Collider2D;
@@ -15,6 +17,20 @@ enum class BodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 // Force: a continuous force (newtons) applied over the next physics step.
 // Impulse: an instant change of momentum (newton seconds).
 enum class ForceMode2D { Force = 0, Impulse = 1 };
+
+// When a dynamic body may stop being simulated. Once it and every dynamic body joined to it
+// have moved slower than `linearSpeed` and turned slower than `angularSpeed` for `seconds`,
+// they all fall asleep together; after `frozenAfter` seconds asleep they are frozen: held
+// where they are at no cost to the step. Every body of such a group needs a rule of its
+// own, or the group is left to Box2D's own (much stricter) sleeping. A frozen group wakes
+// as a whole, at rest, when anything acts on one of its bodies: a force, an impulse, a
+// velocity, a move of its Transform, a joint made or broken, or a moving body touching it.
+struct RestRule2D {
+  float linearSpeed = 0.05f;   // world units a second
+  float angularSpeed = 0.15f;  // radians a second
+  float seconds = 0.5f;
+  float frozenAfter = 0.5f;
+};
 
 // A simulated 2D body (1 world unit = 1 metre). Colliders on its object and on children
 // without a body of their own belong to it.
@@ -78,6 +94,16 @@ class RigidBody2D : public Component {
   void WakeUp();
   void Sleep();
 
+  void SetRestRule(const RestRule2D& rule);
+  void ClearRestRule();
+  bool HasRestRule() const { return hasRestRule_; }
+  // Held still by its rest rule until something acts on its group.
+  bool IsFrozen() const { return frozen_; }
+  // Slows turning while the body touches something, in radians a second squared (0: off).
+  // Box2D has no rolling resistance: without it a ball or a head rolls on for ever.
+  float rollingDrag() const { return rollingDrag_; }
+  void SetRollingDrag(float radiansPerSecondSquared);
+
   // Colliders attached to this body right now.
   const std::vector<Collider2D*>& attachedColliders() const { return colliders_; }
 
@@ -99,6 +125,8 @@ class RigidBody2D : public Component {
   void UpdateEnabled();
   void DestroyBody();
   bool Simulating() const;
+  // Wakes the group this body was frozen with (no-op when it is not frozen).
+  void Thaw();
 
   BodyType2D bodyType_ = BodyType2D::Dynamic;
   bool simulated_ = true;
@@ -128,4 +156,14 @@ class RigidBody2D : public Component {
   float moveRotation_ = 0.0f;  // radians
   Vector2 moveVelocity_;       // added for the move, taken back after the step
   float moveAngularVelocity_ = 0.0f;
+  // Resting.
+  bool hasRestRule_ = false;
+  bool frozen_ = false;
+  RestRule2D restRule_;
+  float rollingDrag_ = 0.0f;
+  float slowSeconds_ = 0.0f;                              // awake and slow for this long
+  float asleepSeconds_ = 0.0f;                            // asleep for this long
+  std::uint64_t restMark_ = 0;                            // the rest pass that last looked at its group
+  std::size_t restIndex_ = static_cast<std::size_t>(-1);  // in the system's resting list
+  std::shared_ptr<std::vector<Ref<RigidBody2D>>> frozenWith_;
 };

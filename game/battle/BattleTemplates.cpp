@@ -10,7 +10,6 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RigidBody2D.h"
@@ -161,8 +160,6 @@ GameObject* BattleTemplates::BuildEnemy(const TemplateContext& context, bool har
   rootBody->SetMass(0.5f);
   auto* living = root->AddComponent<BoxCollider2D>(Vector2{0.34f, 1.0f});
   living->SetOffset({0.0f, 0.5f});
-  auto* pin = root->AddComponent<FixedJoint2D>();
-  pin->SetEnabled(false);
 
   GameObject* shadow = GameObject::Create("Shadow", root);
   shadow->transform()->SetLocalPosition({0.0f, 0.01f, 0.0f});
@@ -218,7 +215,6 @@ GameObject* BattleTemplates::BuildEnemy(const TemplateContext& context, bool har
     health->_partJoint.push_back({rb, hinge, collider, p.detachable});
   }
   health->hip = parts[0];
-  health->joint = pin;
   health->shadow = shadow;
 
   auto* animator = root->AddComponent<Animator>(AnimationLibrary::LoadController("StickEnemy"));

@@ -7,8 +7,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -28,6 +28,15 @@
 #include "game/items/EnumExtentions.h"
 #include "game/items/ItemFabrica.h"
 #include "game/persistence/SaveSystem.h"
+
+namespace {
+// How a corpse comes to rest: slow enough to stop unseen (a third of a pixel a frame at 720
+// lines), then held at no cost until something moves it.
+constexpr RestRule2D kCorpseRest{0.05f, 0.15f, 0.5f, 0.5f};
+// The rolling resistance of a round part (head, pelvis) on the ground, radians a second
+// squared: a head that rolls off stops within a second instead of rolling on.
+constexpr float kRollingDrag = 12.0f;
+}  // namespace
 
 void EnemyHelth::Init(Enemy* enemy, EnemyController* enemyController, RigidBody2D* body, Collider2D* collider,
                       Animator* animator) {
@@ -160,6 +169,8 @@ void EnemyHelth::RagdollEnabled(const PartJoint& partJoint, Vector3 directionFor
   // One push, once the part is a live body (a body that is not yet one ignores forces).
   part->SetSimulated(true);
   part->SetBodyType(BodyType2D::Dynamic);
+  part->SetRestRule(kCorpseRest);
+  if (dynamic_cast<CircleCollider2D*>(partJoint.Collider2D.Get()) != nullptr) part->SetRollingDrag(kRollingDrag);
   part->AddForce(force, mode);
   part->gameObject()->SetLayer(kRagdollLayer);
   if (UpdateTimerTime::CurrentFps > 20 && partJoint.Detacheble && Random::Value() > 0.5f) {
@@ -175,17 +186,14 @@ void EnemyHelth::ReleaseBody() {
   if (RigidBody2D* h = _hipBody.Get()) {
     h->SetSimulated(true);
     h->SetBodyType(BodyType2D::Dynamic);
+    h->SetRestRule(kCorpseRest);
     h->gameObject()->SetLayer(kRagdollLayer);
   }
   if (Collider2D* c = _collider.Get()) c->SetEnabled(false);
-  if (RigidBody2D* b = _body.Get()) {
-    b->SetSimulated(true);
-    b->SetBodyType(BodyType2D::Dynamic);
-  }
-  if (FixedJoint2D* j = joint.Get()) {
-    j->SetConnectedBody(_hipBody.Get());
-    j->SetEnabled(true);
-  }
+  // The main body stays where the enemy fell, out of the simulation: the parts are the corpse.
+  // Pinned to the pelvis it could not turn (no collider gives it inertia), so it held the
+  // pelvis upright and the corpse knelt and shook on the ground for as long as it lay.
+  if (RigidBody2D* b = _body.Get()) b->SetSimulated(false);
   if (Animator* a = _animator.Get()) a->SetEnabled(false);
   SpawnCoocies();
   if (Boss* boss = GetComponent<Boss>()) {

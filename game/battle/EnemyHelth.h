@@ -14,7 +14,6 @@ class Animator;
 class Collider2D;
 class Enemy;
 class EnemyController;
-class FixedJoint2D;
 class HingeJoint2D;
 class RigidBody2D;
 class SpriteRenderer;
@@ -38,7 +37,6 @@ class EnemyHelth : public Component {
   Ref<GameObject> hip;
   Ref<RigidBody2D> _hipBody;
   std::vector<PartJoint> _partJoint;
-  Ref<FixedJoint2D> joint;  // pins the main body to the pelvis once dead
   Ref<Enemy> _enemy;
   Ref<Collider2D> _collider;
   Ref<RigidBody2D> _body;

@@ -186,7 +186,9 @@ void HoldvaneScene::BuildStage(DataReader& data) {
   const Landscape::Parts parts = Landscape::Build(StageBounds::GroundTop(data, -1.0f), Landscape::Battle());
   parts.sky->AddComponent<ParalaxBackground>();  // the sky stays still on screen while the camera shakes
   parts.ground->SetLayer(kGroundLayer);
-  parts.ground->AddComponent<BoxCollider2D>(Vector2{14.0f, 3.0f});
+  // Wider than the drawn ground, so a limb thrown off the screen lands and comes to rest
+  // out of sight instead of falling for ever.
+  parts.ground->AddComponent<BoxCollider2D>(Vector2{40.0f, 3.0f});
 }
 
 GameObject* HoldvaneScene::BuildWall(DataReader& data) {

@@ -160,6 +160,35 @@ TEST_F(EnemyTest, DyingItBecomesARagdollOnceAndLeavesAfterTheCorpseDelay) {
   EXPECT_FALSE(health.IsAlive());
 }
 
+TEST_F(EnemyTest, CorpsesComeToRestHeldStillAndStillLeaveAfterTheirDelay) {
+  UpdateTimerTime::CurrentFps = 30;  // limbs may tear and fly off
+  std::vector<Ref<EnemyHelth>> corpses;
+  for (int i = 0; i < 6; ++i) {
+    Enemy* enemy = Place(1.5f + 0.4f * static_cast<float>(i));
+    corpses.push_back(enemy->helth);
+    enemy->helth->Destroy(Vector3{});
+  }
+  // Parts asleep, and parts held still (frozen), over all corpses.
+  auto count = [&](bool frozenOnly) {
+    int n = 0;
+    for (const auto& h : corpses) {
+      for (const auto& part : h->_partJoint) {
+        const bool still = frozenOnly ? part.Part->IsFrozen() : part.Part->IsSleeping();
+        n += still ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  const int parts = static_cast<int>(corpses.size() * corpses[0]->_partJoint.size());
+  game.StepSeconds(4.0);
+  EXPECT_EQ(count(false), parts) << "every part of every corpse sleeps within 4 s of the death";
+  game.StepSeconds(0.7);
+  EXPECT_EQ(count(true), parts) << "and is held still half a second later";
+  for (const auto& h : corpses) EXPECT_FALSE(h->_body->simulated()) << "the main body leaves the simulation";
+  game.StepSeconds(0.5);
+  for (const auto& h : corpses) EXPECT_FALSE(h.IsAlive()) << "a corpse at rest still leaves after its delay";
+}
+
 TEST_F(EnemyTest, LimbsTearOnlyOnAFastFrameRate) {
   struct Case {
     int fps;
