@@ -134,6 +134,26 @@ void BM_Stage20FieldBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_Stage20FieldBox2DStep)->Unit(benchmark::kMicrosecond);
 
+// The corpses of the same field settling: the simulated bodies still awake 1, 2, 3 and 4 s
+// after the corpses fell (counters; the time is that of building the field and 3 s of play).
+void BM_Stage20CorpsesSettling(benchmark::State& state) {
+  auto awake = [] {
+    int n = 0;
+    for (const RigidBody2D* b : World::FindObjectsOfType<RigidBody2D>()) n += b->simulated() && b->IsAwake() ? 1 : 0;
+    return n;
+  };
+  for (auto _ : state) {
+    BuildField();
+    for (int second = 1; second <= 4; ++second) {
+      state.counters["awake_" + std::to_string(second) + "s"] = awake();
+      for (int i = 0; second < 4 && i < 50; ++i) Engine::Tick(kStep);
+    }
+    HoldvaneGameManager::AutoShooting = false;
+    EndBench();
+  }
+}
+BENCHMARK(BM_Stage20CorpsesSettling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The same field drawn at 1280x720: the game's frame goes on between pictures.
 void RenderField(benchmark::State& state, std::unique_ptr<RenderDevice> device) {
   std::unique_ptr<RenderSystem> system;

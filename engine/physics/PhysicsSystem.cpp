@@ -862,12 +862,14 @@ void PhysicsSystem::WriteOut(float /*seconds*/) {
   }
   for (RigidBody2D* b : order_) {
     b2Body* body = b->body_;
-    if (body == nullptr || !b->Simulating() || b->bodyType_ == BodyType2D::Static || b->frozen_) continue;
+    if (body == nullptr || !b->Simulating() || b->bodyType_ == BodyType2D::Static) continue;
     Transform* t = b->transform();
     const b2Transform& xf = body->GetTransform();
     const b2Vec2 p = xf.p;
     const float a = body->GetAngle();
     const bool moved = !SamePose(p, a, b->lastPosition_, b->lastAngle_);
+    // A parent's move drags the Transform of a dynamic child (frozen ones too): it goes back
+    // to where its body is.
     const bool dragged = b->bodyType_ == BodyType2D::Dynamic && t->Version() != b->syncedVersion_;
     if (!moved && !dragged) continue;
     PhysicsPose::Write(*t, {p.x, p.y}, a, xf.q.c, xf.q.s);

@@ -186,6 +186,34 @@ TEST(PhysicsRest, AnythingActingOnAFrozenGroupWakesAllOfIt) {
   }
 }
 
+TEST(PhysicsRest, AFrozenGroupStaysPutUnderAMovingParent) {
+  HeadlessGame game;
+  game.frameSeconds = 0.02;
+  Figure f;
+  RigidBody2D* carrier = nullptr;
+  game.LoadScene("Rest", [&] {
+    Ground();
+    f = DropFigure(0.0f, 0.3f);
+    // The figure's parts are children of a body that drifts away, as a corpse's limbs are
+    // children of the part they were torn from.
+    GameObject* holder = GameObject::Create("Carrier");
+    holder->transform()->SetPosition({0.0f, 2.0f, 0.0f});
+    carrier = holder->AddComponent<RigidBody2D>();
+    carrier->SetBodyType(BodyType2D::Kinematic);
+    f.torso->transform()->SetParent(holder->transform());
+    f.arm->transform()->SetParent(holder->transform());
+  });
+  carrier->SetVelocity({0.5f, 0.2f});
+  ASSERT_GE(StepUntilFrozen(game, f, 4.0).seconds, 0.0);
+  const Vector2 torso = Where(f.torso);
+  const Vector2 arm = Where(f.arm);
+  game.StepSeconds(1.0);
+  EXPECT_TRUE(f.torso->IsFrozen());
+  EXPECT_TRUE(f.arm->IsFrozen());
+  EXPECT_LT(Vector2::Distance(torso, Where(f.torso)), 1e-4f);
+  EXPECT_LT(Vector2::Distance(arm, Where(f.arm)), 1e-4f);
+}
+
 TEST(PhysicsRest, RollingDragStopsARollingBallOnTheGroundOnly) {
   struct Case {
     float drag;
