@@ -223,7 +223,8 @@ void BM_Stage20FieldRenderedAccelerated(benchmark::State& state) {
 BENCHMARK(BM_Stage20FieldRenderedAccelerated)->Unit(benchmark::kMillisecond);
 
 // The first frame of a battle drawn in software at 1280x720, just after its scene is built:
-// what the battle's first frame costs beyond a steady one (its textures made).
+// what the battle's first frame costs beyond a steady one (its textures made). Argument 0:
+// the battle first; 1: after the loading scene, as on a first start.
 void BM_BattleFirstFrameSoftware(benchmark::State& state) {
   int rasterised = 0;
   for (auto _ : state) {
@@ -238,6 +239,14 @@ void BM_BattleFirstFrameSoftware(benchmark::State& state) {
       return;
     }
     auto system = std::make_unique<RenderSystem>(std::move(device));
+    if (state.range(0) == 1) {
+      // As on a first start: the loading scene is shown for a while before the battle.
+      SceneManager::LoadSceneNow("Load");
+      for (int i = 0; i < 30; ++i) {
+        Engine::Tick(1.0 / 30.0);
+        system->RenderFrame();
+      }
+    }
     SceneManager::LoadSceneNow("Holdvane");
     Engine::Tick(kStep);
     const int before = system->sprites().RasterCount();
@@ -251,7 +260,7 @@ void BM_BattleFirstFrameSoftware(benchmark::State& state) {
   }
   state.counters["rasterised"] = rasterised;
 }
-BENCHMARK(BM_BattleFirstFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_BattleFirstFrameSoftware)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A whole automatic run from a fresh data folder, as `--headless --auto --seed 1` plays it,
 // through the loading scene, for the first stages (the argument: the stage that ends it).

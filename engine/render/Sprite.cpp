@@ -95,6 +95,25 @@ Sprite::Sprite(Kind kind, Vector2 size) : kind_(kind), id_(nextSpriteId++), size
   nativeHeight_ = NativePixels(size_.y);
 }
 
+std::uint64_t Sprite::pixelKey() const {
+  if (pixelKey_ != 0) return pixelKey_;
+  // What Rasterize draws from besides the pixel size, hashed (FNV-1a).
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  const auto mix = [&hash](const void* data, std::size_t n) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+  };
+  const int head[2] = {static_cast<int>(kind_), fallback_ ? 1 : 0};
+  mix(head, sizeof head);
+  if (kind_ == Kind::RoundedRect) {
+    const float radius = radius_ / size_.x;
+    mix(&radius, sizeof radius);
+  }
+  mix(svg_.data(), svg_.size());
+  pixelKey_ = hash != 0 ? hash : 1;
+  return pixelKey_;
+}
+
 std::shared_ptr<Sprite> Sprite::Rect(Vector2 size) { return std::shared_ptr<Sprite>(new Sprite(Kind::Rect, size)); }
 
 std::shared_ptr<Sprite> Sprite::Circle(float diameter) { return Ellipse({diameter, diameter}); }

@@ -47,6 +47,9 @@ class Sprite {
 
   Kind kind() const { return kind_; }
   std::uint64_t id() const { return id_; }
+  // The same for sprites whose pixels come out the same at every pixel size (the same shape
+  // or picture, whatever their world size, pivot or name): they can share textures.
+  std::uint64_t pixelKey() const;
   // Natural size in world units (at scale 1).
   Vector2 size() const { return size_; }
   // The point the sprite is placed by, as fractions of its size from the bottom-left (0.5, 0.5 = centre).
@@ -81,5 +84,6 @@ class Sprite {
   std::string name_;
   int nativeWidth_ = 0;
   int nativeHeight_ = 0;
-  bool fallback_ = false;  // stands in for art that could not be loaded
+  bool fallback_ = false;               // stands in for art that could not be loaded
+  mutable std::uint64_t pixelKey_ = 0;  // worked out when first asked for
 };

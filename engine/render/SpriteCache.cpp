@@ -24,7 +24,7 @@ TextureHandle SpriteCache::Get(const Sprite& sprite, int width, int height) {
     w = std::min(w, kPlainSide);
     h = std::min(h, kPlainSide);
   }
-  const auto key = std::make_tuple(sprite.id(), w, h);
+  const auto key = std::make_tuple(sprite.pixelKey(), w, h);
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(key, Entry{Make(sprite, w, h), frame_}).first;
   it->second.lastUsed = frame_;
@@ -35,7 +35,7 @@ TextureHandle SpriteCache::GetNative(const Sprite& sprite) {
   const int w = std::clamp(sprite.nativePixelWidth(), 1, kMaxTextureSide);
   const int h = std::clamp(sprite.nativePixelHeight(), 1, kMaxTextureSide);
   // Native entries are keyed apart from sized ones by a negative width.
-  const auto key = std::make_tuple(sprite.id(), -w, h);
+  const auto key = std::make_tuple(sprite.pixelKey(), -w, h);
   auto it = entries_.find(key);
   if (it == entries_.end()) it = entries_.emplace(key, Entry{Make(sprite, w, h), frame_}).first;
   it->second.lastUsed = frame_;

@@ -9,10 +9,11 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
 
-// Textures of sprites rasterised on one device, keyed by sprite and pixel size. Sizes are
-// rounded up to steps of about 6 % so a slowly scaling sprite does not rasterise every
-// frame; a texture unused for a while is freed. On a device that draws no pixels nothing
-// is rasterised (the handles are still real, so counts match).
+// Textures of sprites rasterised on one device, keyed by pixel size and what the sprite's
+// pixels come from (Sprite::pixelKey), so sprites made alike, in one scene or the next, share
+// textures. Sizes are rounded up to steps of about 6 % so a slowly scaling sprite does not
+// rasterise every frame; a texture unused for a while is freed. On a device that draws no
+// pixels nothing is rasterised (the handles are still real, so counts match).
 class SpriteCache {
  public:
   explicit SpriteCache(RenderDevice& device) : device_(device) {}

@@ -13,6 +13,8 @@
 #include "game/ads/AdManager.h"
 #include "game/battle/Landscape.h"
 #include "game/foundation/DontDestroy.h"
+#include "game/foundation/GM.h"
+#include "game/foundation/GameCameraLink.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/persistence/LoadSceneManager.h"
 #include "game/persistence/VersionData.h"
@@ -56,7 +58,10 @@ void LoadingScene::BuildBackdrop() {
   cameraObject->SetTag("MainCamera");
   cameraObject->transform()->SetPosition({0.0f, 0.2f, -10.0f});
   auto* camera = cameraObject->AddComponent<Camera>();
-  camera->orthographicSize = 1.7f;
+  // The battle's lens for this screen: the landscape shown here is the battle's own at the size
+  // the battle draws it, so its textures are made behind the progress bar and the battle's
+  // first frame finds them ready.
+  camera->orthographicSize = GMBase::LensSizeForAspect(GameCameraLink::MainCameraAspect());
   camera->backgroundColor = kSkyTop;
   Landscape::Build(kGroundTop, Landscape::Battle());
 }

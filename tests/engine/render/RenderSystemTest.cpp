@@ -523,3 +523,32 @@ TEST(SoftwareDeviceTest, QuadsInAnyIndexOrderCoverExactlyTheirRectangle) {
   }
 }
 }  // namespace
+
+namespace {
+// Sprites whose pixels come out the same share one texture, in one scene or the next; those
+// that differ in shape, corner or picture get their own.
+TEST_F(RenderTest, SpritesMadeAlikeShareTheirTextures) {
+  const std::string svg = "<svg width='10' height='10'><rect width='10' height='10' fill='#fff'/></svg>";
+  struct Case {
+    const char* name;
+    std::shared_ptr<Sprite> a, b;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"one shape made twice", Sprite::Capsule({0.05f, 0.3f}), Sprite::Capsule({0.05f, 0.3f}), true},
+      {"a circle at another world size", Sprite::Circle(0.2f), Sprite::Circle(0.4f), true},
+      {"one picture made twice", Sprite::FromSvg(svg), Sprite::FromSvg(svg), true},
+      {"a circle and a capsule", Sprite::Circle(0.2f), Sprite::Capsule({0.2f, 0.2f}), false},
+      {"other corners", Sprite::RoundedRect({1.0f, 0.5f}, 0.1f), Sprite::RoundedRect({1.0f, 0.5f}, 0.2f), false},
+      {"other pictures", Sprite::FromSvg(svg), Sprite::FromSvg(svg + " "), false},
+  };
+  for (const Case& c : cases) {
+    auto device = std::make_unique<NullRenderDevice>(320, 180);
+    RenderSystem system(std::move(device));
+    const TextureHandle first = system.sprites().Get(*c.a, 40, 40);
+    const TextureHandle second = system.sprites().Get(*c.b, 40, 40);
+    EXPECT_EQ(first == second, c.shared) << c.name;
+    EXPECT_EQ(system.sprites().RasterCount(), c.shared ? 1 : 2) << c.name;
+  }
+}
+}  // namespace
