@@ -19,6 +19,24 @@ void Canvas::OnCreate() {
   UiSystem::FitCanvas(this);
 }
 
+// The fit to the screen is redone with the layout.
+void Canvas::SetReferenceResolution(Vector2 r) {
+  referenceResolution_ = r;
+  UiSystem::MarkLayoutDirty();
+}
+void Canvas::SetMatchWidthOrHeight(float m) {
+  match_ = m;
+  UiSystem::MarkLayoutDirty();
+}
+void Canvas::SetMinimumPointsPerPixel(float points) {
+  minimumPointsPerPixel_ = points > 0.0f ? points : 0.0f;
+  UiSystem::MarkLayoutDirty();
+}
+void Canvas::SetMinimumReferenceHeight(float pixels) {
+  minimumReferenceHeight_ = pixels > 0.0f ? pixels : 0.0f;
+  UiSystem::MarkLayoutDirty();
+}
+
 // A canvas shown again is laid out for what changed while it was hidden.
 void Canvas::OnEnable() { UiSystem::MarkLayoutDirty(); }
 void Canvas::OnDisable() { UiSystem::MarkLayoutDirty(); }

@@ -25,19 +25,19 @@ class Canvas : public Component {
   int sortingOrder() const { return sortingOrder_; }
   void SetSortingOrder(int order) { sortingOrder_ = order; }
   Vector2 referenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
+  void SetReferenceResolution(Vector2 r);
   // 0 matches the width, 1 (the default) matches the height; values between blend.
   float matchWidthOrHeight() const { return match_; }
-  void SetMatchWidthOrHeight(float m) { match_ = m; }
+  void SetMatchWidthOrHeight(float m);
   // Points (CSS pixels, window coordinates) a reference pixel takes at the least; 0 lets it
   // shrink with the screen.
   static constexpr float kPhoneMinimumPointsPerPixel = 0.5f;
   float minimumPointsPerPixel() const { return minimumPointsPerPixel_; }
-  void SetMinimumPointsPerPixel(float points) { minimumPointsPerPixel_ = points > 0.0f ? points : 0.0f; }
+  void SetMinimumPointsPerPixel(float points);
   // Reference pixels of height the canvas keeps however small the screen, within the scale
   // the reference fit gives (for cards that cannot reflow); 0, the default, keeps none.
   float minimumReferenceHeight() const { return minimumReferenceHeight_; }
-  void SetMinimumReferenceHeight(float pixels) { minimumReferenceHeight_ = pixels > 0.0f ? pixels : 0.0f; }
+  void SetMinimumReferenceHeight(float pixels);
 
   // Device pixels per reference pixel (the root canvas's value for nested canvases).
   float scaleFactor() const;

@@ -9,18 +9,26 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 
-// A sprite's pixel size is the image's preferred size: a change puts the layout out of date.
+namespace {
+// A sprite's pixel size is the image's preferred size: a change puts the layout out of date
+// when that size counts in one.
+void PreferredSizeChanged(const Image& image) {
+  const RectTransform* rt = image.gameObject()->GetComponent<RectTransform>();
+  if (rt == nullptr || rt->PreferredSizeCounts()) UiSystem::MarkLayoutDirty();
+}
+}  // namespace
+
 void Image::SetSprite(const UiSprite& sprite) {
   if (sprite_ == sprite) return;
   if (static_cast<bool>(sprite_) != static_cast<bool>(sprite) || sprite_.size != sprite.size) {
-    UiSystem::MarkLayoutDirty();
+    PreferredSizeChanged(*this);
   }
   sprite_ = sprite;
 }
 
 void Image::SetSprite(std::shared_ptr<Sprite> art) {
   if (art_ == art) return;
-  UiSystem::MarkLayoutDirty();
+  PreferredSizeChanged(*this);
   art_ = std::move(art);
 }
 

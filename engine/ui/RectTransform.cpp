@@ -29,19 +29,42 @@ void RectTransform::OnTransformChanged(bool hierarchy) {
     UiSystem::MarkLayoutDirty();
     return;
   }
-  // A direct move stands (the anchored position follows it) unless a layout group or a
-  // safe area places the element: the next pass puts it back.
+  // A direct move stands (the anchored position follows it) unless a layout group, a safe
+  // area or the screen (a root canvas) places the element: the next pass puts it back.
   const RectTransform* parent = parentRect();
   const LayoutGroup* layout = parent != nullptr ? parent->node().layout : nullptr;
   const SafeArea* safeArea = node().safeArea;
-  if ((layout != nullptr && layout->enabled()) || (safeArea != nullptr && safeArea->enabled())) {
+  if ((layout != nullptr && layout->enabled()) || (safeArea != nullptr && safeArea->enabled()) ||
+      node().canvas != nullptr) {
     UiSystem::MarkLayoutDirty();
   }
 }
 
+bool RectTransform::PreferredSizeCounts() const {
+  if (node().fitter != nullptr) return true;
+  const RectTransform* parent = parentRect();
+  return parent == nullptr || parent->node().layout != nullptr;
+}
+
+// Whether a layout pass could do more with this rectangle than its setter did (place the
+// element again): it is placed or sized by its parent's group or fitter, it places or sizes
+// itself or children, or it has children whose rectangles follow it. Components count
+// whether enabled or not, so nothing is missed.
+bool RectTransform::ShapesOthers() const {
+  const UiNode& own = node();
+  if (own.layout != nullptr || own.fitter != nullptr || own.safeArea != nullptr || own.canvas != nullptr) return true;
+  for (const RectTransform* child : childElements().rects) {
+    if (child != nullptr) return true;
+  }
+  const RectTransform* parent = parentRect();
+  if (parent == nullptr) return true;
+  const UiNode& above = parent->node();
+  return above.layout != nullptr || above.fitter != nullptr;
+}
+
 void RectTransform::Changed() {
-  UiSystem::MarkLayoutDirty();
   ApplyLayout();
+  if (ShapesOthers()) UiSystem::MarkLayoutDirty();
 }
 
 void RectTransform::SetRootRect(Vector2 size) {

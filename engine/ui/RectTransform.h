@@ -70,6 +70,9 @@ class RectTransform : public Component {
   // parent rectangle.
   void SetRootRect(Vector2 size);
   bool isRoot() const { return isRoot_; }
+  // Engine-internal: whether the element's preferred size (its text's, its sprite's) can
+  // shape a layout: a size fitter on it or a layout group on its parent.
+  bool PreferredSizeCounts() const;
 
  protected:
   void OnCreate() override;
@@ -79,8 +82,10 @@ class RectTransform : public Component {
 
  private:
   void SyncFromTransform() const;
-  // After a setter changed the rectangle: the layout is out of date, and the pivot moves.
+  // After a setter changed the rectangle: the pivot moves, and the layout is out of date
+  // unless nothing else depends on this rectangle (a leaf such as a progress bar's fill).
   void Changed();
+  bool ShapesOthers() const;
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

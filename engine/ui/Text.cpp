@@ -14,23 +14,25 @@
 Text::~Text() = default;
 
 namespace {
-// Sets a field that shapes the text's preferred size; a change puts the layout out of date.
+// Sets a field that shapes the text's preferred size; a change puts the layout out of date
+// when that size counts in one.
 template <class T>
-void SetMeasured(T& field, T value) {
+void SetMeasured(const Text& label, T& field, T value) {
   if (field == value) return;
   field = std::move(value);
-  UiSystem::MarkLayoutDirty();
+  const RectTransform* rt = label.gameObject()->GetComponent<RectTransform>();
+  if (rt == nullptr || rt->PreferredSizeCounts()) UiSystem::MarkLayoutDirty();
 }
 }  // namespace
 
-void Text::SetText(std::string text) { SetMeasured(text_, std::move(text)); }
-void Text::SetFontSize(float size) { SetMeasured(fontSize_, size); }
-void Text::SetBold(bool bold) { SetMeasured(bold_, bold); }
-void Text::SetHorizontalOverflow(Wrap w) { SetMeasured(wrap_, w); }
-void Text::SetLineSpacing(float s) { SetMeasured(lineSpacing_, s); }
-void Text::SetRichText(bool v) { SetMeasured(richText_, v); }
+void Text::SetText(std::string text) { SetMeasured(*this, text_, std::move(text)); }
+void Text::SetFontSize(float size) { SetMeasured(*this, fontSize_, size); }
+void Text::SetBold(bool bold) { SetMeasured(*this, bold_, bold); }
+void Text::SetHorizontalOverflow(Wrap w) { SetMeasured(*this, wrap_, w); }
+void Text::SetLineSpacing(float s) { SetMeasured(*this, lineSpacing_, s); }
+void Text::SetRichText(bool v) { SetMeasured(*this, richText_, v); }
 void Text::SetOutline(float width, Color color) {
-  SetMeasured(outlineWidth_, width);
+  SetMeasured(*this, outlineWidth_, width);
   outlineColor_ = color;
 }
 

@@ -298,10 +298,9 @@ void UiSystem::UpdateLayout() {
     s.layoutSafeArea = safeArea;
     s.layoutDirty = true;
   }
-  const std::vector<Canvas*> canvases = RootCanvases();
-  // A root canvas whose rectangle changes with the screen marks the layout out of date.
-  for (Canvas* canvas : canvases) canvas->FitToScreen(s.width, s.height);
   if (!s.layoutDirty) return;
+  const std::vector<Canvas*> canvases = RootCanvases();
+  for (Canvas* canvas : canvases) canvas->FitToScreen(s.width, s.height);
   // Setters called by the pass mark it again when they change something: one more pass then.
   s.layoutDirty = false;
   ++s.layoutPasses;

@@ -72,14 +72,15 @@ class UiSystem : public EngineSystem {
   static Vector2 ScreenToCanvasWorld(Vector3 screenPoint) { return ScreenToCanvasWorld(screenPoint.xy()); }
   static Vector2 CanvasWorldToScreen(Vector2 world);
 
-  // Fits root canvases to the screen and, when the layout is out of date, runs fitters and
+  // When the layout is out of date: fits root canvases to the screen and runs fitters and
   // layout groups.
   static void UpdateLayout();
   // The layout is out of date: the next UpdateLayout runs a whole pass. The interface's own
-  // setters call it (a rectangle, a text, a sprite, a component enabled or an element shown,
-  // hidden, moved under another parent or among its siblings, a move of an element that a
-  // layout group or safe area places), and so does a change of the screen's size, density or
-  // safe area. Code that changes a layout component's public fields on a built element calls
+  // setters call it (a rectangle that others depend on, a text or sprite whose size a group
+  // or fitter measures, a canvas's scaling, a component enabled or an element shown, hidden,
+  // moved under another parent or among its siblings, a move of an element that a layout
+  // group, safe area or the screen places), and so does a change of the screen's size,
+  // density or safe area. Code that changes a layout component's public fields on a built element calls
   // it too. A pass that changes anything leaves it set, so passes go on until the layout is
   // settled, as when every frame laid out.
   static void MarkLayoutDirty();

@@ -6,6 +6,7 @@
 #include "engine/platform/Device.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -80,7 +81,9 @@ std::vector<float> FullyLaidOut(const Screenful& s) {
   return Snapshot(s);
 }
 
-// A settled interface is not laid out again, and changes that shape nothing leave it so.
+// A settled interface is not laid out again, and changes that shape nothing else leave it
+// so: colours, scales, an unchanged text, a leaf's own rectangle (a progress bar's fill), a
+// free label's text.
 TEST(UiLayoutDirtyTest, SettledInterfaceIsNotLaidOutAgain) {
   HeadlessGame game;
   uitest::SetScreen(1920, 1080);
@@ -93,8 +96,19 @@ TEST(UiLayoutDirtyTest, SettledInterfaceIsNotLaidOutAgain) {
   s.label->SetText("Short");
   s.box->transform()->SetLocalScale({1.2f, 1.2f, 1.0f});
   s.corner->transform()->SetPosition(s.corner->transform()->position());
+  s.corner->SetSizeDelta({150.0f, 60.0f});
+  s.corner->SetAnchoredPosition({-30.0f, -20.0f});
   game.StepFrames(3);
   EXPECT_EQ(UiSystem::layoutPasses(), passes);
+  EXPECT_NEAR(s.corner->width(), 150.0f, 1e-3f);
+  EXPECT_EQ(Snapshot(s), FullyLaidOut(s));
+  // A label of its own (no group or fitter measures it): a new text lays nothing out.
+  Text* free = Ui::CreateText("Free", s.corner, "Free", 30.0f, Color::White());
+  game.StepFrames(2);
+  const std::uint64_t afterAdding = UiSystem::layoutPasses();
+  free->SetText("A free label's new text");
+  game.StepFrames(3);
+  EXPECT_EQ(UiSystem::layoutPasses(), afterAdding);
   EXPECT_EQ(Snapshot(s), FullyLaidOut(s));
 }
 
@@ -127,6 +141,15 @@ TEST(UiLayoutDirtyTest, EveryChangeThatShapesTheLayoutIsLaidOut) {
        },
        1, false},
       {"screen size", [](const Screenful&) { uitest::SetScreen(2520, 1080); }},
+      {"canvas scaling",
+       [](const Screenful& s) {
+         s.canvas->gameObject()->GetComponent<Canvas>()->SetReferenceResolution({1280, 720});
+       }},
+      {"direct move of the canvas",
+       [](const Screenful& s) {
+         s.canvas->transform()->SetPosition({100.0f, 100.0f, 0.0f});
+       },
+       1, false},
       {"safe area",
        [](const Screenful&) {
          Device::SetSafeArea({80.0f, 0.0f, 1760.0f, 1040.0f});
