@@ -1,10 +1,12 @@
 // SDL and SDL_image opened the first time the program needs them (a window, a sound device,
-// a picture, the system's folders or language), so a headless run starts without mapping
-// and relocating them and the seventy-odd libraries they bring. Each function the engine
-// calls is defined here and forwards to the library's own, looked up on its first call.
-// SDL_ttf is linked in whole and measures text with FreeType alone; the few SDL functions it
-// calls for that (memory, strings, reading from memory, errors) are answered here without
-// SDL, exactly as SDL answers them, and the rest (its surfaces, for drawing) forward too.
+// a picture), so a headless run starts without mapping and relocating them and the
+// seventy-odd libraries they bring. Each function the engine calls is defined here and
+// forwards to the library's own, looked up on its first call. SDL_ttf is linked in whole and
+// measures text with FreeType alone. The SDL functions that it calls for that (memory,
+// strings, reading from memory, errors) and that the start-up calls (the preference folder,
+// the preferred languages) are answered here without SDL, as SDL answers them on Linux
+// (tests/engine/platform/SdlOnDemandTest.cpp compares them with SDL's own); the rest of
+// SDL_ttf's calls (its surfaces, for drawing) forward too.
 #if HOLDVANE_SDL_ON_DEMAND
 
 // The definitions below are SDL's functions themselves, never its analysis stand-ins.
@@ -14,6 +16,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -32,8 +35,6 @@ enum class Library { Core, Image };
   std::_Exit(1);
 }
 
-void* CoreHandle();
-
 // The message of the last error set without SDL (before it was opened).
 thread_local char ownError[1024];
 
@@ -43,7 +44,8 @@ void* OpenCore() {
   return handle;
 }
 
-bool coreOpen = false;
+// Set once SDL is open (read by any thread that sets or reads an error).
+std::atomic<bool> coreOpen{false};
 
 void* CoreHandle() {
   static void* const handle = [] {
