@@ -92,6 +92,24 @@ void BM_UiScreenEveryLabelChanging(benchmark::State& state) {
   DiscardDevice device;
   RunScreen(state, device, true);
 }
+// A headless frame's interface work on the same screen (no pointer, nothing drawn): settled,
+// nothing is laid out; the relayout variant marks the layout out of date every frame, as
+// every frame laid out before the layout knew when it was out of date.
+void RunHeadless(benchmark::State& state, bool relayout) {
+  BuildScreen();
+  UiPointer pointer;
+  pointer.present = false;
+  UiSystem::ProcessPointer(pointer);
+  for (auto _ : state) {
+    if (relayout) UiSystem::MarkLayoutDirty();
+    UiSystem::ProcessPointer(pointer);
+  }
+  state.counters["passes"] = static_cast<double>(UiSystem::layoutPasses());
+  EndBench();
+}
+void BM_UiScreenHeadlessFrame(benchmark::State& state) { RunHeadless(state, false); }
+void BM_UiScreenHeadlessFrameRelayout(benchmark::State& state) { RunHeadless(state, true); }
+
 // Unchanged labels drawn by the software renderer into a 1920x1080 picture (fill included).
 void BM_UiScreenSoftwareRenderer(benchmark::State& state) {
   std::string error;
@@ -105,4 +123,6 @@ void BM_UiScreenSoftwareRenderer(benchmark::State& state) {
 BENCHMARK(BM_UiScreenUnchangedLabels)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiScreenEveryLabelChanging)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UiScreenSoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiScreenHeadlessFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiScreenHeadlessFrameRelayout)->Unit(benchmark::kMicrosecond);
 }  // namespace
