@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/HoldvaneGameManager.h"
@@ -17,7 +18,7 @@
 
 void Enemy::TackeDamage(HitEventArgs hitEvent) {
   if (EnemyHelth* h = helth.Get()) h->Damage(hitEvent.IntDamage());
-  if (!GameEvents::OnEnemyTakeDamage.Empty()) GameEvents::OnEnemyTakeDamage.Invoke(hitEvent);
+  if (!BattleEvents::OnEnemyTakeDamage.Empty()) BattleEvents::OnEnemyTakeDamage.Invoke(hitEvent);
 }
 
 void Enemy::DotDamage(int damage, float timer, Vector3 position) { StartRoutine(Dot(damage, timer, position)); }

@@ -6,7 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "game/foundation/HitEventArgs.h"
+#include "game/battle/HitEventArgs.h"
 
 class Animator;
 class Collider2D;

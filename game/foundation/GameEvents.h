@@ -7,9 +7,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Signal.h"
-#include "game/foundation/HitEventArgs.h"
-
-class IItem;
 
 // A process-wide multicast callback: subscribers add and remove themselves by a key they
 // choose (usually the subscribing object), raisers call it only when it is not empty.
@@ -44,11 +41,8 @@ class Multicast {
   mutable Signal<Args...> signal_{SignalChanges::FromNextRaise};
 };
 
-using DamageEventArgs = Multicast<const HitEventArgs&>;
-
-// Static callback slots that survive scene changes.
+// Static callback slots that survive scene changes (the items' own are ItemEvents, the
+// battle's BattleEvents).
 struct GameEvents {
   static inline Multicast<> OnBulletCountChange;
-  static inline Multicast<IItem*> OnEquip;
-  static inline DamageEventArgs OnEnemyTakeDamage;
 };

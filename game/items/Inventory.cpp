@@ -10,6 +10,7 @@
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemEvents.h"
 #include "game/items/ItemFabrica.h"
 #include "game/items/ItemMath.h"
 #include "game/items/Loadout.h"
@@ -184,7 +185,7 @@ ItemList Inventory::SortByLvl(const ItemList& items) {
 
 void Inventory::EquipItem(const std::shared_ptr<IItem>& item) {
   GetEquipment()->Equip(item);
-  if (!GameEvents::OnEquip.Empty()) GameEvents::OnEquip.Invoke(item.get());
+  if (!ItemEvents::OnEquip.Empty()) ItemEvents::OnEquip.Invoke(item.get());
 }
 
 void Inventory::SetItemList(const std::shared_ptr<ItemList>& _items, bool regenerate) {

@@ -3,6 +3,7 @@
 #include "engine/runtime/EngineStart.h"
 #include "engine/runtime/ProcessReset.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/Blood.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/EnemySpawner.h"
@@ -21,6 +22,7 @@
 #include "game/items/Feature.h"
 #include "game/items/IItem.h"
 #include "game/items/Inventory.h"
+#include "game/items/ItemEvents.h"
 #include "game/items/ItemTemplates.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/items/ScriptableItem.h"
@@ -42,8 +44,8 @@ void RegisterGameResets() {
   });
   ProcessReset::Register("GameEvents", [] {
     GameEvents::OnBulletCountChange.Clear();
-    GameEvents::OnEquip.Clear();
-    GameEvents::OnEnemyTakeDamage.Clear();
+    ItemEvents::OnEquip.Clear();
+    BattleEvents::OnEnemyTakeDamage.Clear();
   });
   ProcessReset::Register("Log", [] { Log::SetSink(nullptr); });
   ProcessReset::Register("UI", [] {

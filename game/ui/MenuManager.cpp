@@ -19,6 +19,7 @@
 #include "game/items/IItem.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemEvents.h"
 #include "game/items/WeaponItem.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/UIMenu.h"
@@ -108,12 +109,12 @@ void MenuManager::Update() {
 }
 
 void MenuManager::OnEnable() {
-  GameEvents::OnEquip.Add(this, [this](IItem* item) { UseItem(item); });
+  ItemEvents::OnEquip.Add(this, [this](IItem* item) { UseItem(item); });
   AdManager::BannerShow();
 }
 
 void MenuManager::OnDisable() {
-  GameEvents::OnEquip.Remove(this);
+  ItemEvents::OnEquip.Remove(this);
   AdManager::HideBanner();
 }
 

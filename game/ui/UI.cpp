@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/EnemySpawner.h"
@@ -87,7 +88,7 @@ void UI::OnCreate() {
 }
 
 void UI::OnEnable() {
-  GameEvents::OnEnemyTakeDamage.Add(this, [this](const HitEventArgs& ev) { OnEnemyTakeDamage(ev); });
+  BattleEvents::OnEnemyTakeDamage.Add(this, [this](const HitEventArgs& ev) { OnEnemyTakeDamage(ev); });
   MyEventSystem::StartListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
   MyEventSystem::StartListening(EventKey::HideEventPanel, this, &UI::OnHideEventPanel);
   MyEventSystem::StartListening(EventKey::StageComplete, this, &UI::OnStageComplete);
@@ -111,7 +112,7 @@ void UI::OnEnable() {
 }
 
 void UI::OnDisable() {
-  GameEvents::OnEnemyTakeDamage.Remove(this);
+  BattleEvents::OnEnemyTakeDamage.Remove(this);
   MyEventSystem::StopListening(EventKey::ShowEventPanel, this, &UI::OnShowEventPanel);
   MyEventSystem::StopListening(EventKey::HideEventPanel, this, &UI::OnHideEventPanel);
   MyEventSystem::StopListening(EventKey::StageComplete, this, &UI::OnStageComplete);

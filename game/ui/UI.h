@@ -7,7 +7,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Ref.h"
 #include "game/battle/BattleHud.h"
-#include "game/foundation/HitEventArgs.h"
+#include "game/battle/HitEventArgs.h"
 #include "game/foundation/Pool.h"
 #include "game/foundation/UIEvents.h"
 

@@ -12,6 +12,7 @@
 #include "game/items/EnumExtentions.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemEvents.h"
 #include "game/items/WeaponItem.h"
 
 namespace {
@@ -19,10 +20,10 @@ std::string Describe(const Image* image) { return image != nullptr ? image->game
 }  // namespace
 
 void UIEquipment::OnCreate() {
-  GameEvents::OnEquip.Add(this, [this](IItem* item) { OnEquip(item); });
+  ItemEvents::OnEquip.Add(this, [this](IItem* item) { OnEquip(item); });
 }
 
-void UIEquipment::OnDestroy() { GameEvents::OnEquip.Remove(this); }
+void UIEquipment::OnDestroy() { ItemEvents::OnEquip.Remove(this); }
 
 void UIEquipment::OnStart() { StartRoutine(ShowEquipment()); }
 

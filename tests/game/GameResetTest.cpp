@@ -16,6 +16,7 @@
 #include "game/items/EnumExtentions.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemEvents.h"
 #include "game/items/ItemTemplates.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/items/ScriptableItem.h"
@@ -48,8 +49,8 @@ TEST(GameResetTest, TheNextStartFindsEveryStaticHolderAndCacheFresh) {
        [] { return SaveSystem::GetMaxStage() == 0 && !SaveSystem::IsLoaded; }},
       {"PlayerStats", [] { PlayerStats::_perks.emplace_back(); }, [] { return PlayerStats::_perks.empty(); }},
       {"PlayerEquipment", [] { PlayerEquipment::IsInited = true; }, [] { return !PlayerEquipment::IsInited; }},
-      {"GameEvents", [&] { GameEvents::OnEquip.Add(static_cast<const void*>(&logged), [](IItem*) {}); },
-       [] { return GameEvents::OnEquip.Empty(); }},
+      {"ItemEvents", [&] { ItemEvents::OnEquip.Add(static_cast<const void*>(&logged), [](IItem*) {}); },
+       [] { return ItemEvents::OnEquip.Empty(); }},
       {"AdManager",
        [&] {
          AdManager::RewardedLoaded = true;

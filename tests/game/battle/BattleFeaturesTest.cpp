@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/BattleFeatures.h"
 #include "game/battle/CameraShake.h"
 #include "game/battle/EffectPlayer.h"
@@ -32,8 +33,8 @@ class BattleFeaturesTest : public BattleFixture {
     Build();
     game.StepFrames(1);
     PlayerStats::MaxDamage = 20;
-    GameEvents::OnEnemyTakeDamage.Add(static_cast<const void*>(this),
-                                      [this](const HitEventArgs& hit) { hits.push_back(hit); });
+    BattleEvents::OnEnemyTakeDamage.Add(static_cast<const void*>(this),
+                                        [this](const HitEventArgs& hit) { hits.push_back(hit); });
   }
   // A standing enemy of the template at the point, listed like a spawned one, with hit points
   // enough to live through every case.

@@ -10,6 +10,7 @@
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyController.h"
@@ -88,13 +89,13 @@ TEST_F(EnemyTest, DamageOverTimeTicks) {
     enemy->helth->Immortal = true;
     int ticks = 0;
     bool shown = false;
-    GameEvents::OnEnemyTakeDamage.Add(this, [&](const HitEventArgs& hit) {
+    BattleEvents::OnEnemyTakeDamage.Add(this, [&](const HitEventArgs& hit) {
       ++ticks;
       shown = shown || hit.isNeedShowInfo;
     });
     enemy->DotDamage(3, c.timer, {0.0f, 0.0f, 0.0f});
     game.StepSeconds(1.6);
-    GameEvents::OnEnemyTakeDamage.Remove(this);
+    BattleEvents::OnEnemyTakeDamage.Remove(this);
     EXPECT_EQ(ticks, c.ticks) << "timer " << c.timer;
     EXPECT_FALSE(shown);
   }

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
@@ -72,12 +73,12 @@ class PlayerAIMTest : public BattleFixture {
     ASSERT_TRUE(StepUntil([] { return Gun()->AmmoIsLoaded(); }, 10.0));
     aim->OnShoot.Add(static_cast<const void*>(this),
                      [this](const PlayerAIM::OnShootEventArgs& e) { shots.push_back(e); });
-    GameEvents::OnEnemyTakeDamage.Add(static_cast<const void*>(this),
-                                      [this](const HitEventArgs& hit) { hits.push_back(hit); });
+    BattleEvents::OnEnemyTakeDamage.Add(static_cast<const void*>(this),
+                                        [this](const HitEventArgs& hit) { hits.push_back(hit); });
   }
   void TearDown() override {
     HoldvaneGameManager::AutoShooting = false;
-    GameEvents::OnEnemyTakeDamage.Remove(this);
+    BattleEvents::OnEnemyTakeDamage.Remove(this);
   }
   Enemy* Place(Vector3 at, int hp = 100000) {
     GameObject* made = Resources::Load("Enemies/Enemy").Instantiate(at, 0.0f);

@@ -6,9 +6,10 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/BattleEvents.h"
 #include "game/battle/Enemy.h"
+#include "game/battle/HitEventArgs.h"
 #include "game/foundation/GameEvents.h"
-#include "game/foundation/HitEventArgs.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/foundation/UIEvents.h"
@@ -190,16 +191,16 @@ TEST_F(EventBusTest, ADamageSlotSubscriberDestroyedWhileItIsRaisedIsNotCalled) {
   Enemy* enemy = GameObject::Create("Zombie")->AddComponent<Enemy>();
   Listener* hud = GameObject::Create("hud")->AddComponent<Listener>();
   Listener* doomed = GameObject::Create("doomed")->AddComponent<Listener>();
-  GameEvents::OnEnemyTakeDamage.Add(hud, [&](const HitEventArgs&) {
+  BattleEvents::OnEnemyTakeDamage.Add(hud, [&](const HitEventArgs&) {
     log.push_back("hud");
     DestroyImmediate(doomed->gameObject());
   });
-  GameEvents::OnEnemyTakeDamage.Add(doomed, [&](const HitEventArgs&) { log.push_back("doomed"); });
-  GameEvents::OnEnemyTakeDamage.Invoke(HitEventArgs(enemy, 2.0f, false, {0, 0}));
+  BattleEvents::OnEnemyTakeDamage.Add(doomed, [&](const HitEventArgs&) { log.push_back("doomed"); });
+  BattleEvents::OnEnemyTakeDamage.Invoke(HitEventArgs(enemy, 2.0f, false, {0, 0}));
   EXPECT_EQ(log, (std::vector<std::string>{"hud"}));
-  EXPECT_EQ(GameEvents::OnEnemyTakeDamage.Count(), 1u) << "the destroyed subscriber's callback went by itself";
-  GameEvents::OnEnemyTakeDamage.Remove(hud);
-  EXPECT_TRUE(GameEvents::OnEnemyTakeDamage.Empty());
+  EXPECT_EQ(BattleEvents::OnEnemyTakeDamage.Count(), 1u) << "the destroyed subscriber's callback went by itself";
+  BattleEvents::OnEnemyTakeDamage.Remove(hud);
+  EXPECT_TRUE(BattleEvents::OnEnemyTakeDamage.Empty());
 }
 
 TEST_F(EventBusTest, NoBusIsAnErrorAndStopListeningNeverSearches) {
@@ -235,10 +236,10 @@ TEST(HitEventArgsTest, TextFormAndTruncatedDamage) {
   EXPECT_TRUE(hit.isNeedShowInfo);
 
   int calls = 0;
-  GameEvents::OnEnemyTakeDamage.Add(&calls, [&](const HitEventArgs& h) { calls += h.IntDamage(); });
-  GameEvents::OnEnemyTakeDamage.Invoke(hit);
-  GameEvents::OnEnemyTakeDamage.Remove(&calls);
-  EXPECT_TRUE(GameEvents::OnEnemyTakeDamage.Empty());
+  BattleEvents::OnEnemyTakeDamage.Add(&calls, [&](const HitEventArgs& h) { calls += h.IntDamage(); });
+  BattleEvents::OnEnemyTakeDamage.Invoke(hit);
+  BattleEvents::OnEnemyTakeDamage.Remove(&calls);
+  EXPECT_TRUE(BattleEvents::OnEnemyTakeDamage.Empty());
   EXPECT_EQ(calls, 7);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "game/foundation/GameEvents.h"
 #include "game/foundation/MyEventSystem.h"
 #include "game/items/InventoryEquipment.h"
+#include "game/items/ItemEvents.h"
 #include "game/items/ItemFabrica.h"
 #include "tests/game/items/ItemFixture.h"
 #include "tests/support/HeadlessGame.h"
@@ -128,7 +129,7 @@ TEST_F(InventoryTest, EquipmentChoiceAndMissingEquipment) {
   auto a = ItemFabrica::Create<WeaponItem>(ItemType::Pistol, ItemQuality::common, 1);
   auto b = ItemFabrica::Create<WeaponItem>(ItemType::Revolver, ItemQuality::common, 1);
   IItem* notified = nullptr;
-  GameEvents::OnEquip.Add(this, [&](IItem* item) { notified = item; });
+  ItemEvents::OnEquip.Add(this, [&](IItem* item) { notified = item; });
   Inventory::EquipItem(a);
   EXPECT_EQ(equipment->_prefWeaponID, ItemType::Revolver);
   EXPECT_EQ(equipment->_prefHash, 0);
@@ -138,7 +139,7 @@ TEST_F(InventoryTest, EquipmentChoiceAndMissingEquipment) {
   EXPECT_EQ(equipment->_prefHash, a->IdentityHash());
   EXPECT_FALSE(a->isEquiped);
   EXPECT_TRUE(b->isEquiped);
-  GameEvents::OnEquip.Remove(this);
+  ItemEvents::OnEquip.Remove(this);
 
   const auto& standard = InventoryEquipment::StandartAmmo();
   auto x = ItemFabrica::Create<AmmoItem>(ItemType::ExplosiveAmmo, ItemQuality::common, 1);

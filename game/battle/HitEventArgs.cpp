@@ -1,4 +1,4 @@
-#include "game/foundation/HitEventArgs.h"
+#include "game/battle/HitEventArgs.h"
 
 #include <fmt/format.h>
 
