@@ -24,13 +24,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/UpdateTimerTime.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/persistence/SaveSystem.h"
@@ -56,7 +56,7 @@ void BuildField() {
   record.Temp_compleated = std::vector<bool>(21, false);
   Prefs::SetString(SaveSystem::TempSaveKey, SaveSystem::SerializeObject(record));
   SceneManager::LoadSceneNow("Holdvane");
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   gm->enemySpawner->delay = 1e6f;  // the field is set up here, not by the wave
   const Template enemy = Resources::Load("Enemies/Enemy");
   Engine::Tick(kStep);  // the scene's services start (the effect pool among them)
@@ -99,7 +99,7 @@ void RunOnField(benchmark::State& state, F frame, const std::function<void()>& p
     frame();
     ++frames;
   }
-  state.counters["live"] = static_cast<double>(Refs::HoldvaneGM->Enemies.size());
+  state.counters["live"] = static_cast<double>(BattleRefs::HoldvaneGM->Enemies.size());
   int corpses = 0;
   for (const EnemyHelth* h : World::FindObjectsOfType<EnemyHelth>()) corpses += h->isDeath ? 1 : 0;
   state.counters["corpses"] = corpses;

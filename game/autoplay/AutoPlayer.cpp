@@ -18,11 +18,11 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/autoplay/WeaponValue.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
-#include "game/foundation/Refs.h"
 #include "game/items/AmmoItem.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
@@ -68,7 +68,7 @@ void AutoPlayer::PostUpdate() {
     if (runsFinished_ < runs) StartFromMenu();
     return;
   }
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) {
     // No run yet: a start that is not the very first opens the menu, where the run begins.
     if (lastStage_ < 0) StartFromMenu();

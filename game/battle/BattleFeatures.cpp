@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HitEventArgs.h"
 #include "game/battle/HoldvaneGameManager.h"
@@ -12,7 +13,6 @@
 #include "game/foundation/Extensions.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/PoolObjects.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/Waits.h"
 #include "game/items/Feature.h"
@@ -56,7 +56,7 @@ void BattleFeatures::UseFeature(Vector3 shootPosition, Enemy* enemy, GameObject*
 }
 
 void BattleFeatures::Explosion(const Feature& feature, Vector3 targetposition) {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) return;
   const float radius = feature.ExplosionRadius();
   const float damage = feature.ExplosionDamage(MaxDamage());
@@ -79,7 +79,7 @@ void BattleFeatures::Blast(Vector3 position, float radius, float damage) {
 }
 
 void BattleFeatures::Incendiary(const Feature& feature, Vector3 targetposition, Enemy* enemy, GameObject* gameObject) {
-  if (!Refs::HoldvaneGM.IsAlive()) return;
+  if (!BattleRefs::HoldvaneGM.IsAlive()) return;
   const float time = feature.IncendiaryTime();
   const int tick = feature.IncendiaryTickDamage(MaxDamage());
   const Vector3 place = gameObject != nullptr ? PositionOf(gameObject) : targetposition;
@@ -103,7 +103,7 @@ void BattleFeatures::Incendiary(const Feature& feature, Vector3 targetposition, 
 }
 
 void BattleFeatures::Ricochet(const Feature& feature, Vector3 targetposition, Enemy* enemy) {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) return;
   if (Random::Value() > 0.5f) return;
   gm->StartRoutine(Bounce(targetposition, Ref<Enemy>(enemy), feature.RicochetDamage(MaxDamage())));
@@ -126,7 +126,7 @@ Routine BattleFeatures::Bounce(Vector3 targetposition, Ref<Enemy> previous, floa
   }
   Enemy* enemy = next.Get();
   if (enemy == nullptr) co_return;
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->ShakeCamera(0.01f, 0.1f);
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->ShakeCamera(0.01f, 0.1f);
   if (WeaponTracer* tracer = WeaponTracer::I.Get()) {
     tracer->CreateWeaponTracer(targetposition, PositionOf(RandomBone(enemy)), TraceType::Ricochet);
   }

@@ -1,9 +1,9 @@
 #include "game/battle/Boss.h"
 
 #include "engine/core/Random.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/HoldvaneGameManager.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/Sound.h"
 #include "game/foundation/SoundManager.h"
 #include "game/items/EnumExtentions.h"
@@ -35,7 +35,7 @@ void Boss::SpawnWeapon() {
   const Vector3 at = transform()->position();
   if (r > 99.0f) DropKind(at, kind, 1, 1);
   if (best > 10) return;
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   const int stage = gm != nullptr ? gm->CurrentStage : 0;
   if (best <= 4 && stage == 5) DropKind(at, ItemType::Pistol, 1, 1);
   if (best <= 9 && stage == 10) DropKind(at, ItemType::Pistol, 3, 2);
@@ -43,5 +43,5 @@ void Boss::SpawnWeapon() {
 
 void Boss::Fall() {
   SoundManager::PlaySound(Sound::BossFall);
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->ShakeCamera(kFallShake, kFallShakeSeconds);
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->ShakeCamera(kFallShake, kFallShakeSeconds);
 }

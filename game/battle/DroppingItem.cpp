@@ -8,6 +8,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/GetItemsHalper.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
@@ -16,7 +17,6 @@
 #include "game/foundation/EventKey.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/Sound.h"
 #include "game/foundation/SoundManager.h"
 #include "game/items/EnumExtentions.h"
@@ -90,7 +90,8 @@ bool DroppingItem::IsNewKind(ItemType kind) {
                        [kind](const std::shared_ptr<IItem>& i) { return i != nullptr && i->IType == kind; });
   };
   if (holds(Inventory::weaponItemList)) return false;
-  if (const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get(); gm != nullptr && holds(gm->TemporaryItems)) return false;
+  if (const HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get(); gm != nullptr && holds(gm->TemporaryItems))
+    return false;
   return true;
 }
 
@@ -126,7 +127,7 @@ void DroppingItem::CreditToRun(HoldvaneGameManager& manager) {
 
 void DroppingItem::Collect() {
   if (IsDestroyedOrDestroying() || gameObject()->IsDestroyed()) return;
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) CreditToRun(*gm);
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) CreditToRun(*gm);
   credited_ = true;
   DestroySelf();
 }

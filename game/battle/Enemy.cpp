@@ -8,13 +8,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/GameEvents.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 
 void Enemy::TackeDamage(HitEventArgs hitEvent) {
   if (EnemyHelth* h = helth.Get()) h->Damage(hitEvent.IntDamage());
@@ -91,7 +91,7 @@ void Enemy::OnCreate() {
 }
 
 void Enemy::OnStart() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   HP = StageHP(HP, Boss, gm != nullptr ? gm->CurrentStage : 1, OrdinaryHP);
   if (EnemyHelth* h = helth.Get()) h->SetHP(HP);
 }

@@ -6,11 +6,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/Extensions.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 
 void EnemyController::Init(Animator* animator) {
   _adnimator = animator;
@@ -27,7 +27,7 @@ void EnemyController::SetTarget(TargetsToEnemy targetsToEnemy) {
   if (SceneManager::ActiveSceneName() == "Menu") {
     target = GameObject::Find("ZALUPA");
   } else {
-    HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+    HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
     target = gm != nullptr ? gm->GetTargetToEnemy(targetsToEnemy) : nullptr;
   }
 }
@@ -60,7 +60,7 @@ Routine EnemyController::Kus(TargetsToEnemy targetsToEnemy) {
   while (true) {
     co_await WaitSeconds(1.0);
     if (!attack) continue;
-    HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+    HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
     const bool gameOver = gm != nullptr && gm->GameOver;
     if (Animator* a = _adnimator.Get()) {
       if (gameOver) {

@@ -12,6 +12,7 @@
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Blood.h"
 #include "game/battle/Boss.h"
 #include "game/battle/DroppingItem.h"
@@ -21,7 +22,6 @@
 #include "game/battle/ForceRagdoll.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/Log.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/UpdateTimerTime.h"
 #include "game/items/DropUnlocks.h"
@@ -107,7 +107,7 @@ double EnemyHelth::CorpseDelay(int n) {
 }
 
 Routine EnemyHelth::Death(Vector3 direction) {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm != nullptr) {
     Enemy* self = _enemy.Get();
     auto& list = gm->Enemies;
@@ -234,7 +234,7 @@ void EnemyHelth::DropItemChance() {
 
 void EnemyHelth::DropCoins() {
   const float r2 = Random::Range(0.0f, 100.0f);
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   const int s = gm != nullptr ? gm->CurrentStage : 1;
   const int coins = static_cast<int>(std::sqrt(static_cast<float>(s)) + 1.0f);
   for (int i = 0; i < Random::Range(1, 4); ++i) {

@@ -8,26 +8,26 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/Wall.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 #include "game/items/ItemMath.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace {
 int LiveEnemies() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) return 0;
   return static_cast<int>(
       std::count_if(gm->Enemies.begin(), gm->Enemies.end(), [](const Ref<Enemy>& e) { return e.IsAlive(); }));
 }
 
 bool GameOver() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   return gm != nullptr && gm->GameOver;
 }
 }  // namespace
@@ -48,11 +48,11 @@ void EnemySpawner::StartSpawn(int WaveNumber) {
   StartRoutine(Spawn());
   DisplayedEnemyCount = CompletleCount;
   BossStageCheck();
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->UIUpdate();
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->UIUpdate();
 }
 
 void EnemySpawner::BossStageCheck() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) return;
   if (std::find(std::begin(kBossStages), std::end(kBossStages), gm->CurrentStage) != std::end(kBossStages)) {
     bossStage = true;
@@ -85,7 +85,7 @@ Routine EnemySpawner::Spawn() {
   // resurrection it does, or never.
   while (LiveEnemies() > 0 || GameOver()) co_await WaitSeconds(3.0);
   if (SaveSystem::maxStage <= 4) {
-    if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->DropItem();
+    if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->DropItem();
     co_await WaitSeconds(2.5);
     while (GameOver()) co_await WaitSeconds(3.0);
   }
@@ -117,7 +117,7 @@ bool EnemySpawner::ReleaseOne() {
   }
   // A boss is measured against the stage's ordinary enemies.
   if (enemy->Boss && prefab) enemy->OrdinaryHP = prefab.Reader().IntIn("HP", 2, 1, 1000000);
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->Enemies.push_back(enemy);
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->Enemies.push_back(enemy);
   return true;
 }
 
@@ -128,7 +128,7 @@ void EnemySpawner::EndRun(const Template& chosen) {
   Console::Error(fmt::format("EnemySpawner: {}; stage {} cannot be played, so the run ends", what, Wave));
   // As leaving the run from the pause panel: the wall falls, the player dies with no revive
   // offer (a pending one becomes the result) and the result pays what the run gathered.
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (::Wall* wall = gm != nullptr ? gm->GetWall() : nullptr) wall->FallingWalls();
   Player::Kill(false);
 }

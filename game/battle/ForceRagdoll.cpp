@@ -1,11 +1,11 @@
 #include "game/battle/ForceRagdoll.h"
 
 #include "engine/core/Random.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
-#include "game/foundation/Refs.h"
 
 Vector3 ForceRagdoll::DefaultForce() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   const EnemysSettings settings = gm != nullptr ? gm->GetEnemySettings() : EnemysSettings{};
   float x = settings.ForceDirection.x;
   float y = settings.ForceDirection.y;

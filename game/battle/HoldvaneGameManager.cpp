@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/CameraShake.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/Player.h"
@@ -79,7 +80,8 @@ void HoldvaneGameManager::ShakeCamera(float amplitude, float frequency, float ti
 }
 
 void HoldvaneGameManager::AwakeSingleton() {
-  Refs::HoldvaneGM = this;
+  BattleRefs::HoldvaneGM = this;
+  Refs::BattleGM = this;
   Refs::EffectsRoot = EffectsRoot;
   if (BattleHud* hud = uI.Get()) hud->INLocationInit();
   // The snapshot of a run already paid out (the program ended before the snapshot's removal

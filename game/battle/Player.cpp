@@ -14,6 +14,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"
 #include "game/battle/BattleFeatures.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HoldvaneGameManager.h"
@@ -24,7 +25,6 @@
 #include "game/foundation/EventKey.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/UIEvents.h"
 #include "game/items/Inventory.h"
@@ -118,7 +118,7 @@ void Player::PLayerAIM_OnShoot(const PlayerAIM::OnShootEventArgs& e) {
     SoundManager::PlaySound(IsPistol() ? Sound::PistolShot : Sound::RevolverShot, 1.0f, false);
     if (a != nullptr) a->SetTrigger("Shoot");
   }
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->ShakeCamera(0.01f, 0.1f);
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->ShakeCamera(0.01f, 0.1f);
   if (WeaponTracer* tracer = WeaponTracer::I.Get()) {
     tracer->CreateWeaponTracer(e.GunEndPointPosition, e.ShootPosition, TraceType::Shoot);
   }
@@ -217,7 +217,7 @@ void Player::Awakining() {
     a->SetBool("Death", false);
   }
   Pose(false);
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->GameOver = false;
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->GameOver = false;
 }
 
 void Player::OnPlayerDamage(int damage) {
@@ -231,19 +231,19 @@ bool Player::LvlUp() {
     lvl += 1;
     MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::LevelUp);
   }
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->lvlUp = gained;
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->lvlUp = gained;
   return gained;
 }
 
 void Player::IncreeseBarrikadeHealt(bool big) {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) return;
   if (::Wall* wall = gm->GetWall()) wall->AddHP(big ? 10 : 5);
   gm->ResetWallHP();
 }
 
 void Player::Repair() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) return;
   if (::Wall* wall = gm->GetWall()) wall->Heal(5);
   gm->ResetWallHP();

@@ -8,6 +8,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics2D.h"
 #include "fmt/format.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
@@ -15,7 +16,6 @@
 #include "game/foundation/GameAsset.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/PoolObjects.h"
-#include "game/foundation/Refs.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/items/WeaponData.h"
 #include "game/items/WeaponItem.h"
@@ -45,7 +45,7 @@ Vector3 PlayerAIM::AimOrigin() const {
 }
 
 void PlayerAIM::Init() {
-  Refs::PlayerAIM = this;
+  BattleRefs::PlayerAIM = this;
   if (RangeWeapon* w = gameObject()->GetComponentInChildren<RangeWeapon>()) gunPoint = w->GunPoint;
   Log::Info("Inintialisation Perk Bonuses ");
 }
@@ -66,7 +66,7 @@ void PlayerAIM::AIMUpdate() {
 }
 
 bool PlayerAIM::AutoAiming() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) {
     hasTarget = false;
     return false;

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
-#include "game/foundation/Refs.h"
 #include "game/items/ItemMath.h"
 #include "game/items/WeaponItem.h"
 
@@ -41,7 +41,7 @@ void PlayerStats::SetStats(const WeaponItem& weapon) {
 void PlayerStats::AddPerk(Perk perk) {
   _perks.push_back(perk);
   AddPerkBonus(perk, true);
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->Save();
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->Save();
 }
 
 void PlayerStats::AddPerkBonus(Perk perk, bool firstAdd) {

@@ -5,11 +5,11 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
 #include "game/items/ItemMath.h"
 
@@ -22,7 +22,7 @@ void Wall::SetHP(int hp) {
   WallHP = hp;
   Log::Info("SetHP+ MaxWallHp" + std::to_string(MaxWallHP));
   Log::Info("SetHP+ WallHP" + std::to_string(WallHP));
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->UIUpdate();
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->UIUpdate();
 }
 
 void Wall::Heal(int heal) {

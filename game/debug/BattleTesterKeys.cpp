@@ -6,11 +6,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/Extensions.h"
-#include "game/foundation/Refs.h"
 #include "game/ui/UI.h"
 
 namespace {
@@ -21,7 +21,7 @@ void Hit(Enemy* enemy, float damage) {
 }  // namespace
 
 void BattleTesterKeys::KillAll() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr) return;
   // A copy: each death takes the enemy off the manager's list.
   const std::vector<Ref<Enemy>> living = gm->Enemies;
@@ -34,7 +34,7 @@ void BattleTesterKeys::KillAll() {
 }
 
 void BattleTesterKeys::HitNearest(int damage) {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   GameObject* wall = gm != nullptr ? gm->FirstTarget.Get() : nullptr;
   const Vector3 from = wall != nullptr ? wall->transform()->position() : Vector3{};
   if (Enemy* enemy = Extensions::GetEnemyNear(from).Get()) Hit(enemy, static_cast<float>(damage));
@@ -48,7 +48,7 @@ void BattleTesterKeys::Update() {
 
 void BattleTesterKeys::SwitchAutoShooting() {
   // Through the HUD's switch, so the switch shows the state it sets.
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   UI* hud = gm != nullptr ? gm->uI.As<UI>() : nullptr;
   if (Toggle* toggle = hud != nullptr ? hud->AutoAim.Get() : nullptr) {
     toggle->SetIsOn(!toggle->isOn());

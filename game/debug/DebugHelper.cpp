@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerStats.h"
@@ -26,7 +27,6 @@
 #include "game/foundation/LocalisationExt.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemFabrica.h"
@@ -117,9 +117,9 @@ void DebugHelper::OpenTestScene() {
   Extensions::DoWhen(
       host,
       [] {
-        if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->CurrentStage = 1;
+        if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->CurrentStage = 1;
       },
-      [] { return SceneManager::ActiveSceneName() == "TestScene" && Refs::HoldvaneGM.IsAlive(); });
+      [] { return SceneManager::ActiveSceneName() == "TestScene" && BattleRefs::HoldvaneGM.IsAlive(); });
 }
 
 void DebugHelper::CreateButtons() {

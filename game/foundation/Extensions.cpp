@@ -248,7 +248,7 @@ RoutineHandle Extensions::DoWhen(Component* component, std::function<void()> act
 namespace {
 // The battle manager's list; the foundation sees the manager through its base.
 const std::vector<Ref<Enemy>>* ListedEnemies() {
-  const GMBase* gm = Refs::HoldvaneGM.As<GMBase>();
+  const GMBase* gm = Refs::BattleGM.Get();
   return gm != nullptr ? &gm->Enemies : nullptr;
 }
 

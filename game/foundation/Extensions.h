@@ -146,7 +146,7 @@ struct Extensions {
   // with no noise component is given one (reported); nothing without a rig.
   static Routine SetShakeCamera(Ref<CameraRig> rig, float amplitude, float frecuence, float time);
 
-  // Queries over the living enemies of the battle manager (Refs::HoldvaneGM, read as its
+  // Queries over the living enemies of the battle manager (Refs::BattleGM, read as its
   // GMBase), in list order; none without a live manager. They hand out references, as the
   // enemies may die before the caller is done with them.
   static std::vector<Ref<Enemy>> GetEnemies(Vector3 position, const std::function<bool(const Ref<Enemy>&)>& predicate);

@@ -2,14 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "game/foundation/GM.h"
 
-class HoldvaneGameManager;
-class PlayerAIM;
-
-// References battle code reads everywhere. Never cleared: after a scene change they read
-// as no live object until the next battle scene sets them.
+// References code of every folder reads. Never cleared: after a scene change they read as no
+// live object until the next battle scene sets them (the battle's own are BattleRefs).
 struct Refs {
-  static inline Ref<HoldvaneGameManager> HoldvaneGM;
+  // The battle scene's manager as the foundation sees it (its enemies, its stage).
+  static inline Ref<GMBase> BattleGM;
   static inline Ref<GameObject> EffectsRoot;
-  static inline ::Ref<::PlayerAIM> PlayerAIM;
 };

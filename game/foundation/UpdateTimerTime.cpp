@@ -5,7 +5,7 @@
 
 void UpdateTimerTime::Update(float realtimeSinceStartup) {
   TimeSinceStartup = realtimeSinceStartup;
-  if (Refs::HoldvaneGM.IsAlive()) TimeWithoutDropItem += Time::deltaTime;
+  if (Refs::BattleGM.IsAlive()) TimeWithoutDropItem += Time::deltaTime;
   if (_FpsNextPeriod == 0.0f) _FpsNextPeriod = TimeSinceStartup + fpsMeasurePeriod;
   ++_FpsAccumulator;
   if (TimeSinceStartup > _FpsNextPeriod) {

@@ -4,6 +4,7 @@
 #include "engine/runtime/ProcessReset.h"
 #include "game/ads/AdManager.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Blood.h"
 #include "game/battle/DroppingItem.h"
 #include "game/battle/EnemySpawner.h"
@@ -38,9 +39,10 @@ namespace {
 // themselves when first filled.
 void RegisterGameResets() {
   ProcessReset::Register("Refs", [] {
-    Refs::HoldvaneGM = nullptr;
+    BattleRefs::HoldvaneGM = nullptr;
+    Refs::BattleGM = nullptr;
     Refs::EffectsRoot = nullptr;
-    Refs::PlayerAIM = nullptr;
+    BattleRefs::PlayerAIM = nullptr;
   });
   ProcessReset::Register("GameEvents", [] {
     GameEvents::OnBulletCountChange.Clear();

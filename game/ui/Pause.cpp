@@ -12,13 +12,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/Wall.h"
 #include "game/foundation/LocalisationExt.h"
 #include "game/foundation/Log.h"
-#include "game/foundation/Refs.h"
 #include "game/ui/PerkRow.h"
 
 bool Pause::Shown() const { return gameObject()->activeSelf(); }
@@ -43,7 +43,7 @@ void Pause::Show() {
   }
   Open();
   if (Random::Value() < 0.5f) {
-    if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->ShowADD();
+    if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->ShowADD();
   }
 }
 
@@ -52,7 +52,7 @@ void Pause::Open() { gameObject()->SetActive(true); }
 void Pause::Hide() { gameObject()->SetActive(false); }
 
 void Pause::Leave() {
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) {
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) {
     if (::Wall* wall = gm->GetWall()) wall->FallingWalls();
   }
   Player::Kill(false);
@@ -81,7 +81,7 @@ void Pause::BuildPerks(RectTransform& card) {
 
 void Pause::OnEnable() {
   if (PerkRow* row = Perks.Get()) {
-    const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+    const HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
     row->Show(gm != nullptr ? gm->RunPerks() : PlayerStats::GetPerks());
   }
   // The hold keeps the battle still even when something that closes behind the panel (an

@@ -10,8 +10,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
+#include "game/battle/BattleRefs.h"
 #include "game/foundation/LocalisationExt.h"
-#include "game/foundation/Refs.h"
 
 namespace {
 // Above every other canvas, the advertisements' included.
@@ -59,7 +59,7 @@ void TurnPhoneCard::Show(bool shown) {
     card->SetActive(shown);
   }
   // The battle stands still behind the card; the menu and the loading go on.
-  const bool hold = shown && Refs::HoldvaneGM.IsAlive();
+  const bool hold = shown && BattleRefs::HoldvaneGM.IsAlive();
   if (hold) {
     Time::Hold(this);
   } else {

@@ -26,6 +26,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/EnemySpawner.h"
@@ -39,7 +40,6 @@
 #include "game/foundation/LocalisationExt.h"
 #include "game/foundation/Log.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
 #include "game/items/PlayerAmmo.h"
 #include "game/items/PlayerEquipment.h"
@@ -126,7 +126,7 @@ void UI::OnDisable() {
 }
 
 void UI::UIDisplayed() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (Text* t = goldText.Get()) t->SetText(gm != nullptr ? std::to_string(gm->GetGold()) : std::string());
   if (gm == nullptr) return;
   if (Text* t = enemyAmount.Get()) t->SetText(std::to_string(std::max(0, EnemySpawner::DisplayedEnemyCount)));
@@ -145,7 +145,7 @@ void UI::UIDisplayed() {
 }
 
 void UI::RefreshWallLabel() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   ::Wall* wall = gm != nullptr ? gm->GetWall() : nullptr;
   if (Text* t = BarriHPAmount.Get(); t != nullptr && wall != nullptr) t->SetText(std::to_string(wall->GetHp()));
 }
@@ -156,7 +156,7 @@ void UI::SetWallBar(float fraction) {
 }
 
 void UI::OnAttackWall(int /*damage*/) {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   ::Wall* wall = gm != nullptr ? gm->GetWall() : nullptr;
   if (wall == nullptr) return;
   const float fraction = wall->GetPercentHP();
@@ -237,7 +237,7 @@ void UI::NextLvlBtn() {
     Console::Warning("No DontDestroy object to reload the battle on; the stage does not change");
     return;
   }
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->SaveBeforeReload();
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->SaveBeforeReload();
   Next(false);
   NextSc = SceneManager::ActiveSceneName();
   host->StartRoutine(LoadNext());
@@ -255,7 +255,7 @@ Routine UI::LoadNext() {
 }
 
 bool UI::CanPause() const {
-  const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  const HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (gm == nullptr || gm->GameOver || gm->RunEnded() || ChangingStage() || eventPanels_ > 0) return false;
   const Player* player = Player::I();
   return player != nullptr && player->isAlive;
@@ -317,7 +317,7 @@ void UI::RefreshBossBar() {
     // A boss in the wave: the bar fills for it. (Its Enemy goes when it falls; its health
     // stays with the corpse.)
     bossHealth_ = nullptr;
-    if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) {
+    if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) {
       for (const Ref<Enemy>& e : gm->Enemies) {
         Enemy* enemy = e.Get();
         EnemyHelth* h = enemy != nullptr ? enemy->helth.Get() : nullptr;
@@ -356,7 +356,7 @@ float UI::ClearGroundCameraY(float groundTop, float controlsTop, float margin, f
 }
 
 void UI::KeepGroundClearOfControls() {
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   CameraRig* rig = gm != nullptr ? gm->virtualCamera.Get() : nullptr;
   Camera* camera = Camera::main();
   if (rig == nullptr || camera == nullptr) return;
@@ -386,7 +386,7 @@ void UI::PostUpdate() {
   // The wall's bar rides above the barricade at every aspect and lens size.
   RectTransform* root = WallBarRoot.Get();
   Camera* camera = Camera::main();
-  HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   ::Wall* wall = gm != nullptr ? gm->GetWall() : nullptr;
   if (root == nullptr || camera == nullptr || wall == nullptr) return;
   const Vector3 foot = wall->transform()->position();

@@ -10,11 +10,11 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/EventKey.h"
 #include "game/foundation/LocalisationExt.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/UIEvents.h"
 
 namespace {
@@ -130,7 +130,7 @@ void UIAwakePanel::ShowAdds() {
 }
 
 void UIAwakePanel::Reward() {
-  if (HoldvaneGameManager* gm = Refs::HoldvaneGM.Get()) gm->PlayerResurrect();
+  if (HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get()) gm->PlayerResurrect();
   MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::Awake);
 }
 

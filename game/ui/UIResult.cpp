@@ -15,10 +15,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTheme.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/GameAssets.h"
 #include "game/foundation/LocalisationExt.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
 #include "game/items/AmmoItem.h"
 #include "game/items/EnumExtentions.h"
@@ -146,7 +146,7 @@ void UIResult::OnEnable() {
     addItems();
     addCoins();
     addPerks();
-    const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+    const HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
     const int before = gm != nullptr ? gm->BestBeforeRun() : SaveSystem::GetMaxStage();
     MaxStageValue = SaveSystem::GetMaxStage();
     if (Text* t = stageReached.Get()) t->SetText(gm != nullptr ? std::to_string(gm->CurrentStage) : "-");
@@ -183,12 +183,12 @@ void UIResult::ShowBest(bool newBest, int before, int best) {
 }
 
 void UIResult::addPerks() {
-  const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  const HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   if (PerkRow* row = perks.Get()) row->Show(gm != nullptr ? gm->RunPerks() : std::vector<Perk>{});
 }
 
 void UIResult::addItems() {
-  const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  const HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   const auto items = gm != nullptr ? gm->GetTemporaryItemList() : nullptr;
   RectTransform* row = itemSlotContaner.Get();
   const std::size_t count = items ? items->size() : 0;
@@ -251,7 +251,7 @@ void UIResult::addCoins() {
     icon->SetCornerRadius(0.0f);
     icon->SetBorder(0.0f, Color::Clear());
   }
-  const HoldvaneGameManager* gm = Refs::HoldvaneGM.Get();
+  const HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   GameObject* coins = Coins.Get();
   if (coins == nullptr) return;
   GameObject* amount = Child(coins, "Amount");

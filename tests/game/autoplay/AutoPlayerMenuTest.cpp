@@ -9,8 +9,8 @@
 #include "engine/scene/World.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/WeaponValue.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
-#include "game/foundation/Refs.h"
 #include "game/items/Inventory.h"
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemFabrica.h"
@@ -52,8 +52,8 @@ TEST(AutoPlayerMenuTest, TheMenuIsLeftForTheBattleByStartOrTheResumePrompt) {
     game.StepSeconds(AutoPlayer::kMenuSeconds + 6.0);  // an interstitial may be shown first
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Holdvane");
     game.StepFrames(2);
-    ASSERT_NE(Refs::HoldvaneGM.Get(), nullptr);
-    EXPECT_EQ(Refs::HoldvaneGM.Get()->CurrentStage, snapshot ? 4 : 1);
+    ASSERT_NE(BattleRefs::HoldvaneGM.Get(), nullptr);
+    EXPECT_EQ(BattleRefs::HoldvaneGM.Get()->CurrentStage, snapshot ? 4 : 1);
     EXPECT_FALSE(player->Finished());
   }
 }

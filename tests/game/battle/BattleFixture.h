@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/EnemySpawner.h"
@@ -17,7 +18,6 @@
 #include "game/battle/Wall.h"
 #include "game/debug/BattleTesterKeys.h"
 #include "game/foundation/MyEventSystem.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/UIEvents.h"
 #include "game/persistence/SaveSystem.h"
 #include "tests/support/HeadlessGame.h"
@@ -65,7 +65,7 @@ class BattleFixture : public ::testing::Test {
     return read.value_or(TempSaveObject{});
   }
 
-  HoldvaneGameManager* gm() const { return Refs::HoldvaneGM.Get(); }
+  HoldvaneGameManager* gm() const { return BattleRefs::HoldvaneGM.Get(); }
   EnemySpawner* spawner() const { return gm()->enemySpawner.Get(); }
   ::Wall* wall() const { return gm()->GetWall(); }
   ::Player* player() const { return Player::I(); }

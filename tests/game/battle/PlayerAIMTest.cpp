@@ -14,6 +14,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "game/battle/BattleEvents.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/EnemyController.h"
 #include "game/battle/PlayerAIM.h"
 #include "game/battle/PlayerStats.h"
@@ -66,7 +67,7 @@ class PlayerAIMTest : public BattleFixture {
     spawner()->gameObject()->SetActive(false);
     // The weapon alone: the HUD's ammunition corner would answer its callbacks.
     if (UIBattleController* controls = UIBattleController::I()) controls->SetEnabled(false);
-    aim = Refs::PlayerAIM.Get();
+    aim = BattleRefs::PlayerAIM.Get();
     ASSERT_NE(aim, nullptr);
     ASSERT_NE(PlayerEquipment::Weapon.Get(), nullptr);
     // The first magazine was loaded as the battle started: its reload time runs out first.

@@ -3,11 +3,11 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/GameCameraLink.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/Singleton.h"
 #include "game/foundation/UpdateTimerTime.h"
 #include "tests/support/HeadlessGame.h"
@@ -67,7 +67,7 @@ TEST(GMTest, FirstManagerRegistersSecondIsReportedAndStartStepRuns) {
   });
   EXPECT_TRUE(capture.Contains(LogLevel::Error, "Два гма"));
   EXPECT_EQ(HoldvaneGameManager::instance()->gameObject()->name(), "GM1");
-  EXPECT_EQ(Refs::HoldvaneGM.Get(), HoldvaneGameManager::instance());
+  EXPECT_EQ(BattleRefs::HoldvaneGM.Get(), HoldvaneGameManager::instance());
   game.StepFrames(1);
   EXPECT_EQ(HoldvaneGameManager::instance()->player.Get(), Player::I());
   EXPECT_EQ(Player::I()->initCount, 2) << "each manager's start step initialises the player";
@@ -76,7 +76,7 @@ TEST(GMTest, FirstManagerRegistersSecondIsReportedAndStartStepRuns) {
   SceneManager::RegisterScene("Menu", [] {});
   SceneManager::LoadScene("Menu");
   game.StepFrames(1);
-  EXPECT_FALSE(Refs::HoldvaneGM.IsAlive()) << "after leaving the battle the reference reads as gone";
+  EXPECT_FALSE(BattleRefs::HoldvaneGM.IsAlive()) << "after leaving the battle the reference reads as gone";
 }
 
 TEST(GMTest, LensSizeByAspect) {

@@ -28,6 +28,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
 #include "game/battle/PlayerAIM.h"
@@ -481,7 +482,7 @@ TEST_F(BattleHudTest, ABossStageOpensWithABannerThenTheBossBar) {
     Enemy* boss = nullptr;
     for (int i = 0; i < 300 && boss == nullptr; ++i) {
       game.StepFrames(1);
-      for (const Ref<Enemy>& e : Refs::HoldvaneGM->Enemies) {
+      for (const Ref<Enemy>& e : BattleRefs::HoldvaneGM->Enemies) {
         if (e.IsAlive() && e->Boss) boss = e.Get();
       }
     }
@@ -524,7 +525,7 @@ TEST_F(BattleHudTest, TheFirstRunHintGoesWithTheFirstShot) {
   Start();
   GameObject* hint = hud()->Hint.Get();
   ASSERT_TRUE(hint->activeSelf()) << "a new player sees it";
-  Refs::PlayerAIM->OnShoot.Invoke(PlayerAIM::OnShootEventArgs{});
+  BattleRefs::PlayerAIM->OnShoot.Invoke(PlayerAIM::OnShootEventArgs{});
   EXPECT_FALSE(hint->activeSelf());
   // The next stage of the same first run (the best stage is still unwritten).
   Build();
@@ -539,7 +540,7 @@ TEST_F(BattleHudTest, TheFirstRunHintStepsAsideForAnEventPanel) {
   EXPECT_FALSE(hint->activeSelf()) << "hidden behind the perk choice";
   MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::LevelUp);
   EXPECT_TRUE(hint->activeSelf()) << "back while nothing has been fired";
-  Refs::PlayerAIM->OnShoot.Invoke(PlayerAIM::OnShootEventArgs{});
+  BattleRefs::PlayerAIM->OnShoot.Invoke(PlayerAIM::OnShootEventArgs{});
   MyEventSystem::TriggerEvent(EventKey::ShowEventPanel, UIEvents::Awake);
   MyEventSystem::TriggerEvent(EventKey::HideEventPanel, UIEvents::Awake);
   EXPECT_FALSE(hint->activeSelf()) << "a fired gun ends it for good";
@@ -562,7 +563,7 @@ TurnPhoneCard* Card() {
   DontDestroy* host = DontDestroy::I();
   return host != nullptr ? host->gameObject()->GetComponent<TurnPhoneCard>() : nullptr;
 }
-float Lens() { return Refs::HoldvaneGM.Get()->virtualCamera.Get()->lens.orthographicSize; }
+float Lens() { return BattleRefs::HoldvaneGM.Get()->virtualCamera.Get()->lens.orthographicSize; }
 }  // namespace
 
 // Upright, a card asks for the phone to be turned and the battle stands still behind it with its
@@ -645,7 +646,7 @@ TEST_F(BattleHudTest, TheGroundLineStaysAboveTheBottomControlsAtEveryAspect) {
     game.StepFrames(3);
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
-    const Vector3 ground = camera->WorldToScreenPoint({0.0f, Refs::HoldvaneGM->GroundTop, 0.0f});
+    const Vector3 ground = camera->WorldToScreenPoint({0.0f, BattleRefs::HoldvaneGM->GroundTop, 0.0f});
     const float groundFromBottom = static_cast<float>(camera->pixelHeight()) - ground.y;
     Vector3 corners[4];
     hud()->ReloadCorner->GetWorldCorners(corners);

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/PlayerStats.h"
 #include "game/foundation/GameAssets.h"
 #include "game/items/ItemFabrica.h"
@@ -382,7 +383,7 @@ TEST_F(EventPanelsTest, EscapeLeavesTheReviveOfferAndThePerkChoiceOpenAndLeavesT
   game.StepSeconds(1.0);
   EXPECT_TRUE(events()->AwakePanel->activeInHierarchy()) << "only the offer's buttons answer it";
   EXPECT_FALSE(events()->Result->activeInHierarchy());
-  if (auto* hud = dynamic_cast<UI*>(Refs::HoldvaneGM->uI.Get())) {
+  if (auto* hud = dynamic_cast<UI*>(BattleRefs::HoldvaneGM->uI.Get())) {
     EXPECT_FALSE(hud->PausePanel->Shown());
   }
   offer()->declineButton->Press();

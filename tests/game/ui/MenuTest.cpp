@@ -25,6 +25,7 @@
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiTheme.h"
 #include "game/ads/AdManager.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/battle/PlayerAIM.h"
@@ -33,7 +34,6 @@
 #include "game/foundation/DontDestroy.h"
 #include "game/foundation/LanguageChoice.h"
 #include "game/foundation/LocalisationExt.h"
-#include "game/foundation/Refs.h"
 #include "game/foundation/SoundAssets.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/UpdateTimerTime.h"
@@ -359,7 +359,7 @@ TEST_F(MenuTest, ConfirmedDeletionStartsOverAsAFreshInstall) {
   EXPECT_NE(Inventory::GetEquipment()->Weapon, nullptr);
   // The fresh start is fresh: auto-aim is off and the first-run hint shows.
   EXPECT_FALSE(HoldvaneGameManager::AutoShooting);
-  const auto* hud = dynamic_cast<UI*>(Refs::HoldvaneGM->uI.Get());
+  const auto* hud = dynamic_cast<UI*>(BattleRefs::HoldvaneGM->uI.Get());
   ASSERT_NE(hud, nullptr);
   EXPECT_FALSE(hud->AutoAim->isOn());
   EXPECT_TRUE(hud->Hint->activeSelf());
