@@ -44,6 +44,11 @@ pass|app/main.cpp|#include "game/demos/DemoScenes.h"
 pass|game/foundation/Extensions.cpp|// #include "game/battle/Enemy.h" (a comment, not an include)
 pass|engine/render/sdl/SdlRenderer.cpp|#include <SDL2/SDL.h>
 pass|engine/physics/PhysicsSystem.cpp|#include <box2d/box2d.h>
+pass|engine/runtime/Engine.cpp|#include "engine/ui/UiSystem.h"
+pass|engine/ui/Text.cpp|#include "engine/render/Renderer.h"
+pass|engine/scene/Component.cpp|#include "engine/routine/RoutineScheduler.h"
+pass|engine/render/sdl/SdlRenderDevice.cpp|#include "engine/platform/Screen.h"
+pass|engine/core/Time.cpp|#include "engine/core/Console.h"
 fail|game/foundation/Extensions.cpp|#include "game/battle/Enemy.h"
 fail|game/items/Inventory.cpp|#include "game/persistence/SaveSystem.h"
 fail|game/persistence/TempSaveObject.h|#include "game/battle/Perk.h"
@@ -55,17 +60,57 @@ fail|game/battle/Wall.h|#include "game/nowhere/Thing.h"
 fail|engine/core/Engine.cpp|#include "game/kinds/ItemType.h"
 fail|game/items/ItemTemplates.cpp|#include <SDL2/SDL.h>
 fail|game/battle/Enemy.cpp|#include <box2d/box2d.h>
+fail|engine/platform/Input.cpp|#include "engine/render/Camera.h"
+fail|engine/routine/RoutineScheduler.cpp|#include "engine/scene/Component.h"
+fail|engine/core/Signal.cpp|#include "engine/scene/Component.h"
+fail|engine/physics/PhysicsSystem.cpp|#include "engine/runtime/Engine.h"
+fail|engine/platform/sdl/SdlWindowLoop.cpp|#include "engine/render/sdl/SdlRenderDevice.h"
+CASES
+# Forward declarations: the declaring file, its line, the defining file and its line. A
+# type defined only above the declaring folder is refused; one defined in the declaring
+# folder or below it (or nowhere in the layer: an outside library's) passes.
+while IFS='|' read -r expect file line deffile defline; do
+  [ -n "$expect" ] || continue
+  n=$((n + 1))
+  tree="$work/$n"
+  mkdir -p "$tree/$(dirname "$file")" "$tree/$(dirname "$deffile")"
+  printf '#pragma once\n\n%s\n' "$defline" >"$tree/$deffile"
+  printf '#pragma once\n\n%s\n' "$line" >"$tree/$file"
+  out=$(sh "$script" "$tree" 2>&1)
+  rc=$?
+  case "$expect" in
+    pass) [ $rc -eq 0 ] || failed "should pass: $file: $line with $deffile: $defline (exit $rc)" "$out" ;;
+    fail)
+      if [ $rc -ne 1 ]; then
+        failed "should fail: $file: $line with $deffile: $defline (exit $rc)" "$out"
+      elif ! printf '%s\n' "$out" | grep -qF "$file:3:$line"; then
+        failed "the report does not name $file:3:$line:" "$out"
+      fi
+      ;;
+  esac
+done <<'CASES'
+fail|game/foundation/Queries.h|class Enemy;|game/battle/Enemy.h|class Enemy : public Component {
+fail|game/kinds/Refs.h|struct Loadout;|game/items/Loadout.h|struct Loadout {
+fail|game/items/Feature.h|  class Boss;|game/battle/Boss.h|class Boss final : public Enemy {
+fail|engine/scene/GameObject.h|class RigidBody2D;|engine/physics/RigidBody2D.h|class RigidBody2D : public Component {
+fail|engine/core/Signal.h|class Widget;|engine/ui/Widget.h|template <class T> class Widget {
+pass|game/battle/Wall.h|class IItem;|game/items/IItem.h|class IItem {
+pass|game/battle/Enemy.h|class EnemyHelth;|game/battle/EnemyHelth.h|class EnemyHelth : public Component {
+pass|game/ui/Hud.h|class Text;|engine/ui/Text.h|class Text : public Component {
+pass|engine/render/Renderer.h|struct SDL_Renderer;|engine/render/sdl/SdlRenderDevice.h|class SdlRenderDevice {
+pass|engine/ui/Text.h|class Sprite;|engine/render/Sprite.h|class Sprite {
 CASES
 # A folder outside the order and code loose in game/ are reported by name.
-mkdir -p "$work/folder/game/effects" "$work/loose/game"
+mkdir -p "$work/folder/game/effects" "$work/loose/game" "$work/engine-folder/engine/gadgets"
 printf '#pragma once\n' >"$work/folder/game/effects/Spark.h"
 printf '#pragma once\n' >"$work/loose/game/Stray.h"
-for tree in folder loose; do
+printf '#pragma once\n' >"$work/engine-folder/engine/gadgets/Widget.h"
+for tree in folder loose engine-folder; do
   n=$((n + 1))
   if out=$(sh "$script" "$work/$tree" 2>&1); then
-    failed "a tree with game/ code outside the order passed"
+    failed "a tree with code outside the order passed"
   fi
-  printf '%s\n' "$out" | grep -qE 'game/(effects/|Stray\.h)' || failed "not named: $out"
+  printf '%s\n' "$out" | grep -qE 'game/(effects/|Stray\.h)|engine/gadgets/' || failed "not named: $out"
 done
 if sh "$script" "$work/no-such-folder" >/dev/null 2>&1; then
   failed "a missing folder passed"
