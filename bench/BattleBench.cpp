@@ -75,7 +75,7 @@ void BuildField() {
   for (int i = 0; i < 50; ++i) {
     PlayerStats::ShotReload = 0.05f;  // with the 0.01-0.05 s added to each: about 0.08 s
     PlayerStats::BulletCount = PlayerStats::CurrentBulletCount = 1000;
-    if (RangeWeapon* gun = PlayerEquipment::Weapon.Get()) gun->loadAmmoTimer = 0.0f;
+    if (RangeWeapon* gun = BattleRefs::Weapon.Get()) gun->loadAmmoTimer = 0.0f;
     Engine::Tick(kStep);
   }
 }

@@ -51,12 +51,13 @@ Player* Player::I() {
 
 std::shared_ptr<PlayerAmmo> Player::CurAmmo() { return PlayerEquipment::CurrentAmmo; }
 
-RangeWeapon* Player::CurWeapon() { return PlayerEquipment::Weapon.Get(); }
+RangeWeapon* Player::CurWeapon() { return BattleRefs::Weapon.Get(); }
 
 void Player::Init() {
   ++initCount;
   const std::shared_ptr<InventoryEquipment> equipment = Inventory::GetEquipment();
   RangeWeapon* weapon = InstallWeapon(equipment);
+  BattleRefs::Weapon = weapon;
   PlayerEquipment::Init(equipment, weapon);
   if (weapon != nullptr) {
     weapon->Reload.Clear();

@@ -51,7 +51,7 @@ void PlayerAIM::Init() {
 }
 
 void PlayerAIM::AIMUpdate() {
-  RangeWeapon* weapon = PlayerEquipment::Weapon.Get();
+  RangeWeapon* weapon = BattleRefs::Weapon.Get();
   if (HoldvaneGameManager::AutoShooting) {
     if (weapon != nullptr) {
       weapon->AutoShooting([this] { return AutoAiming(); }, [this] { AutoShooting(); });

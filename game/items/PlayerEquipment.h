@@ -2,22 +2,19 @@
 
 #include <memory>
 #include <optional>
-#include <type_traits>
 #include <vector>
 
-#include "engine/scene/Ref.h"
 #include "game/items/Feature.h"
 #include "game/items/PlayerAmmo.h"
 
 class InventoryEquipment;
-class RangeWeapon;
 
-// The equipment as a battle uses it: the gun in the scene, the ammunition supplies (the
-// standard one first), the supply in use and the live features applied to every shot.
+// The equipment as a battle uses it: the ammunition supplies (the standard one first), the
+// supply in use and the live features applied to every shot (the gun in the scene is
+// BattleRefs::Weapon).
 // It outlives battle scenes, so supplies and round counts carry over until Reset.
 class PlayerEquipment {
  public:
-  static inline Ref<RangeWeapon> Weapon;
   static inline std::shared_ptr<PlayerAmmo> CurrentAmmo;
   static inline std::shared_ptr<PlayerAmmo> _standartAmmo;
   static inline std::vector<std::shared_ptr<PlayerAmmo>> SpecialAmmo;
@@ -29,14 +26,13 @@ class PlayerEquipment {
 
   static bool IsHaveFeature() { return !Features.empty(); }
 
-  // Builds the battle state from the equipment on the first battle, then binds the gun w
-  // and has it load the supply in use. Gun is the battle's weapon component; it offers
+  // Builds the battle state from the equipment on the first battle, then has the gun w load
+  // the supply in use. Gun is the battle's weapon component; it offers
   // LoadAmmo(const std::shared_ptr<PlayerAmmo>&, bool force).
   template <class Gun>
   static void Init(const std::shared_ptr<InventoryEquipment>& equipment, Gun* w) {
     const bool build = !IsInited;
     if (build) BuildBattleState(equipment);
-    if constexpr (std::is_same_v<Gun, RangeWeapon>) Weapon = w;
     if (w != nullptr) w->LoadAmmo(CurrentAmmo, false);
     if (build) IsInited = true;
   }

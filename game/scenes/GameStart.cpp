@@ -69,7 +69,7 @@ void RegisterGameResets() {
   ProcessReset::Register("Inventory", [] { Inventory::ResetState(); });
   ProcessReset::Register("PlayerEquipment", [] {
     PlayerEquipment::Reset();
-    PlayerEquipment::Weapon = nullptr;
+    BattleRefs::Weapon = nullptr;
     PlayerEquipment::CurrentAmmo.reset();
     PlayerEquipment::_standartAmmo.reset();
     PlayerEquipment::ResumedStock.reset();

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/items/EnumExtentions.h"
 #include "game/items/PlayerAmmo.h"
@@ -25,12 +26,12 @@ void UIAmmoToggle::UpdateAmmoText() { SetText(GetAmmoCount()); }
 void UIAmmoToggle::OnEnable() { StartRoutine(SubscribeWhenArmed()); }
 
 Routine UIAmmoToggle::SubscribeWhenArmed() {
-  co_await WaitUntil([] { return PlayerEquipment::Weapon.IsAlive(); });
-  if (RangeWeapon* w = PlayerEquipment::Weapon.Get()) w->Reload.Add(this, [this] { UpdateAmmoText(); });
+  co_await WaitUntil([] { return BattleRefs::Weapon.IsAlive(); });
+  if (RangeWeapon* w = BattleRefs::Weapon.Get()) w->Reload.Add(this, [this] { UpdateAmmoText(); });
 }
 
 void UIAmmoToggle::OnDisable() {
-  if (RangeWeapon* w = PlayerEquipment::Weapon.Get()) w->Reload.Remove(this);
+  if (RangeWeapon* w = BattleRefs::Weapon.Get()) w->Reload.Remove(this);
 }
 
 void UIAmmoToggle::Update() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/foundation/GameEvents.h"
@@ -44,13 +45,13 @@ void UIBattleController::OnStart() { StartRoutine(StartControls()); }
 Routine UIBattleController::StartControls() {
   // The disc shows the rounds and their icon from the first frame the gun is in the hand; its
   // press, the reload and count reactions and the ammunition row join a second later.
-  co_await WaitUntil([] { return PlayerEquipment::Weapon.IsAlive() && PlayerEquipment::CurrentAmmo != nullptr; });
+  co_await WaitUntil([] { return BattleRefs::Weapon.IsAlive() && PlayerEquipment::CurrentAmmo != nullptr; });
   if (SpriteTextButton* b = _reloadBtn.Get()) {
     b->SetSprite(EnumExtentions::GetSprite(PlayerEquipment::CurrentAmmo->ItemType));
     SetCaption(std::to_string(PlayerStats::CurrentBulletCount), true);
   }
   co_await WaitSeconds(1.0);
-  co_await WaitUntil([] { return PlayerEquipment::Weapon.IsAlive() && PlayerEquipment::CurrentAmmo != nullptr; });
+  co_await WaitUntil([] { return BattleRefs::Weapon.IsAlive() && PlayerEquipment::CurrentAmmo != nullptr; });
   _currentBulletCountTxt = std::to_string(PlayerStats::CurrentBulletCount);
   if (SpriteTextButton* b = _reloadBtn.Get()) {
     b->Show(_currentBulletCountTxt, EnumExtentions::GetSprite(PlayerEquipment::CurrentAmmo->ItemType),
@@ -66,7 +67,7 @@ void UIBattleController::OnEnable() { StartRoutine(SubscribeWhenBuilt()); }
 Routine UIBattleController::SubscribeWhenBuilt() {
   co_await WaitUntil([this] { return _canSubscribe; });
   if (!isActiveAndEnabled() || subscribed_) co_return;  // disabled meanwhile, or done by another enable
-  if (RangeWeapon* w = PlayerEquipment::Weapon.Get()) {
+  if (RangeWeapon* w = BattleRefs::Weapon.Get()) {
     w->Reload.Add(this, [this] { OnReload(); });
     w->OnNoBullets.Add(this, [this] { OnNoBullets(); });
   }
@@ -87,7 +88,7 @@ Routine UIBattleController::SubscribeWhenBuilt() {
 void UIBattleController::OnDisable() {
   if (!subscribed_) return;
   subscribed_ = false;
-  if (RangeWeapon* w = PlayerEquipment::Weapon.Get()) {
+  if (RangeWeapon* w = BattleRefs::Weapon.Get()) {
     w->Reload.Remove(this);
     w->OnNoBullets.Remove(this);
   }
@@ -95,14 +96,14 @@ void UIBattleController::OnDisable() {
 }
 
 void UIBattleController::Reload() {
-  RangeWeapon* w = PlayerEquipment::Weapon.Get();
+  RangeWeapon* w = BattleRefs::Weapon.Get();
   if (w != nullptr && PlayerEquipment::CurrentAmmo) w->LoadAmmo(PlayerEquipment::CurrentAmmo, false);
 }
 
 void UIBattleController::ChangeAmmo(bool b, const std::shared_ptr<PlayerAmmo>& playerAmmo, UIAmmoToggle* t) {
   if (!b || !playerAmmo || (!playerAmmo->IsInfinity && playerAmmo->BulletsCount <= 0)) return;
   _current = t;
-  if (RangeWeapon* w = PlayerEquipment::Weapon.Get()) w->LoadAmmo(playerAmmo, false);
+  if (RangeWeapon* w = BattleRefs::Weapon.Get()) w->LoadAmmo(playerAmmo, false);
   if (SpriteTextButton* button = _reloadBtn.Get()) button->SetSprite(EnumExtentions::GetSprite(playerAmmo->ItemType));
 }
 

@@ -69,7 +69,7 @@ class PlayerAIMTest : public BattleFixture {
     if (UIBattleController* controls = UIBattleController::I()) controls->SetEnabled(false);
     aim = BattleRefs::PlayerAIM.Get();
     ASSERT_NE(aim, nullptr);
-    ASSERT_NE(PlayerEquipment::Weapon.Get(), nullptr);
+    ASSERT_NE(BattleRefs::Weapon.Get(), nullptr);
     // The first magazine was loaded as the battle started: its reload time runs out first.
     ASSERT_TRUE(StepUntil([] { return Gun()->AmmoIsLoaded(); }, 10.0));
     aim->OnShoot.Add(static_cast<const void*>(this),
@@ -100,7 +100,7 @@ class PlayerAIMTest : public BattleFixture {
     PlayerStats::CriticalMultipler = multiplier;
     PlayerStats::ShotReload = shotReload;
   }
-  static RangeWeapon* Gun() { return PlayerEquipment::Weapon.Get(); }
+  static RangeWeapon* Gun() { return BattleRefs::Weapon.Get(); }
   // An infinite supply in use with a full magazine of n.
   static void Magazine(int n) {
     PlayerStats::BulletCount = n;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/prefs/Prefs.h"
+#include "game/battle/BattleRefs.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
 #include "game/items/AmmoItem.h"
@@ -68,7 +69,7 @@ TEST_F(ResumedStockTest, ARestartedRunKeepsTheStockOfItsLastWrite) {
     ASSERT_NE(Explosive(), nullptr);
     const int full = Explosive()->BulletsCount;
     ASSERT_GT(full, 10);
-    RangeWeapon* gun = PlayerEquipment::Weapon.Get();
+    RangeWeapon* gun = BattleRefs::Weapon.Get();
     ASSERT_NE(gun, nullptr);
     if (c.magazine > 0) {
       gun->LoadAmmo(Explosive(), true);
