@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/battle/Enemy.h"
+#include "game/battle/EnemyQueries.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/Extensions.h"
 
@@ -26,7 +27,7 @@ void BuildWave(int count) {
 
 void BM_GetEnemyNear(benchmark::State& state) {
   BuildWave(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(Extensions::GetEnemyNear({0, 0, 0}));
+  for (auto _ : state) benchmark::DoNotOptimize(EnemyQueries::GetEnemyNear({0, 0, 0}));
   state.SetItemsProcessed(state.iterations() * state.range(0));
   Engine::Reset();
 }
@@ -34,7 +35,7 @@ BENCHMARK(BM_GetEnemyNear)->Arg(50)->Arg(500);
 
 void BM_GetEnemiesInRadius(benchmark::State& state) {
   BuildWave(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(Extensions::GetEnemies({5, 1, 0}, 2.0f));
+  for (auto _ : state) benchmark::DoNotOptimize(EnemyQueries::GetEnemies({5, 1, 0}, 2.0f));
   state.SetItemsProcessed(state.iterations() * state.range(0));
   Engine::Reset();
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
+#include "game/battle/EnemyQueries.h"
 #include "game/battle/HitEventArgs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
@@ -67,7 +68,7 @@ void BattleFeatures::Explosion(const Feature& feature, Vector3 targetposition) {
 
 void BattleFeatures::Blast(Vector3 position, float radius, float damage) {
   PoolObjects::Spawn(GameAsset::Explosion, position, EffectAngle(), kExplosionSeconds);
-  const std::vector<Ref<Enemy>> inRadius = Extensions::GetEnemies(position, radius);
+  const std::vector<Ref<Enemy>> inRadius = EnemyQueries::GetEnemies(position, radius);
   // Who is hit is decided on the list as it stands; a hit may end an enemy before the next.
   const std::size_t hits = inRadius.size() < 3 ? inRadius.size() : 1;
   for (std::size_t i = 0; i < hits; ++i) {
@@ -92,7 +93,7 @@ void BattleFeatures::Incendiary(const Feature& feature, Vector3 targetposition, 
   PoolObjects::Spawn(GameAsset::Fire, parent, place, EffectAngle(), time);
   const Ref<Enemy> direct = enemy;
   if (Enemy* e = direct.Get()) e->DotDamage(tick, time, place);
-  for (const Ref<Enemy>& near : Extensions::GetEnemies(targetposition, kBurnRadius)) {
+  for (const Ref<Enemy>& near : EnemyQueries::GetEnemies(targetposition, kBurnRadius)) {
     Enemy* e = near.Get();
     if (e == nullptr) continue;
     if (!(Random::Value() > 0.5f)) continue;
@@ -117,7 +118,7 @@ Routine BattleFeatures::Bounce(Vector3 targetposition, Ref<Enemy> previous, floa
   Ref<Enemy> next;
   float best = 0.0f;
   for (const Ref<Enemy>& candidate :
-       Extensions::GetEnemies(targetposition, [excluded](const Ref<Enemy>& e) { return e.Get() != excluded; })) {
+       EnemyQueries::GetEnemies(targetposition, [excluded](const Ref<Enemy>& e) { return e.Get() != excluded; })) {
     const float d = Extensions::GetDistance(PositionOf(candidate->gameObject()), targetposition);
     if (!next.IsAlive() || d < best) {
       next = candidate;

@@ -6,12 +6,12 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
+#include "game/battle/BattleGM.h"
 #include "game/battle/BattleHud.h"
 #include "game/battle/EnemySpawner.h"
 #include "game/battle/EnemysSettings.h"
 #include "game/battle/TargetsToEnemy.h"
 #include "game/battle/Wall.h"
-#include "game/foundation/GM.h"
 #include "game/foundation/UIEvents.h"
 #include "game/items/IItem.h"
 #include "game/kinds/Perk.h"
@@ -21,7 +21,7 @@
 // Drives one stage of a run in the battle scene: restores the run snapshot (or starts a new
 // run), starts the wave, and reacts to stage completion, the player's death and the end of
 // the run. Gold and items picked up stay here until the run ends.
-class HoldvaneGameManager : public GM<HoldvaneGameManager> {
+class HoldvaneGameManager : public BattleGM<HoldvaneGameManager> {
  public:
   using TempSaveObject = ::TempSaveObject;
   // The preference key of the run snapshot (the one SaveSystem holds).

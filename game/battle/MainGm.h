@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/scene/Ref.h"
+#include "game/battle/BattleGM.h"
 #include "game/battle/BattleHud.h"
-#include "game/foundation/GM.h"
 
 // The game manager of a scene outside the run's flow (the test scene): it wakes the scene's
 // HUD, starts the first wave of the scene's spawner and shakes its camera rig on request.
-class MainGm : public GM<MainGm> {
+class MainGm : public BattleGM<MainGm> {
  public:
   Ref<BattleHud> uI;
 

@@ -9,6 +9,7 @@
 #include "game/battle/BattleRefs.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/EnemyHelth.h"
+#include "game/battle/EnemyQueries.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/foundation/Extensions.h"
 #include "game/ui/UI.h"
@@ -37,7 +38,7 @@ void BattleTesterKeys::HitNearest(int damage) {
   HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
   GameObject* wall = gm != nullptr ? gm->FirstTarget.Get() : nullptr;
   const Vector3 from = wall != nullptr ? wall->transform()->position() : Vector3{};
-  if (Enemy* enemy = Extensions::GetEnemyNear(from).Get()) Hit(enemy, static_cast<float>(damage));
+  if (Enemy* enemy = EnemyQueries::GetEnemyNear(from).Get()) Hit(enemy, static_cast<float>(damage));
 }
 
 void BattleTesterKeys::Update() {

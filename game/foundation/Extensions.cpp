@@ -17,8 +17,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/foundation/GM.h"
-#include "game/foundation/Refs.h"
 
 namespace {
 std::string_view TrimBlanks(std::string_view s) {
@@ -243,55 +241,4 @@ RoutineHandle Extensions::SetDelay(Component* component, std::function<void()> a
 RoutineHandle Extensions::DoWhen(Component* component, std::function<void()> action, std::function<bool()> when) {
   if (component == nullptr) return {};
   return component->StartRoutine(WhenThen(std::move(action), std::move(when)));
-}
-
-namespace {
-// The battle manager's list; the foundation sees the manager through its base.
-const std::vector<Ref<Enemy>>* ListedEnemies() {
-  const GMBase* gm = Refs::BattleGM.Get();
-  return gm != nullptr ? &gm->Enemies : nullptr;
-}
-
-// Where a listed enemy stands; false when it is gone.
-bool EnemyPosition(const Ref<Enemy>& enemy, Vector3& position) {
-  const Component* component = enemy.As<Component>();
-  if (component == nullptr) return false;
-  position = component->transform()->position();
-  return true;
-}
-}  // namespace
-
-std::vector<Ref<Enemy>> Extensions::GetEnemies(Vector3 /*position*/,
-                                               const std::function<bool(const Ref<Enemy>&)>& predicate) {
-  std::vector<Ref<Enemy>> result;
-  if (const auto* enemies = ListedEnemies()) {
-    for (const auto& ref : *enemies) {
-      if (ref.IsAlive() && predicate(ref)) result.push_back(ref);
-    }
-  }
-  return result;
-}
-
-std::vector<Ref<Enemy>> Extensions::GetEnemies(Vector3 position, float radius) {
-  return GetEnemies(position, [&](const Ref<Enemy>& e) {
-    Vector3 at;
-    return EnemyPosition(e, at) && GetDistance(at, position) < radius;
-  });
-}
-
-Ref<Enemy> Extensions::GetEnemyNear(Vector3 position) {
-  Ref<Enemy> best;
-  float bestDistance = 0.0f;
-  if (const auto* enemies = ListedEnemies()) {
-    for (const auto& ref : *enemies) {
-      Vector3 at;
-      if (!EnemyPosition(ref, at)) continue;
-      const float d = GetDistance(at, position);
-      if (!best.IsAlive() || d < bestDistance) {
-        best = ref;
-        bestDistance = d;
-      }
-    }
-  }
-  return best;
 }

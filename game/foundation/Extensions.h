@@ -21,7 +21,6 @@
 #include "game/kinds/EnumTraits.h"
 
 class CameraRig;
-class Enemy;
 class Collider2D;
 class Image;
 struct Collision2D;
@@ -145,13 +144,6 @@ struct Extensions {
   // gains become amplitude and frecuence, and after `time` seconds both return to 0. A rig
   // with no noise component is given one (reported); nothing without a rig.
   static Routine SetShakeCamera(Ref<CameraRig> rig, float amplitude, float frecuence, float time);
-
-  // Queries over the living enemies of the battle manager (Refs::BattleGM, read as its
-  // GMBase), in list order; none without a live manager. They hand out references, as the
-  // enemies may die before the caller is done with them.
-  static std::vector<Ref<Enemy>> GetEnemies(Vector3 position, const std::function<bool(const Ref<Enemy>&)>& predicate);
-  static std::vector<Ref<Enemy>> GetEnemies(Vector3 position, float radius);
-  static Ref<Enemy> GetEnemyNear(Vector3 position);
 
  private:
   static std::optional<long long> ParseInteger(std::string_view str);

@@ -8,16 +8,13 @@
 #include "game/foundation/LocationType.h"
 
 class CameraRig;
-class Enemy;
-class Player;
 
 // What every playable scene's game manager shares, whatever its type. The foundation sees
-// the battle through this base: its enemies, its stage, and the start step below.
+// the battle through this base: its stage and the start step below (the player and the
+// enemies are the battle's own, BattleGM).
 class GMBase : public Component {
  public:
   Ref<CameraRig> virtualCamera;  // the scene's follow camera
-  Ref<Player> player;            // filled when the manager starts
-  std::vector<Ref<Enemy>> Enemies;
   int CurrentStage = 1;
   bool GameOver = false;
   Ref<GameObject> Gate_To_Next_Lvl;
@@ -34,9 +31,8 @@ class GMBase : public Component {
   // A screen turned to another landscape aspect (a phone turned back from upright, a window
   // resized) gets the lens a start at that aspect would have; upright keeps the last one.
   void PostUpdate() override;
-  // Fills `player` with the scene's player figure (Player::I) and initialises it. Only the
-  // battle knows the figure, so the battle's managers implement this; a manager of a scene
-  // without one leaves `player` empty.
+  // Finds the scene's player figure and initialises it. Only the battle knows the figure,
+  // so the battle's managers implement this (BattleGM::player).
   virtual void StartPlayer() {}
 
  private:
