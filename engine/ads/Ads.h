@@ -21,7 +21,7 @@ struct AdPrivacy {
 class Ads {
  public:
   static AdProvider& Provider();
-  static bool HasProvider() { return provider_ != nullptr; }
+  static bool HasProvider();
   // Replaces the provider (tests install a local one with their own settings).
   static void SetProvider(std::unique_ptr<AdProvider> provider);
   // The provider when it is the local one, else null.
@@ -31,25 +31,16 @@ class Ads {
   static const AdSettings& Settings();
   static void SetSettings(AdSettings settings);
   // Forgets the settings; the next use reads the file again.
-  static void ResetSettings() { settings_.reset(); }
+  static void ResetSettings();
   // Back to a new process: no provider, no settings read, the default privacy answers.
-  static void ResetState() {
-    provider_.reset();
-    settings_.reset();
-    privacy_ = {};
-  }
+  static void ResetState();
 
-  static AdPrivacy& Privacy() { return privacy_; }
-  static void SetAgeRestrictedUser(bool value) { privacy_.ageRestrictedUser = value; }
-  static void SetLocationConsent(bool value) { privacy_.locationConsent = value; }
-  static void SetUserConsent(bool value) { privacy_.userConsent = value; }
+  static AdPrivacy& Privacy();
+  static void SetAgeRestrictedUser(bool value);
+  static void SetLocationConsent(bool value);
+  static void SetUserConsent(bool value);
 
   // Density-independent pixels for physical ones (truncated), and back.
   static int ConvertPixelsToDp(float pixels);
   static float ConvertDpToPixels(float dp);
-
- private:
-  static inline std::unique_ptr<AdProvider> provider_;
-  static inline std::unique_ptr<AdSettings> settings_;
-  static inline AdPrivacy privacy_;
 };

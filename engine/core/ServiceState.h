@@ -50,3 +50,15 @@ class ServiceState final : public ServiceStateBase {
   static void ResetThis(ServiceStateBase& self) { static_cast<ServiceState&>(self).Reset(); }
   T value_{};
 };
+
+// The reset of a service whose state cannot simply be replaced (a renderer holding device
+// textures lets go of them first): registered like a ServiceState, its function must
+// still return every field to its first value.
+class ServiceReset final : public ServiceStateBase {
+ public:
+  ServiceReset(const char* name, void (*reset)()) : ServiceStateBase(name, &ResetThis), reset_(reset) {}
+
+ private:
+  static void ResetThis(ServiceStateBase& self) { static_cast<ServiceReset&>(self).reset_(); }
+  void (*reset_)();
+};

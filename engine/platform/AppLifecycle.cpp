@@ -2,9 +2,16 @@
 
 #include <utility>
 
+#include "engine/core/ServiceState.h"
 #include "engine/scene/Signal.h"
 
 namespace {
+
+struct LifecycleState {
+  bool hidden = false;
+};
+ServiceState<LifecycleState> state("AppLifecycle");
+
 // A handler removed by another is not called by the change under way; one added is called
 // from the next change on.
 using Handlers = Signal<bool>;
@@ -26,9 +33,11 @@ void AppLifecycle::Unsubscribe(int id) {
   if (id > 0) Listeners().Disconnect(static_cast<Handlers::Connection>(id));
 }
 
+bool AppLifecycle::Hidden() { return state->hidden; }
+
 void AppLifecycle::SetHidden(bool hidden) {
-  if (hidden == hidden_) return;
-  hidden_ = hidden;
+  if (hidden == state->hidden) return;
+  state->hidden = hidden;
   Listeners().Invoke(hidden);
 }
 

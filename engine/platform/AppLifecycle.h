@@ -13,7 +13,7 @@ class AppLifecycle {
   // Calls handler(hidden) on every change from now on; returns an id for Unsubscribe.
   static int Subscribe(Handler handler);
   static void Unsubscribe(int id);
-  static bool Hidden() { return hidden_; }
+  static bool Hidden();
   // The platform reports a change; a repeat of the current state calls nobody.
   static void SetHidden(bool hidden);
 
@@ -22,7 +22,4 @@ class AppLifecycle {
   static int SubscribeFocusLost(std::function<void()> handler);
   static void UnsubscribeFocusLost(int id);
   static void ReportFocusLost();
-
- private:
-  static inline bool hidden_ = false;
 };

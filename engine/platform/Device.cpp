@@ -4,21 +4,35 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/ServiceState.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/Screen.h"
 
+namespace {
+struct DeviceState {
+  bool hasSafeArea = false;
+  ScreenArea safeArea;
+  bool hasInsets = false;
+  ScreenInsets insets;
+  std::string language = "en";
+  std::string dataPath;
+};
+ServiceState<DeviceState> state("Device");
+}  // namespace
+
 ScreenArea Device::SafeArea() {
   const ScreenArea full{0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-  if (hasInsets_) {
+  if (state->hasInsets) {
     const float d = Screen::density();
-    const ScreenArea a{insets_.left * d, insets_.top * d, full.width - (insets_.left + insets_.right) * d,
-                       full.height - (insets_.top + insets_.bottom) * d};
+    const ScreenArea a{state->insets.left * d, state->insets.top * d,
+                       full.width - (state->insets.left + state->insets.right) * d,
+                       full.height - (state->insets.top + state->insets.bottom) * d};
     if (a.width < full.width * 0.25f || a.height < full.height * 0.25f) return full;  // not a plausible notch
     return a;
   }
-  if (!hasSafeArea_) return full;
+  if (!state->hasSafeArea) return full;
   // Keep a stored area inside the current screen (the window may have shrunk since).
-  ScreenArea a = safeArea_;
+  ScreenArea a = state->safeArea;
   if (a.x < 0.0f) a.x = 0.0f;
   if (a.y < 0.0f) a.y = 0.0f;
   if (a.x + a.width > full.width) a.width = full.width - a.x;
@@ -28,16 +42,16 @@ ScreenArea Device::SafeArea() {
 }
 
 void Device::SetSafeArea(const ScreenArea& area) {
-  safeArea_ = area;
-  hasSafeArea_ = true;
-  hasInsets_ = false;
+  state->safeArea = area;
+  state->hasSafeArea = true;
+  state->hasInsets = false;
 }
 
 void Device::SetSafeAreaInsets(const ScreenInsets& points) {
   const auto clean = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
-  insets_ = {clean(points.left), clean(points.top), clean(points.right), clean(points.bottom)};
-  hasInsets_ = true;
-  hasSafeArea_ = false;
+  state->insets = {clean(points.left), clean(points.top), clean(points.right), clean(points.bottom)};
+  state->hasInsets = true;
+  state->hasSafeArea = false;
 }
 
 bool Device::ParseInsets(const std::string& text, ScreenInsets& out) {
@@ -70,19 +84,20 @@ std::string Device::LanguageCode(const std::string& locale) {
   return code;
 }
 
-void Device::SetLanguage(const std::string& locale) { language_ = LanguageCode(locale); }
+void Device::SetLanguage(const std::string& locale) { state->language = LanguageCode(locale); }
 
 bool Device::OpenDataFolder(const std::string& folder, std::string& error) {
   if (!FileAccess::EnsureWritableFolder(folder, error)) return false;
-  dataPath_ = folder;
+  state->dataPath = folder;
   return true;
 }
 
-void Device::Reset() {
-  hasSafeArea_ = false;
-  safeArea_ = {};
-  hasInsets_ = false;
-  insets_ = {};
-  language_ = "en";
-  dataPath_.clear();
+void Device::Reset() { state.Reset(); }
+
+void Device::ClearSafeArea() {
+  state->hasSafeArea = false;
+  state->hasInsets = false;
 }
+
+const std::string& Device::Language() { return state->language; }
+const std::string& Device::PersistentDataPath() { return state->dataPath; }

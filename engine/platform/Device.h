@@ -34,34 +34,23 @@ class Device {
   // phone report): it follows the screen through resizes and density changes. Negative or
   // non-finite insets count as 0; insets that would leave no area leave the whole screen.
   static void SetSafeAreaInsets(const ScreenInsets& points);
-  static void ClearSafeArea() {
-    hasSafeArea_ = false;
-    hasInsets_ = false;
-  }
+  static void ClearSafeArea();
   // Parses "L,T,R,B" (four numbers of points, 0 or more); false when it is not that.
   static bool ParseInsets(const std::string& text, ScreenInsets& out);
 
   // Two-letter lower-case language code ("en", "ru", "de").
-  static const std::string& Language() { return language_; }
+  static const std::string& Language();
   // Sets the language from any locale form ("ru", "ru_RU.UTF-8", "pt-BR"); an empty or
   // unreadable one gives "en".
   static void SetLanguage(const std::string& locale);
   static std::string LanguageCode(const std::string& locale);
 
   // The folder for the save file and the preference store ("" until one is opened).
-  static const std::string& PersistentDataPath() { return dataPath_; }
+  static const std::string& PersistentDataPath();
   // Makes the folder the data folder: creates it when missing and proves it writable.
   // False with a one-line reason when it cannot be used; the previous folder stays.
   static bool OpenDataFolder(const std::string& folder, std::string& error);
 
   // Back to the defaults (tests).
   static void Reset();
-
- private:
-  static inline bool hasSafeArea_ = false;
-  static inline ScreenArea safeArea_;
-  static inline bool hasInsets_ = false;
-  static inline ScreenInsets insets_;
-  static inline std::string language_ = "en";
-  static inline std::string dataPath_;
 };

@@ -3,9 +3,31 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/ServiceState.h"
 #include "engine/core/Time.h"
 
 namespace {
+
+constexpr int kButtons = 3;
+constexpr int kKeys = static_cast<int>(KeyCode::Count);
+
+struct InputState {
+  Vector2 pointer;
+  Vector2 previousPointer;
+  float wheel = 0.0f;
+  bool touch = false;
+  bool held[kButtons] = {};
+  bool down[kButtons] = {};
+  bool up[kButtons] = {};
+  bool keyHeld[kKeys] = {};
+  bool keyDown[kKeys] = {};
+  bool keyUp[kKeys] = {};
+  std::vector<InputEvent> queue;
+  std::vector<PointerState> pointers;
+  int primaryFinger = -1;
+  std::unique_ptr<InputScript> script;
+};
+ServiceState<InputState> state("Input");
 
 constexpr std::array<const char*, static_cast<std::size_t>(KeyCode::Count)> kKeyNames = {
     "None",
@@ -214,67 +236,74 @@ std::size_t InputScript::TakeDue(double nowSeconds, std::vector<InputEvent>& out
 
 // ---- Input
 
-bool Input::GetPointer(PointerButton button) { return held_[ButtonIndex(button)]; }
-bool Input::GetPointerDown(PointerButton button) { return down_[ButtonIndex(button)]; }
-bool Input::GetPointerUp(PointerButton button) { return up_[ButtonIndex(button)]; }
+const std::vector<PointerState>& Input::Pointers() { return state->pointers; }
+Vector2 Input::PointerPosition() { return state->pointer; }
+float Input::WheelDelta() { return state->wheel; }
+bool Input::PointerIsTouch() { return state->touch; }
+Vector2 Input::PointerDelta() { return state->pointer - state->previousPointer; }
+const InputScript* Input::Script() { return state->script.get(); }
 
-bool Input::GetKey(KeyCode key) { return ValidKey(key) && keyHeld_[static_cast<int>(key)]; }
-bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && keyDown_[static_cast<int>(key)]; }
-bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && keyUp_[static_cast<int>(key)]; }
+bool Input::GetPointer(PointerButton button) { return state->held[ButtonIndex(button)]; }
+bool Input::GetPointerDown(PointerButton button) { return state->down[ButtonIndex(button)]; }
+bool Input::GetPointerUp(PointerButton button) { return state->up[ButtonIndex(button)]; }
+
+bool Input::GetKey(KeyCode key) { return ValidKey(key) && state->keyHeld[static_cast<int>(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && state->keyDown[static_cast<int>(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && state->keyUp[static_cast<int>(key)]; }
 
 bool Input::AnyKeyDown() {
-  return std::any_of(std::begin(keyDown_), std::end(keyDown_), [](bool b) { return b; });
+  return std::any_of(std::begin(state->keyDown), std::end(state->keyDown), [](bool b) { return b; });
 }
 
-void Input::Queue(const InputEvent& event) { queue_.push_back(event); }
+void Input::Queue(const InputEvent& event) { state->queue.push_back(event); }
 
 void Input::ReleaseAll() {
   for (int b = 0; b < kButtons; ++b) {
     InputEvent e;
     e.kind = InputEvent::Kind::PointerUp;
-    e.position = pointer_;
-    e.touch = touch_;
-    e.pointer = touch_ && primaryFinger_ >= 0 ? primaryFinger_ : 0;
+    e.position = state->pointer;
+    e.touch = state->touch;
+    e.pointer = state->touch && state->primaryFinger >= 0 ? state->primaryFinger : 0;
     e.button = static_cast<PointerButton>(b);
-    queue_.push_back(e);
+    state->queue.push_back(e);
   }
-  for (const PointerState& p : pointers_) {
-    if (!p.held || p.id == 0 || p.id == primaryFinger_) continue;
+  for (const PointerState& p : state->pointers) {
+    if (!p.held || p.id == 0 || p.id == state->primaryFinger) continue;
     InputEvent e;
     e.kind = InputEvent::Kind::PointerUp;
     e.position = p.position;
     e.touch = p.touch;
     e.pointer = p.id;
-    queue_.push_back(e);
+    state->queue.push_back(e);
   }
   for (int k = 1; k < kKeys; ++k) {
     InputEvent e;
     e.kind = InputEvent::Kind::KeyUp;
     e.key = static_cast<KeyCode>(k);
-    queue_.push_back(e);
+    state->queue.push_back(e);
   }
 }
 
-void Input::Play(InputScript script) { script_ = std::make_unique<InputScript>(std::move(script)); }
+void Input::Play(InputScript script) { state->script = std::make_unique<InputScript>(std::move(script)); }
 
 bool Input::DrivesPrimary(const InputEvent& event) {
   if (event.pointer == 0) return true;
-  if (event.kind == InputEvent::Kind::PointerDown && primaryFinger_ < 0) primaryFinger_ = event.pointer;
-  const bool drives = event.pointer == primaryFinger_;
-  if (drives && event.kind == InputEvent::Kind::PointerUp) primaryFinger_ = -1;
+  if (event.kind == InputEvent::Kind::PointerDown && state->primaryFinger < 0) state->primaryFinger = event.pointer;
+  const bool drives = event.pointer == state->primaryFinger;
+  if (drives && event.kind == InputEvent::Kind::PointerUp) state->primaryFinger = -1;
   return drives;
 }
 
 void Input::ApplyToPointers(const InputEvent& event) {
-  auto it =
-      std::find_if(pointers_.begin(), pointers_.end(), [&](const PointerState& p) { return p.id == event.pointer; });
-  if (it == pointers_.end()) {
+  auto it = std::find_if(state->pointers.begin(), state->pointers.end(),
+                         [&](const PointerState& p) { return p.id == event.pointer; });
+  if (it == state->pointers.end()) {
     // A finger is known from its touch on; a stray move or lift of one never seen is dropped.
     if (event.pointer != 0 && event.kind != InputEvent::Kind::PointerDown) return;
     PointerState fresh;
     fresh.id = event.pointer;
-    pointers_.push_back(fresh);
-    it = pointers_.end() - 1;
+    state->pointers.push_back(fresh);
+    it = state->pointers.end() - 1;
   }
   PointerState& p = *it;
   p.position = event.position;
@@ -298,79 +327,64 @@ void Input::Apply(const InputEvent& event) {
   }
   switch (event.kind) {
     case InputEvent::Kind::PointerMove:
-      pointer_ = event.position;
-      touch_ = event.touch;
+      state->pointer = event.position;
+      state->touch = event.touch;
       break;
     case InputEvent::Kind::PointerDown: {
-      pointer_ = event.position;
-      touch_ = event.touch;
+      state->pointer = event.position;
+      state->touch = event.touch;
       const int b = ButtonIndex(event.button);
       if (b < 0 || b >= kButtons) break;
-      if (!held_[b]) down_[b] = true;
-      held_[b] = true;
+      if (!state->held[b]) state->down[b] = true;
+      state->held[b] = true;
       break;
     }
     case InputEvent::Kind::PointerUp: {
-      pointer_ = event.position;
-      touch_ = event.touch;
+      state->pointer = event.position;
+      state->touch = event.touch;
       const int b = ButtonIndex(event.button);
       if (b < 0 || b >= kButtons) break;
-      if (held_[b]) up_[b] = true;
-      held_[b] = false;
+      if (state->held[b]) state->up[b] = true;
+      state->held[b] = false;
       break;
     }
     case InputEvent::Kind::Wheel:
-      wheel_ += event.wheel;
+      state->wheel += event.wheel;
       break;
     case InputEvent::Kind::KeyDown:
       if (!ValidKey(event.key)) break;
-      if (!keyHeld_[static_cast<int>(event.key)]) keyDown_[static_cast<int>(event.key)] = true;
-      keyHeld_[static_cast<int>(event.key)] = true;
+      if (!state->keyHeld[static_cast<int>(event.key)]) state->keyDown[static_cast<int>(event.key)] = true;
+      state->keyHeld[static_cast<int>(event.key)] = true;
       break;
     case InputEvent::Kind::KeyUp:
       if (!ValidKey(event.key)) break;
-      if (keyHeld_[static_cast<int>(event.key)]) keyUp_[static_cast<int>(event.key)] = true;
-      keyHeld_[static_cast<int>(event.key)] = false;
+      if (state->keyHeld[static_cast<int>(event.key)]) state->keyUp[static_cast<int>(event.key)] = true;
+      state->keyHeld[static_cast<int>(event.key)] = false;
       break;
   }
 }
 
 void Input::BeginFrame(double nowSeconds) {
-  previousPointer_ = pointer_;
-  wheel_ = 0.0f;
-  std::fill(std::begin(down_), std::end(down_), false);
-  std::fill(std::begin(up_), std::end(up_), false);
-  std::fill(std::begin(keyDown_), std::end(keyDown_), false);
-  std::fill(std::begin(keyUp_), std::end(keyUp_), false);
+  state->previousPointer = state->pointer;
+  state->wheel = 0.0f;
+  std::fill(std::begin(state->down), std::end(state->down), false);
+  std::fill(std::begin(state->up), std::end(state->up), false);
+  std::fill(std::begin(state->keyDown), std::end(state->keyDown), false);
+  std::fill(std::begin(state->keyUp), std::end(state->keyUp), false);
   // Fingers lifted last frame are gone; the mouse stays.
-  std::erase_if(pointers_, [](const PointerState& p) { return p.id != 0 && !p.held; });
-  for (PointerState& p : pointers_) {
+  std::erase_if(state->pointers, [](const PointerState& p) { return p.id != 0 && !p.held; });
+  for (PointerState& p : state->pointers) {
     p.down = false;
     p.up = false;
   }
-  if (script_) script_->TakeDue(nowSeconds, queue_);
+  if (state->script) state->script->TakeDue(nowSeconds, state->queue);
   // Events applied here may queue nothing new, but swap first so a re-entrant Queue is safe.
   std::vector<InputEvent> events;
-  events.swap(queue_);
+  events.swap(state->queue);
   for (const InputEvent& e : events) Apply(e);
 }
 
-void Input::Clear() {
-  pointer_ = {};
-  previousPointer_ = {};
-  wheel_ = 0.0f;
-  touch_ = false;
-  std::fill(std::begin(held_), std::end(held_), false);
-  std::fill(std::begin(down_), std::end(down_), false);
-  std::fill(std::begin(up_), std::end(up_), false);
-  std::fill(std::begin(keyHeld_), std::end(keyHeld_), false);
-  std::fill(std::begin(keyDown_), std::end(keyDown_), false);
-  std::fill(std::begin(keyUp_), std::end(keyUp_), false);
-  queue_.clear();
-  script_.reset();
-  pointers_.clear();
-  primaryFinger_ = -1;
-}
+void Input::Clear() { state.Reset(); }
 
 // ---- InputSystem
 

@@ -190,19 +190,19 @@ class Input {
  public:
   // The mouse (once it has been seen) and every finger touching or lifted this frame, in
   // the order they first appeared.
-  static const std::vector<PointerState>& Pointers() { return pointers_; }
+  static const std::vector<PointerState>& Pointers();
   // Pointer position in screen pixels (origin top-left, y down).
-  static Vector2 PointerPosition() { return pointer_; }
+  static Vector2 PointerPosition();
   // The pointer in world units is Camera::PointerWorldPosition.
   static bool GetPointer(PointerButton button = PointerButton::Primary);
   static bool GetPointerDown(PointerButton button = PointerButton::Primary);
   static bool GetPointerUp(PointerButton button = PointerButton::Primary);
   // Wheel steps this frame (positive away from the user).
-  static float WheelDelta() { return wheel_; }
+  static float WheelDelta();
   // True when the last pointer event came from a finger.
-  static bool PointerIsTouch() { return touch_; }
+  static bool PointerIsTouch();
   // Pixels moved by the pointer this frame.
-  static Vector2 PointerDelta() { return pointer_ - previousPointer_; }
+  static Vector2 PointerDelta();
 
   static bool GetKey(KeyCode key);
   static bool GetKeyDown(KeyCode key);
@@ -216,7 +216,7 @@ class Input {
   // Plays a script: its due events are queued at each frame's input step. Replaces any
   // script already playing.
   static void Play(InputScript script);
-  static const InputScript* Script() { return script_.get(); }
+  static const InputScript* Script();
   // Clears last frame's flags and applies queued (and scripted, due by nowSeconds) events.
   static void BeginFrame(double nowSeconds);
   // Releases everything held and forgets queued events and the script.
@@ -227,24 +227,6 @@ class Input {
   static void ApplyToPointers(const InputEvent& event);
   // Whether a pointer event drives the one pointer of GetPointer and PointerPosition.
   static bool DrivesPrimary(const InputEvent& event);
-  static constexpr int kButtons = 3;
-  static constexpr int kKeys = static_cast<int>(KeyCode::Count);
-
-  static inline Vector2 pointer_;
-  static inline Vector2 previousPointer_;
-  static inline float wheel_ = 0.0f;
-  static inline bool touch_ = false;
-  static inline bool held_[kButtons] = {};
-  static inline bool down_[kButtons] = {};
-  static inline bool up_[kButtons] = {};
-  static inline bool keyHeld_[kKeys] = {};
-  static inline bool keyDown_[kKeys] = {};
-  static inline bool keyUp_[kKeys] = {};
-  static inline std::vector<InputEvent> queue_;
-  static inline std::vector<PointerState> pointers_;
-  // The finger that drives the one pointer, or -1 while none does.
-  static inline int primaryFinger_ = -1;
-  static inline std::unique_ptr<InputScript> script_;
 };
 
 // Applies the frame's input at step 1 (OnInput); drops held state on reset.

@@ -10,15 +10,19 @@
 #include <sstream>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/render/SvgRasterizer.h"
 #include "engine/resources/Resources.h"
 
 namespace {
+// Ids stay unique for the whole process: a sprite kept across a reset never shares a
+// cached texture with a newer one.
 std::uint64_t nextSpriteId = 1;
-std::map<std::string, std::shared_ptr<Sprite>>& LoadCache() {
-  static std::map<std::string, std::shared_ptr<Sprite>> cache;
-  return cache;
-}
+
+struct SpriteState {
+  std::map<std::string, std::shared_ptr<Sprite>> loaded;  // by asset path
+};
+ServiceState<SpriteState> state("Sprite");
 
 int NativePixels(float worldUnits) { return std::max(1, static_cast<int>(std::lround(worldUnits * 100.0f))); }
 
@@ -195,7 +199,7 @@ std::string Sprite::AssetsFolder() { return Resources::AssetsFolder(); }
 std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, Vector2 size, float pixelsPerUnit) {
   std::ostringstream key;
   key << assetPath << '|' << size.x << '|' << size.y << '|' << pixelsPerUnit;
-  auto& cache = LoadCache();
+  auto& cache = state->loaded;
   if (auto it = cache.find(key.str()); it != cache.end()) return it->second;
   if (!Resources::IsSafePath(assetPath)) {
     Console::Warning("Sprite \"" + assetPath + "\": not a path inside the assets folder; drawn as a grey box");
@@ -239,7 +243,7 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, Vector2 size,
   return sprite;
 }
 
-void Sprite::ClearLoadCache() { LoadCache().clear(); }
+void Sprite::ClearLoadCache() { state.Reset(); }
 
 bool Sprite::Rasterize(int& width, int& height, std::vector<std::uint8_t>& rgba, std::string& error) const {
   width = std::max(1, width);

@@ -2,25 +2,17 @@
 
 #include <utility>
 
-#include "engine/ads/Ads.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceState.h"
 #include "engine/core/Time.h"
 #include "engine/io/DataReader.h"
 #include "engine/loc/Localization.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsLayers.h"
-#include "engine/platform/Device.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Screen.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/Sprite.h"
-#include "engine/resources/Resources.h"
 #include "engine/runtime/Engine.h"
-#include "engine/ui/FontBackend.h"
-#include "engine/ui/UiSystem.h"
 
 namespace {
 struct Entry {
@@ -32,7 +24,7 @@ void Add(std::vector<Entry>& list, std::string name, std::function<void()> reset
   list.push_back({std::move(name), std::move(reset)});
 }
 
-// The engine's own process-wide state, first in the list.
+// The engine's process-wide state that is not yet held in a ServiceState.
 std::vector<Entry> EngineEntries() {
   std::vector<Entry> list;
   Add(list, "Application", [] {
@@ -44,26 +36,14 @@ std::vector<Entry> EngineEntries() {
   Add(list, "Console", [] { Console::ResetLimits(); });
   Add(list, "DataReader", [] { DataReader::ResetReports(); });
   Add(list, "Random", [] { Random::Reset(); });
-  Add(list, "Input", [] { Input::Clear(); });
-  Add(list, "Device", [] { Device::Reset(); });
-  Add(list, "Screen", [] { Screen::Reset(); });
-  Add(list, "Prefs", [] { Prefs::OpenInMemory(); });
-  Add(list, "Resources", [] {
-    Resources::SetAssetsFolder("");
-    Resources::Clear();
-  });
-  Add(list, "Sprite", [] { Sprite::ClearLoadCache(); });
   Add(list, "AudioClipLibrary", [] { AudioClipLibrary::SetAssetsRoot(""); });
   Add(list, "AnimationLibrary", [] {
     AnimationLibrary::SetRoot("");
     AnimationLibrary::ClearCache();
   });
   Add(list, "Localization", [] { Localization::ResetService(); });
-  Add(list, "Ads", [] { Ads::ResetState(); });
   Add(list, "PhysicsLayers", [] { PhysicsLayers::ResetState(); });
   Add(list, "Physics2D", [] { Physics2D::queriesHitTriggers = false; });
-  Add(list, "Fonts", [] { FontBackend::Set(nullptr); });
-  Add(list, "UiSystem", [] { UiSystem::ResetState(); });
   return list;
 }
 
@@ -87,13 +67,14 @@ bool ProcessReset::IsRegistered(const std::string& name) {
 }
 
 std::vector<std::string> ProcessReset::Names() {
-  std::vector<std::string> names;
+  std::vector<std::string> names = ServiceStateBase::Names();
   for (const Entry& e : Entries()) names.push_back(e.name);
   return names;
 }
 
 void ProcessReset::ResetAll() {
   Engine::Shutdown();
+  ServiceStateBase::ResetAll();
   // By index: a reset may register another (a cache made on first use).
   for (std::size_t i = 0; i < Entries().size(); ++i) {
     const std::function<void()> reset = Entries()[i].reset;

@@ -1,22 +1,22 @@
 #include "engine/ui/FontBackend.h"
 
+#include "engine/core/ServiceState.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
-std::unique_ptr<FontBackend>& Slot() {
-  static std::unique_ptr<FontBackend> backend;
-  return backend;
-}
+struct FontState {
+  std::unique_ptr<FontBackend> backend;  // made on first use
+};
+ServiceState<FontState> state("Fonts");
 }  // namespace
 
 FontBackend& FontBackend::Get() {
-  auto& slot = Slot();
-  if (!slot) slot = CreateDefaultFontBackend();
-  return *slot;
+  if (!state->backend) state->backend = CreateDefaultFontBackend();
+  return *state->backend;
 }
 
 // Texts measure differently with another backend.
 void FontBackend::Set(std::unique_ptr<FontBackend> backend) {
-  Slot() = std::move(backend);
+  state->backend = std::move(backend);
   UiSystem::MarkLayoutDirty();
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 
+#include "engine/core/ServiceState.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -74,6 +75,7 @@ UiState& State() {
   static UiState state;
   return state;
 }
+const ServiceReset reset("UiSystem", &UiSystem::ResetState);
 
 bool Hidden(const RectTransform* rt) {
   const GameObject* object = rt->gameObject();

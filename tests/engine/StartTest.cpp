@@ -13,6 +13,7 @@
 #include "engine/loc/Localization.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -135,6 +136,17 @@ TEST(ProcessResetTest, EveryCacheAndSettingIsFreshAfterOneReset) {
        }},
       {"ad provider", [] { Ads::Provider(); }, [] { return !Ads::HasProvider(); }},
       {"interface", [] { UiSystem::SetScreenSize(100, 100); }, [] { return UiSystem::screenWidth() == 1920; }},
+      {"shown or hidden", [] { AppLifecycle::SetHidden(true); }, [] { return !AppLifecycle::Hidden(); }},
+      {"keys held and the pointer",
+       [] {
+         InputEvent key;
+         key.kind = InputEvent::Kind::KeyDown;
+         key.key = KeyCode::A;
+         Input::Queue(key);
+         Input::Queue({InputEvent::Kind::PointerMove, {40.0f, 30.0f}});
+         Input::BeginFrame(0.0);
+       },
+       [] { return !Input::GetKey(KeyCode::A) && Input::PointerPosition().x == 0.0f; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
