@@ -196,77 +196,65 @@ void SoftwareRasterizer::Tinted(const Texture& texture, Color tint, std::uint32_
   }
 }
 
-void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1,
-                                      const RenderVertex& va, const RenderVertex& vb, const RenderVertex& vc,
-                                      const Texture* texture) {
-  const Vector2 a = va.position;
-  const Vector2 b = vb.position;
-  const Vector2 c = vc.position;
-  const float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
-  if (!(std::fabs(det) > 1e-6f)) return;  // no area (or not a number)
-  clipX0 = std::max(clipX0, 0);
-  clipY0 = std::max(clipY0, 0);
-  clipX1 = std::min(clipX1, target.width);
-  clipY1 = std::min(clipY1, target.height);
-  const float minY = std::min({a.y, b.y, c.y});
-  const float maxY = std::max({a.y, b.y, c.y});
-  const float minX = std::min({a.x, b.x, c.x});
-  const float maxX = std::max({a.x, b.x, c.x});
-  const int y0 = std::max(clipY0, CeilInt(minY - 0.5f));
-  const int y1 = std::min(clipY1 - 1, FloorInt(maxY - 0.5f));
-  const int x0 = std::max(clipX0, CeilInt(minX - 0.5f));
-  const int x1 = std::min(clipX1 - 1, FloorInt(maxX - 0.5f));
-  if (y0 > y1 || x0 > x1) return;
-
-  Edge edges[3];
-  edges[0].Set(b, c, a);
-  edges[1].Set(c, a, b);
-  edges[2].Set(a, b, c);
-
-  const float invDet = 1.0f / det;
-  const bool textured = texture != nullptr && texture->pixels != nullptr && texture->width > 0 && texture->height > 0;
+namespace {
+// How a triangle's pixels are coloured: texture and colour planes over the screen, interpolated
+// along each row from one column (refX), so a pixel comes out the same however the span that
+// holds it is cut.
+struct Shading {
+  const SoftwareRasterizer::Texture* texture = nullptr;  // null: flat colour
+  Vector2 at;                                            // the planes' origin
+  int refX = 0;
   Plane u, v;
-  std::int64_t du = 0;
-  std::int64_t dv = 0;
-  if (textured) {
-    const float tw = static_cast<float>(texture->width);
-    const float th = static_cast<float>(texture->height);
-    u.Set(va.uv.x * tw, vb.uv.x * tw, vc.uv.x * tw, a, b, c, invDet);
-    v.Set(va.uv.y * th, vb.uv.y * th, vc.uv.y * th, a, b, c, invDet);
-    du = ToFixed(u.fx, true);
-    dv = ToFixed(v.fx, true);
-  }
-  const bool oneColour = va.color == vb.color && va.color == vc.color;
+  std::int64_t du = 0, dv = 0;
+  bool oneColour = true;
   Plane cr, cg, cb, ca;
-  if (!oneColour) {
-    cr.Set(va.color.r, vb.color.r, vc.color.r, a, b, c, invDet);
-    cg.Set(va.color.g, vb.color.g, vc.color.g, a, b, c, invDet);
-    cb.Set(va.color.b, vb.color.b, vc.color.b, a, b, c, invDet);
-    ca.Set(va.color.a, vb.color.a, vc.color.a, a, b, c, invDet);
-  }
-  int mr = Channel(va.color.r), mg = Channel(va.color.g), mb = Channel(va.color.b), ma = Channel(va.color.a);
-  if (oneColour && ma == 0) return;
+  int mr = 0, mg = 0, mb = 0, ma = 0;
 
-  for (int y = y0; y <= y1; ++y) {
-    const float yc = static_cast<float>(y) + 0.5f;
-    int lo = x0;
-    int hi = x1;
-    if (!edges[0].Clip(yc, lo, hi) || !edges[1].Clip(yc, lo, hi) || !edges[2].Clip(yc, lo, hi)) continue;
-    std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
-    const float xc = static_cast<float>(lo) + 0.5f;
-    const float dyA = yc - a.y;
-    const float dxA = xc - a.x;
+  // False when the triangle has no area (or is not a number).
+  bool Set(const RenderVertex& va, const RenderVertex& vb, const RenderVertex& vc,
+           const SoftwareRasterizer::Texture* tex, int columnRef) {
+    const Vector2 a = va.position;
+    const Vector2 b = vb.position;
+    const Vector2 c = vc.position;
+    const float det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::fabs(det) > 1e-6f)) return false;
+    const float invDet = 1.0f / det;
+    at = a;
+    refX = columnRef;
+    texture = tex != nullptr && tex->pixels != nullptr && tex->width > 0 && tex->height > 0 ? tex : nullptr;
+    if (texture != nullptr) {
+      const float tw = static_cast<float>(texture->width);
+      const float th = static_cast<float>(texture->height);
+      u.Set(va.uv.x * tw, vb.uv.x * tw, vc.uv.x * tw, a, b, c, invDet);
+      v.Set(va.uv.y * th, vb.uv.y * th, vc.uv.y * th, a, b, c, invDet);
+      du = ToFixed(u.fx, true);
+      dv = ToFixed(v.fx, true);
+    }
+    oneColour = va.color == vb.color && va.color == vc.color;
+    if (!oneColour) {
+      cr.Set(va.color.r, vb.color.r, vc.color.r, a, b, c, invDet);
+      cg.Set(va.color.g, vb.color.g, vc.color.g, a, b, c, invDet);
+      cb.Set(va.color.b, vb.color.b, vc.color.b, a, b, c, invDet);
+      ca.Set(va.color.a, vb.color.a, vc.color.a, a, b, c, invDet);
+    }
+    mr = Channel(va.color.r);
+    mg = Channel(va.color.g);
+    mb = Channel(va.color.b);
+    ma = Channel(va.color.a);
+    return true;
+  }
+  bool Invisible() const { return oneColour && ma == 0; }
+
+  // Fills pixels lo..hi of row y (the triangles' own pixels; the row starts at `row`).
+  void Span(std::uint32_t* row, int y, int lo, int hi) const {
+    const float dyA = static_cast<float>(y) + 0.5f - at.y;
+    const float dxA = static_cast<float>(refX) + 0.5f - at.x;
+    const std::int64_t skip = lo - refX;
     // Texture coordinates step across the row in fixed point, so every way of filling
     // reads the same texels.
-    const std::int64_t su = textured ? ToFixed(u.f0 + u.fx * dxA + u.fy * dyA) : 0;
-    const std::int64_t sv = textured ? ToFixed(v.f0 + v.fx * dxA + v.fy * dyA) : 0;
-    float fr = 0, fg = 0, fb = 0, fa = 0;
-    if (!oneColour) {
-      fr = cr.f0 + cr.fx * dxA + cr.fy * dyA;
-      fg = cg.f0 + cg.fx * dxA + cg.fy * dyA;
-      fb = cb.f0 + cb.fx * dxA + cb.fy * dyA;
-      fa = ca.f0 + ca.fx * dxA + ca.fy * dyA;
-    }
+    const bool textured = texture != nullptr;
+    const std::int64_t su = textured ? ToFixed(u.f0 + u.fx * dxA + u.fy * dyA) + skip * du : 0;
+    const std::int64_t sv = textured ? ToFixed(v.f0 + v.fx * dxA + v.fy * dyA) + skip * dv : 0;
     if (textured && oneColour) {
       // The common case, kept tight: one tint over a texture. The clamp to the texture's
       // edges is worked out once for the row: only the pixels before `first` and after
@@ -290,22 +278,23 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
           }
         };
         span.Run(first, last, n, put);
-        continue;
+        return;
       }
       // An opaque result depends on the texel alone, so a run of equal texels reuses it.
       std::uint32_t cachedTexel = 0;
       std::uint32_t cachedOut = 0;
       bool cached = false;
+      const int tr = mr, tg = mg, tb = mb, ta = ma;
       const auto put = [&](int x, std::uint32_t t) {
         if (cached && t == cachedTexel) {
           out[x] = cachedOut;
           return;
         }
-        const int al = (static_cast<int>(t >> 24) * ma) >> 8;
+        const int al = (static_cast<int>(t >> 24) * ta) >> 8;
         if (al <= 0) return;
         const std::uint32_t o =
-            Blend(out[x], (static_cast<int>((t >> 16) & 0xFF) * mr) >> 8, (static_cast<int>((t >> 8) & 0xFF) * mg) >> 8,
-                  (static_cast<int>(t & 0xFF) * mb) >> 8, al);
+            Blend(out[x], (static_cast<int>((t >> 16) & 0xFF) * tr) >> 8, (static_cast<int>((t >> 8) & 0xFF) * tg) >> 8,
+                  (static_cast<int>(t & 0xFF) * tb) >> 8, al);
         out[x] = o;
         if (al >= 255) {
           cached = true;
@@ -314,32 +303,38 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
         }
       };
       span.Run(first, last, n, put);
-      continue;
+      return;
     }
     if (!textured && oneColour) {
       // One flat colour: the same source for the whole span.
       const int al = (255 * ma) >> 8;
-      if (al <= 0) continue;
+      if (al <= 0) return;
       const int r = (255 * mr) >> 8;
       const int g = (255 * mg) >> 8;
       const int bl = (255 * mb) >> 8;
       if (al >= 255) {
         std::fill_n(row + lo, hi - lo + 1, Blend(0, r, g, bl, al));
-        continue;
+        return;
       }
       for (int x = lo; x <= hi; ++x) row[x] = Blend(row[x], r, g, bl, al);
-      continue;
+      return;
     }
+    // The per-pixel way: any colours, any texture.
+    float fr = 0, fg = 0, fb = 0, fa = 0;
+    if (!oneColour) {
+      fr = cr.f0 + cr.fx * dxA + cr.fy * dyA;
+      fg = cg.f0 + cg.fx * dxA + cg.fy * dyA;
+      fb = cb.f0 + cb.fx * dxA + cb.fy * dyA;
+      fa = ca.f0 + ca.fx * dxA + ca.fy * dyA;
+    }
+    int pr = mr, pg = mg, pb = mb, pa = ma;
     for (int x = lo; x <= hi; ++x) {
       if (!oneColour) {
-        mr = Channel(fr);
-        mg = Channel(fg);
-        mb = Channel(fb);
-        ma = Channel(fa);
-        fr += cr.fx;
-        fg += cg.fx;
-        fb += cb.fx;
-        fa += ca.fx;
+        const auto along = static_cast<float>(x - refX);
+        pr = Channel(fr + cr.fx * along);
+        pg = Channel(fg + cg.fx * along);
+        pb = Channel(fb + cb.fx * along);
+        pa = Channel(fa + ca.fx * along);
       }
       int r = 255, g = 255, bl = 255, al = 255;
       if (textured) {
@@ -353,9 +348,99 @@ void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clip
         g = static_cast<int>((t >> 8) & 0xFF);
         bl = static_cast<int>(t & 0xFF);
       }
-      al = (al * ma) >> 8;
+      al = (al * pa) >> 8;
       if (al <= 0) continue;
-      row[x] = Blend(row[x], (r * mr) >> 8, (g * mg) >> 8, (bl * mb) >> 8, al);
+      row[x] = Blend(row[x], (r * pr) >> 8, (g * pg) >> 8, (bl * pb) >> 8, al);
     }
+  }
+};
+
+// Which pixels a triangle covers: its three edges and its rows and columns inside the clip.
+struct Cover {
+  Edge edges[3];
+  int y0 = 0, y1 = -1, x0 = 0, x1 = -1;
+
+  void Set(Vector2 a, Vector2 b, Vector2 c, int clipX0, int clipY0, int clipX1, int clipY1) {
+    y0 = std::max(clipY0, CeilInt(std::min({a.y, b.y, c.y}) - 0.5f));
+    y1 = std::min(clipY1 - 1, FloorInt(std::max({a.y, b.y, c.y}) - 0.5f));
+    x0 = std::max(clipX0, CeilInt(std::min({a.x, b.x, c.x}) - 0.5f));
+    x1 = std::min(clipX1 - 1, FloorInt(std::max({a.x, b.x, c.x}) - 0.5f));
+    edges[0].Set(b, c, a);
+    edges[1].Set(c, a, b);
+    edges[2].Set(a, b, c);
+  }
+  // The row's covered pixels; false when there are none.
+  bool Row(int y, int& lo, int& hi) const {
+    if (y < y0 || y > y1 || x0 > x1) return false;
+    const float yc = static_cast<float>(y) + 0.5f;
+    lo = x0;
+    hi = x1;
+    return edges[0].Clip(yc, lo, hi) && edges[1].Clip(yc, lo, hi) && edges[2].Clip(yc, lo, hi);
+  }
+};
+
+struct ClipBox {
+  int x0, y0, x1, y1;
+};
+ClipBox ClipOf(const SoftwareRasterizer::Target& target, int x0, int y0, int x1, int y1) {
+  return {std::max(x0, 0), std::max(y0, 0), std::min(x1, target.width), std::min(y1, target.height)};
+}
+std::uint32_t* RowOf(const SoftwareRasterizer::Target& target, int y) {
+  return target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitchPixels;
+}
+}  // namespace
+
+void SoftwareRasterizer::FillTriangle(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1,
+                                      const RenderVertex& va, const RenderVertex& vb, const RenderVertex& vc,
+                                      const Texture* texture) {
+  const Vector2 a = va.position;
+  const Vector2 b = vb.position;
+  const Vector2 c = vc.position;
+  Shading shading;
+  if (!shading.Set(va, vb, vc, texture, CeilInt(std::min({a.x, b.x, c.x}) - 0.5f)) || shading.Invisible()) return;
+  const ClipBox clip = ClipOf(target, clipX0, clipY0, clipX1, clipY1);
+  Cover cover;
+  cover.Set(a, b, c, clip.x0, clip.y0, clip.x1, clip.y1);
+  for (int y = cover.y0; y <= cover.y1; ++y) {
+    int lo = 0;
+    int hi = 0;
+    if (cover.Row(y, lo, hi)) shading.Span(RowOf(target, y), y, lo, hi);
+  }
+}
+
+void SoftwareRasterizer::FillQuad(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1,
+                                  const RenderVertex (&q)[4], const Texture* texture, QuadWay way) {
+  const float left = std::min({q[0].position.x, q[1].position.x, q[2].position.x, q[3].position.x});
+  Shading shading;
+  if (!shading.Set(q[0], q[1], q[2], texture, CeilInt(left - 0.5f)) || shading.Invisible()) return;
+  const ClipBox clip = ClipOf(target, clipX0, clipY0, clipX1, clipY1);
+  Cover first;
+  Cover second;
+  first.Set(q[0].position, q[1].position, q[2].position, clip.x0, clip.y0, clip.x1, clip.y1);
+  second.Set(q[0].position, q[2].position, q[3].position, clip.x0, clip.y0, clip.x1, clip.y1);
+  if (way == QuadWay::Triangles) {
+    for (const Cover* cover : {&first, &second}) {
+      for (int y = cover->y0; y <= cover->y1; ++y) {
+        int lo = 0;
+        int hi = 0;
+        if (cover->Row(y, lo, hi)) shading.Span(RowOf(target, y), y, lo, hi);
+      }
+    }
+    return;
+  }
+  // Row by row: the halves' spans on a row meet at the diagonal, so they are filled as one.
+  const int y0 = std::min(first.y0, second.y0);
+  const int y1 = std::max(first.y1, second.y1);
+  for (int y = y0; y <= y1; ++y) {
+    int lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;
+    const bool has1 = first.Row(y, lo1, hi1);
+    const bool has2 = second.Row(y, lo2, hi2);
+    std::uint32_t* row = RowOf(target, y);
+    if (has1 && has2 && (hi1 + 1 == lo2 || hi2 + 1 == lo1)) {
+      shading.Span(row, y, std::min(lo1, lo2), std::max(hi1, hi2));
+      continue;
+    }
+    if (has1) shading.Span(row, y, lo1, hi1);
+    if (has2) shading.Span(row, y, lo2, hi2);
   }
 }

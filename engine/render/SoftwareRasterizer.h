@@ -33,4 +33,12 @@ class SoftwareRasterizer {
   // Drawing stays inside the target and inside the clip (pixels; x1, y1 exclusive).
   static void FillTriangle(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1, const RenderVertex& a,
                            const RenderVertex& b, const RenderVertex& c, const Texture* texture);
+  // The two triangles (q0, q1, q2) and (q0, q2, q3) of a quad, covering the pixels FillTriangle
+  // would cover, both coloured by the planes of the first (for a parallelogram with its
+  // texture and colour laid along its sides, the planes of both). Rows: the halves' spans on
+  // a row are filled as one (half as many spans); Triangles: one half after the other, the
+  // way to compare with.
+  enum class QuadWay { Rows, Triangles };
+  static void FillQuad(const Target& target, int clipX0, int clipY0, int clipX1, int clipY1, const RenderVertex (&q)[4],
+                       const Texture* texture, QuadWay way = QuadWay::Rows);
 };

@@ -7,6 +7,27 @@
 #include <cstring>
 
 namespace {
+bool Same(const RenderVertex& a, const RenderVertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.uv.x == b.uv.x && a.uv.y == b.uv.y &&
+         a.color == b.color;
+}
+
+// Six vertices that are the triangles (q0, q1, q2) and (q0, q2, q3) of one quad of one colour
+// whose corners and texture coordinates make a parallelogram (a sprite, turned or not).
+bool IsParallelogram(const RenderVertex* v) {
+  if (!Same(v[3], v[0]) || !Same(v[4], v[2]) || !(v[5].color == v[0].color)) return false;
+  const RenderVertex& q0 = v[0];
+  const RenderVertex& q1 = v[1];
+  const RenderVertex& q2 = v[2];
+  const RenderVertex& q3 = v[5];
+  constexpr float kPixels = 1e-3f;
+  constexpr float kTexture = 1e-5f;
+  return std::fabs(q0.position.x + q2.position.x - q1.position.x - q3.position.x) < kPixels &&
+         std::fabs(q0.position.y + q2.position.y - q1.position.y - q3.position.y) < kPixels &&
+         std::fabs(q0.uv.x + q2.uv.x - q1.uv.x - q3.uv.x) < kTexture &&
+         std::fabs(q0.uv.y + q2.uv.y - q1.uv.y - q3.uv.y) < kTexture;
+}
+
 Uint8 ToByte(float v) {
   if (!(v > 0.0f)) return 0;
   if (v >= 1.0f) return 255;
@@ -298,20 +319,35 @@ void SdlRenderDevice::SubmitTriangles(TextureHandle handle, SDL_Texture* texture
   const int cy0 = clipped_ ? clip_[1] : 0;
   const int cx1 = clipped_ ? clip_[2] : target->w;
   const int cy1 = clipped_ ? clip_[3] : target->h;
-  for (std::size_t t = 0; t + 2 < pending_.size(); t += 3) {
+  const SoftwareRasterizer::Texture* plain = flat ? nullptr : &soft;
+  std::size_t t = 0;
+  while (t + 2 < pending_.size()) {
     const RenderVertex* v = &pending_[t];
     const Color tint = v[0].color;
-    if (!flat && v[1].color == tint && v[2].color == tint && !SoftwareRasterizer::IsWhite(tint)) {
-      // One tint over the texture: a copy in that tint, drawn in white, fills faster.
-      if (const std::vector<std::uint32_t>* copy = TintedPixels(*cpu, tint)) {
-        const SoftwareRasterizer::Texture tinted{copy->data(), cpu->width, cpu->height};
-        RenderVertex white[3] = {v[0], v[1], v[2]};
-        for (RenderVertex& w : white) w.color = Color::White();
-        SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, white[0], white[1], white[2], &tinted);
-        continue;
+    const bool oneTint = v[1].color == tint && v[2].color == tint;
+    // A tinted copy of the texture, drawn in white, fills faster.
+    const std::vector<std::uint32_t>* copy =
+        !flat && oneTint && !SoftwareRasterizer::IsWhite(tint) ? TintedPixels(*cpu, tint) : nullptr;
+    const SoftwareRasterizer::Texture tinted{copy != nullptr ? copy->data() : nullptr, cpu != nullptr ? cpu->width : 0,
+                                             cpu != nullptr ? cpu->height : 0};
+    const SoftwareRasterizer::Texture* with = copy != nullptr ? &tinted : plain;
+    if (t + 5 < pending_.size() && oneTint && IsParallelogram(v)) {
+      RenderVertex quad[4] = {v[0], v[1], v[2], v[5]};
+      if (copy != nullptr) {
+        for (RenderVertex& w : quad) w.color = Color::White();
       }
+      SoftwareRasterizer::FillQuad(out, cx0, cy0, cx1, cy1, quad, with);
+      t += 6;
+      continue;
     }
-    SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, v[0], v[1], v[2], flat ? nullptr : &soft);
+    if (copy != nullptr) {
+      RenderVertex white[3] = {v[0], v[1], v[2]};
+      for (RenderVertex& w : white) w.color = Color::White();
+      SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, white[0], white[1], white[2], with);
+    } else {
+      SoftwareRasterizer::FillTriangle(out, cx0, cy0, cx1, cy1, v[0], v[1], v[2], with);
+    }
+    t += 3;
   }
   if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
   pending_.clear();

@@ -169,3 +169,77 @@ TEST(SoftwareRasterizerTest, ASolidWhiteTextureFillsLikeItsFlatTint) {
   }
 }
 }  // namespace
+
+namespace {
+// A quad's halves filled row by row as one span must give the picture of the halves filled
+// one after the other, for every kind of shading, turned, mirrored, past the texture's edges
+// and the picture's, and inside a clip.
+TEST(SoftwareRasterizerTest, AQuadFilledByRowsMatchesItsTwoHalves) {
+  const std::uint32_t texels[8] = {0xFF204060u, 0xFF204060u, 0x80FF8000u, 0x80FF8000u,
+                                   0x00FFFFFFu, 0xFF204060u, 0xFFC0C0C0u, 0x40102030u};
+  const SoftwareRasterizer::Texture tex{texels, 4, 2};
+  struct Case {
+    const char* name;
+    Vector2 corners[4];
+    Vector2 uv[4];
+  };
+  const Case shapes[] = {
+      {"along the axes",
+       {{3.2f, 37.6f}, {58.7f, 37.6f}, {58.7f, 2.3f}, {3.2f, 2.3f}},
+       {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
+      {"turned", {{10.1f, 39.0f}, {62.0f, 27.4f}, {53.4f, -11.2f}, {1.5f, 0.4f}}, {{0, 1}, {1, 1}, {1, 0}, {0, 0}}},
+      {"thin and steep",
+       {{20.3f, 39.5f}, {27.9f, 38.1f}, {40.6f, 0.7f}, {33.0f, 2.1f}},
+       {{1, 0}, {0, 0}, {0, 1}, {1, 1}}},
+      {"past the edges",
+       {{-30.0f, 80.0f}, {95.0f, 70.0f}, {90.0f, -40.0f}, {-35.0f, -30.0f}},
+       {{-0.5f, 1.5f}, {1.5f, 1.5f}, {1.5f, -0.5f}, {-0.5f, -0.5f}}},
+  };
+  const Color tints[] = {Color::White(), Color::FromHex(0x33415a), Color::FromHex(0x33415a).WithAlpha(0.5f)};
+  const int clips[][4] = {{0, 0, 64, 40}, {13, 7, 41, 29}};
+  for (const Case& shape : shapes) {
+    for (const Color& tint : tints) {
+      for (const SoftwareRasterizer::Texture* with : {&tex, static_cast<const SoftwareRasterizer::Texture*>(nullptr)}) {
+        for (const auto& clip : clips) {
+          for (bool shaded : {false, true}) {  // one tint, or another colour at one corner
+            std::vector<std::uint32_t> pictures[2];
+            for (int way = 0; way < 2; ++way) {
+              Picture p(64, 40);
+              for (std::size_t i = 0; i < p.pixels.size(); ++i)
+                p.pixels[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u >> 8);
+              RenderVertex q[4];
+              for (int k = 0; k < 4; ++k)
+                q[k] = V(shape.corners[k].x, shape.corners[k].y, tint, shape.uv[k].x, shape.uv[k].y);
+              if (shaded) q[2].color = Color::FromHex(0xff8000).WithAlpha(0.75f);
+              SoftwareRasterizer::FillQuad(
+                  p.target, clip[0], clip[1], clip[2], clip[3], q, with,
+                  way == 0 ? SoftwareRasterizer::QuadWay::Rows : SoftwareRasterizer::QuadWay::Triangles);
+              pictures[way] = p.pixels;
+            }
+            EXPECT_EQ(pictures[0], pictures[1])
+                << shape.name << ", tint alpha " << tint.a << (with != nullptr ? ", textured" : ", flat")
+                << (shaded ? ", shaded" : "") << ", clip x " << clip[0];
+          }
+        }
+      }
+    }
+  }
+}
+
+// Clipped, a triangle keeps every pixel it shows: a picture drawn in clipped parts is the
+// picture drawn whole.
+TEST(SoftwareRasterizerTest, AClippedTriangleShowsThePixelsItHasUnclipped) {
+  const std::uint32_t texels[6] = {0xFF204060u, 0x80FF8000u, 0xFFC0C0C0u, 0x40102030u, 0xFF00FF00u, 0xC0FFFFFFu};
+  const SoftwareRasterizer::Texture tex{texels, 3, 2};
+  const Color tints[] = {Color::White(), Color::FromHex(0x33415a).WithAlpha(0.5f)};
+  for (const Color& tint : tints) {
+    RenderVertex t[3] = {V(2.3f, 38.1f, tint, 0, 1), V(61.7f, 30.2f, tint, 1, 0.8f), V(20.4f, 1.6f, tint, 0.2f, 0)};
+    Picture whole(64, 40);
+    SoftwareRasterizer::FillTriangle(whole.target, 0, 0, 64, 40, t[0], t[1], t[2], &tex);
+    Picture parts(64, 40);
+    for (int x = 0; x < 64; x += 9)
+      SoftwareRasterizer::FillTriangle(parts.target, x, 0, x + 9, 40, t[0], t[1], t[2], &tex);
+    EXPECT_EQ(whole.pixels, parts.pixels) << "tint alpha " << tint.a;
+  }
+}
+}  // namespace

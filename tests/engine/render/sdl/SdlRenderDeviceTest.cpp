@@ -47,7 +47,7 @@ TEST(SdlRenderDeviceTest, TintedCopiesLeaveThePictureAsTheTintGivesIt) {
     Vector2 corners[4];
   };
   const Quad quads[] = {
-      {{{10.3f, 50.2f}, {40.7f, 44.1f}, {35.2f, 6.6f}, {4.9f, 12.8f}}},    // turned
+      {{{10.3f, 50.2f}, {40.7f, 44.1f}, {35.2f, 6.6f}, {4.8f, 12.7f}}},    // turned
       {{{50.0f, 60.0f}, {90.0f, 60.0f}, {90.0f, 30.0f}, {50.0f, 30.0f}}},  // straight, scaled up
   };
   const Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -72,13 +72,12 @@ TEST(SdlRenderDeviceTest, TintedCopiesLeaveThePictureAsTheTintGivesIt) {
       int h = 0;
       ASSERT_TRUE(device->ReadPixels(got, w, h));
 
-      // The same triangles filled straight from the texture with the tint.
+      // The same quads filled straight from the texture with the tint, one half after the other.
       std::vector<std::uint32_t> want(static_cast<std::size_t>(96 * 64), 0xFF18202Eu);
       const SoftwareRasterizer::Target target{want.data(), 96, 64, 96};
-      for (std::size_t i = 0; i < indices.size(); i += 3) {
-        SoftwareRasterizer::FillTriangle(target, 0, 0, 96, 64, vertices[static_cast<std::size_t>(indices[i])],
-                                         vertices[static_cast<std::size_t>(indices[i + 1])],
-                                         vertices[static_cast<std::size_t>(indices[i + 2])], &plain);
+      for (std::size_t i = 0; i < vertices.size(); i += 4) {
+        const RenderVertex q[4] = {vertices[i], vertices[i + 1], vertices[i + 2], vertices[i + 3]};
+        SoftwareRasterizer::FillQuad(target, 0, 0, 96, 64, q, &plain, SoftwareRasterizer::QuadWay::Triangles);
       }
       int differing = 0;
       for (std::size_t i = 0; i < want.size(); ++i) {
