@@ -253,12 +253,26 @@ ProgressFile::Result ProgressFile::ReadFile(const std::string& path, const RunRu
 }
 
 std::string ProgressFile::FileName(std::int64_t unixSeconds, const std::string& suffix) {
-  const std::time_t at = static_cast<std::time_t>(unixSeconds);
-  std::tm parts{};
-  gmtime_r(&at, &parts);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &parts);
-  return std::string(kNamePrefix) + stamp + suffix + ".json";
+  // The UTC date and time worked out in 64 bits: the browser build's time_t is 32 bits wide
+  // and would wrap in 2038, and a wrapped name sorts before older files.
+  std::int64_t days = unixSeconds / 86400;
+  std::int64_t seconds = unixSeconds % 86400;
+  if (seconds < 0) {
+    seconds += 86400;
+    days -= 1;
+  }
+  // Days since 1970-01-01 to a civil date (proleptic Gregorian), in eras of 400 years.
+  const std::int64_t z = days + 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const std::int64_t doe = z - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+  const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+  return fmt::format("{}{:04}-{:02}-{:02}-{:02}{:02}{:02}{}.json", kNamePrefix, year, month, day, seconds / 3600,
+                     seconds / 60 % 60, seconds % 60, suffix);
 }
 
 std::vector<std::string> ProgressFile::List(const std::string& folder, std::size_t limit) {

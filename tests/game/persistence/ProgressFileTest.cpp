@@ -254,3 +254,16 @@ TEST_F(ProgressFileTest, ReadFileRefusesWhatIsNotAFile) {
 }
 
 }  // namespace
+
+// Export names carry the UTC time in 64 bits, so they sort as their times do on every build,
+// the browser's 32-bit time_t included (past 2038, before 1970).
+TEST(ProgressFileName, NamesTheUtcTimeInSixtyFourBits) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "1970-01-01-000000"},          {951782400, "2000-02-29-000000"}, {1700000000, "2023-11-14-221320"},
+      {4000000000, "2096-10-02-070640"}, {-1, "1969-12-31-235959"},        {253402300799, "9999-12-31-235959"},
+  };
+  for (const auto& [seconds, stamp] : cases) {
+    EXPECT_EQ(ProgressFile::FileName(seconds), std::string("holdvane-progress-") + stamp + ".json") << seconds;
+  }
+  EXPECT_EQ(ProgressFile::FileName(0, "-replaced"), "holdvane-progress-1970-01-01-000000-replaced.json");
+}
