@@ -16,10 +16,12 @@
 #include "engine/scene/SceneManager.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/debug/DebugHelper.h"
-#include "game/demos/DemoScenes.h"
 #include "game/persistence/SaveReport.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/scenes/GameScenes.h"
+#if HOLDVANE_DEMOS
+#include "game/demos/DemoScenes.h"
+#endif
 #include "game/scenes/GameStart.h"
 
 int main(int argc, char** argv) {
@@ -78,7 +80,9 @@ int main(int argc, char** argv) {
     Loadout::Starting = options.loadout;
   }
   RegisterGame();
-  RegisterDemoScenes();
+#if HOLDVANE_DEMOS
+  RegisterDemoScenes();  // a developer's tools at a desktop; the browser's page goes without them
+#endif
   // The automatic player starts where a player does: a fresh folder goes on to the battle.
   const std::string first = options.scene.empty() ? FirstSceneName() : options.scene;
   if (!SceneManager::HasScene(first)) {

@@ -4,9 +4,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineStart.h"
 #include "engine/runtime/ProcessReset.h"
 #include "engine/scene/SceneManager.h"
-#include "game/scenes/GameStart.h"
+
+HeadlessGame::Starter HeadlessGame::starter = &EngineStart::Start;
 
 EngineSetup HeadlessGame::TestSetup(std::uint64_t seed) {
   EngineSetup setup;
@@ -18,13 +20,13 @@ HeadlessGame::HeadlessGame(std::uint64_t seed) : HeadlessGame(TestSetup(seed)) {
 
 HeadlessGame::HeadlessGame(const EngineSetup& setup) : setup_(setup) {
   std::string error;
-  if (!StartGame(setup_, error)) ADD_FAILURE() << "the test's game did not start: " << error;
+  if (!starter(setup_, error)) ADD_FAILURE() << "the test's game did not start: " << error;
   scenesBefore_ = SceneManager::SavedRegistrations();
 }
 
 void HeadlessGame::Restart() {
   std::string error;
-  if (!StartGame(setup_, error)) ADD_FAILURE() << "the test's game did not start again: " << error;
+  if (!starter(setup_, error)) ADD_FAILURE() << "the test's game did not start again: " << error;
 }
 
 HeadlessGame::~HeadlessGame() {

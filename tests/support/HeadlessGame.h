@@ -10,11 +10,16 @@
 #include "engine/runtime/EngineSetup.h"
 
 // Builds a headless game for a test and advances it. Every test starts the way the program
-// does (StartGame with an EngineSetup), from a fresh process state: no scenes, no routines,
-// clocks at zero, empty caches, in-memory preferences and a fixed random seed. The end of
-// the test resets the process again.
+// does (with an EngineSetup), from a fresh process state: no scenes, no routines, clocks at
+// zero, empty caches, in-memory preferences and a fixed random seed. The end of the test
+// resets the process again. The engine's tests start the engine alone; the game's tests
+// link tests/game/GameTestStart.cpp, which has every start go through StartGame.
 class HeadlessGame {
  public:
+  using Starter = bool (*)(const EngineSetup& setup, std::string& error);
+  // How a test's game starts: the engine's start unless the test binary installs another.
+  static Starter starter;
+
   explicit HeadlessGame(std::uint64_t seed = 12345);
   explicit HeadlessGame(const EngineSetup& setup);
   ~HeadlessGame();
