@@ -38,8 +38,13 @@ GameObject* RandomBone(Enemy* enemy) {
 
 void BattleFeatures::Install() {
   Feature::Battle.Explosion = &BattleFeatures::Explosion;
-  Feature::Battle.Incendiary = &BattleFeatures::Incendiary;
-  Feature::Battle.Ricochet = &BattleFeatures::Ricochet;
+  // The features hand on the enemy as a component; the battle's shots only ever hit enemies.
+  Feature::Battle.Incendiary = [](const Feature& feature, Vector3 at, Component* enemy, GameObject* object) {
+    Incendiary(feature, at, static_cast<Enemy*>(enemy), object);
+  };
+  Feature::Battle.Ricochet = [](const Feature& feature, Vector3 at, Component* enemy) {
+    Ricochet(feature, at, static_cast<Enemy*>(enemy));
+  };
 }
 
 void BattleFeatures::Uninstall() { Feature::Battle = {}; }

@@ -3,7 +3,7 @@
 #include "game/foundation/Log.h"
 #include "game/items/ItemMath.h"
 
-void Feature::UseFeature(Vector3 targetposition, Enemy* enemy, GameObject* gameObject) const {
+void Feature::UseFeature(Vector3 targetposition, Component* enemy, GameObject* gameObject) const {
   Log::Info("UseFeature " + EnumName(Type));  // once per bullet: the quiet log, not the console
   switch (Type) {
     case Features::Explosive:
@@ -24,17 +24,12 @@ void Feature::Explosion(Vector3 targetposition) const {
   if (Battle.Explosion) Battle.Explosion(*this, targetposition);
 }
 
-void Feature::Incendiary(Vector3 targetposition, Enemy* enemy, GameObject* gameObject) const {
+void Feature::Incendiary(Vector3 targetposition, Component* enemy, GameObject* gameObject) const {
   if (Battle.Incendiary) Battle.Incendiary(*this, targetposition, enemy, gameObject);
 }
 
-void Feature::Ricochet(Vector3 targetposition, Enemy* enemy) const {
+void Feature::Ricochet(Vector3 targetposition, Component* enemy) const {
   if (Battle.Ricochet) Battle.Ricochet(*this, targetposition, enemy);
-}
-
-std::vector<Enemy*> Feature::ExplosionTargets(const std::vector<Enemy*>& inRadius) {
-  if (inRadius.size() < 3) return inRadius;
-  return {inRadius.front()};
 }
 
 int Feature::IncendiaryTickDamage(int maxDamage) const {

@@ -287,10 +287,11 @@ TEST_F(ItemRulesTest, LiveFeatureNumbers) {
   EXPECT_EQ(base.IncendiaryTickDamage(20), 2);
   EXPECT_FLOAT_EQ(base.IncendiaryTime(), 3.0f);
   EXPECT_FLOAT_EQ(base.RicochetDamage(20), 20.0f);
-  std::vector<Enemy*> two{reinterpret_cast<Enemy*>(0x10), reinterpret_cast<Enemy*>(0x20)};
+  struct Target {};  // any type: the battle passes its enemies
+  std::vector<Target*> two{reinterpret_cast<Target*>(0x10), reinterpret_cast<Target*>(0x20)};
   EXPECT_EQ(Feature::ExplosionTargets(two).size(), 2u);
-  two.push_back(reinterpret_cast<Enemy*>(0x30));
-  EXPECT_EQ(Feature::ExplosionTargets(two), std::vector<Enemy*>{reinterpret_cast<Enemy*>(0x10)});
+  two.push_back(reinterpret_cast<Target*>(0x30));
+  EXPECT_EQ(Feature::ExplosionTargets(two), std::vector<Target*>{reinterpret_cast<Target*>(0x10)});
 }
 
 TEST_F(ItemRulesTest, TemplatesFromTheirTextAndFallbacks) {
@@ -451,8 +452,8 @@ TEST(FeatureUseTest, EachKindReachesItsBattleEffectAndSaysSoInTheQuietLogOnly) {
   });
   std::vector<std::string> calls;
   Feature::Battle.Explosion = [&](const Feature&, Vector3) { calls.push_back("blast"); };
-  Feature::Battle.Incendiary = [&](const Feature&, Vector3, Enemy*, GameObject*) { calls.push_back("fire"); };
-  Feature::Battle.Ricochet = [&](const Feature&, Vector3, Enemy*) { calls.push_back("bounce"); };
+  Feature::Battle.Incendiary = [&](const Feature&, Vector3, Component*, GameObject*) { calls.push_back("fire"); };
+  Feature::Battle.Ricochet = [&](const Feature&, Vector3, Component*) { calls.push_back("bounce"); };
   for (Features kind : EnumValues<Features>()) {
     Feature f;
     f.Type = kind;
