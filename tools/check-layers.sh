@@ -22,8 +22,7 @@ if ! cd "$root" 2>/dev/null; then
   exit 2
 fi
 order="scenes autoplay debug showcase ui battle persistence items ads foundation kinds"
-waiting="game/foundation/GameAssets.h:WeaponData
-engine/scene/Component.h:Collider2D engine/scene/Component.h:Collision2D"
+waiting="game/foundation/GameAssets.h:WeaponData"
 engine_order="runtime ads loc audio anim tween physics ui render prefs platform resources scene routine io math core"
 status=0
 report() {

@@ -9,6 +9,7 @@
 #include "engine/core/Console.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/ContactReceiver.h"
 #include "engine/physics/Joint2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsPose.h"
@@ -52,13 +53,18 @@ struct ContactEvent {
 
 // Every component of the object and, when the collider's body is on another object, of that
 // object too: the receivers of one side's contact hook.
+// The components of the collider's object, then of its body's object, that hear of contacts.
 void CollectReceivers(Collider2D* c, std::vector<Ref<Component>>& out) {
   out.clear();
   GameObject* o = c->gameObject();
-  for (const auto& comp : o->components()) out.emplace_back(comp.get());
+  for (const auto& comp : o->components()) {
+    if (dynamic_cast<ContactReceiver*>(comp.get()) != nullptr) out.emplace_back(comp.get());
+  }
   RigidBody2D* body = c->attachedRigidbody();
   if (body != nullptr && body->gameObject() != o) {
-    for (const auto& comp : body->gameObject()->components()) out.emplace_back(comp.get());
+    for (const auto& comp : body->gameObject()->components()) {
+      if (dynamic_cast<ContactReceiver*>(comp.get()) != nullptr) out.emplace_back(comp.get());
+    }
   }
 }
 }  // namespace
@@ -911,10 +917,11 @@ void PhysicsSystem::Deliver() {
       for (const auto& ref : receivers) {
         Component* comp = ref.Get();
         if (comp == nullptr || !comp->isActiveAndEnabled()) continue;
+        auto* receiver = dynamic_cast<ContactReceiver*>(comp);
         if (e.trigger) {
-          comp->OnTriggerEnter(other);
+          receiver->OnTriggerEnter(other);
         } else {
-          comp->OnCollisionEnter(collision);
+          receiver->OnCollisionEnter(collision);
         }
         // The hook may have destroyed either side.
         if (!e.a || !e.b) break;

@@ -11,8 +11,6 @@
 
 class GameObject;
 class Transform;
-class Collider2D;
-struct Collision2D;
 
 // A behaviour attached to a GameObject. Hooks are called by the engine at fixed moments;
 // none of them may delete the component or its object directly (use Destroy or
@@ -64,9 +62,7 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
  public:
-  // Contact hooks, delivered after the physics step that found the contact.
-  virtual void OnTriggerEnter(Collider2D* /*other*/) {}
-  virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
+  // A component that hears of contacts also derives from ContactReceiver (engine/physics).
   // Engine-internal: the object's layer changed (physics re-filters its fixtures).
   virtual void OnLayerChanged() {}
   // Engine-internal, only on objects that asked with GameObject::WatchTransform: the local

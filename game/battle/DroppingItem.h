@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/physics/ContactReceiver.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
@@ -17,7 +18,7 @@ class SpriteRenderer;
 // A coin pile or an item on the field: it rests for a second, then its Spirit flies it to
 // the player, and touching the player (or a collector) adds it to the run. It counts for the
 // run once, however many colliders touch it and whether or not the stage completed first.
-class DroppingItem : public Component {
+class DroppingItem : public Component, public ContactReceiver {
  public:
   std::shared_ptr<IItem> Item;
   int Coins = 0;

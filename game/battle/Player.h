@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Vector3.h"
+#include "engine/physics/ContactReceiver.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -21,7 +22,7 @@ class WeaponItem;
 // The player's figure behind the barricade: it holds the equipped weapon, aims and fires every
 // frame while it lives, reacts to shots and reloads, takes the enemies' hits, dies, stands up
 // again when revived, levels up and collects pick-ups.
-class Player : public Component {
+class Player : public Component, public ContactReceiver {
  public:
   static constexpr int MAX_LVL = 60;
   int lvl = 1;

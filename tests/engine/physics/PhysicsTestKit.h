@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/ContactReceiver.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RigidBody2D.h"
 #include "engine/scene/GameObject.h"
@@ -49,7 +50,7 @@ struct HookRecord {
 };
 
 // Records every contact hook its object receives; an optional action runs inside the hook.
-class HookRecorder : public Component {
+class HookRecorder : public Component, public ContactReceiver {
  public:
   std::vector<HookRecord> records;
   std::function<void(HookRecorder&, const std::string& other)> action;
