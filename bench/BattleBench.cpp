@@ -134,6 +134,30 @@ void BM_Stage20FieldBox2DStep(benchmark::State& state) {
 }
 BENCHMARK(BM_Stage20FieldBox2DStep)->Unit(benchmark::kMicrosecond);
 
+// The same field once its corpses have come to rest: timed from 2.5 to 4.5 s after they fell
+// (they leave at 5 s). The frame, the physics step and Box2D's own step, as above.
+void SettleCorpses() {
+  for (int i = 0; i < 75; ++i) Engine::Tick(kStep);
+}
+
+void BM_Stage20FieldFrameCorpsesAtRest(benchmark::State& state) {
+  RunOnField(
+      state, [] { Engine::Tick(kStep); }, SettleCorpses);
+}
+BENCHMARK(BM_Stage20FieldFrameCorpsesAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_Stage20FieldPhysicsStepCorpsesAtRest(benchmark::State& state) {
+  RunOnField(
+      state, [] { Physics2D::Simulate(kStep); }, SettleCorpses);
+}
+BENCHMARK(BM_Stage20FieldPhysicsStepCorpsesAtRest)->Unit(benchmark::kMicrosecond);
+
+void BM_Stage20FieldBox2DStepCorpsesAtRest(benchmark::State& state) {
+  RunOnField(
+      state, [] { PhysicsSystem::Instance().StepWorldOnly(kStep); }, SettleCorpses);
+}
+BENCHMARK(BM_Stage20FieldBox2DStepCorpsesAtRest)->Unit(benchmark::kMicrosecond);
+
 // The corpses of the same field settling: the simulated bodies still awake 1, 2, 3 and 4 s
 // after the corpses fell (counters; the time is that of building the field and 3 s of play).
 void BM_Stage20CorpsesSettling(benchmark::State& state) {
