@@ -133,13 +133,14 @@ TEST_F(ProgressTransferTest, ExportSaysWhereAndARefusedFileChangesNothing) {
   game.StepFrames(1);
   EXPECT_FALSE(Shown(ui->Notice));
 
-  // The same file with its coins raised by hand, listed first (newest).
+  // The same file with its coins raised by hand, listed first (newest; a date the browser
+  // build's 32-bit time can name).
   std::string text, error;
   ASSERT_TRUE(FileAccess::ReadText(path, text, error)) << error;
   const std::string coins = "PersistentGoldAmount\\\":700";
   ASSERT_NE(text.find(coins), std::string::npos);
   text.replace(text.find(coins), coins.size(), "PersistentGoldAmount\\\":99999");
-  ASSERT_TRUE(FileAccess::WriteTextAtomic(FileAccess::Join(Folder(), ProgressFile::FileName(4000000000)), text, error));
+  ASSERT_TRUE(FileAccess::WriteTextAtomic(FileAccess::Join(Folder(), ProgressFile::FileName(2000000000)), text, error));
   const std::string before = SaveText();
   ui->ImportButton->Press();
   game.StepFrames(1);
