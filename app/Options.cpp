@@ -1,9 +1,9 @@
 #include "app/Options.h"
 
 #include <charconv>
-#include <filesystem>
 #include <system_error>
 
+#include "engine/io/FileAccess.h"
 #include "game/autoplay/AutoPlayer.h"
 
 namespace {
@@ -255,16 +255,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
 }
 
 bool CheckScreenshotPath(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::path file(path);
-  if (fs::is_directory(file, ec)) {
+  if (FileAccess::IsFolder(path)) {
     error = "--screenshot needs a file path, not the folder '" + path + "'";
     return false;
   }
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec)) {
-    error = "--screenshot: there is no folder '" + folder.string() + "' to write the picture into";
+  const std::string folder = FileAccess::FolderOf(path);
+  if (!FileAccess::IsFolder(folder)) {
+    error = "--screenshot: there is no folder '" + folder + "' to write the picture into";
     return false;
   }
   return true;

@@ -247,6 +247,21 @@ bool FileAccess::Exists(const std::string& path) {
   return fs::is_regular_file(path, ec);
 }
 
+bool FileAccess::IsFolder(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool FileAccess::Occupied(const std::string& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string FileAccess::FolderOf(const std::string& path) {
+  const fs::path file(path);
+  return file.has_parent_path() ? file.parent_path().string() : std::string(".");
+}
+
 bool FileAccess::Remove(const std::string& path, std::string& error) {
   std::error_code ec;
   fs::remove(path, ec);

@@ -29,6 +29,11 @@ class FileAccess {
   static bool WriteAtomic(const std::string& path, const void* data, std::size_t size, std::string& error);
   static bool WriteTextAtomic(const std::string& path, const std::string& text, std::string& error);
   static bool Exists(const std::string& path);
+  static bool IsFolder(const std::string& path);
+  // True when anything at all (a file, a folder, a device...) is at the path.
+  static bool Occupied(const std::string& path);
+  // The folder part of path; "." when it names none.
+  static std::string FolderOf(const std::string& path);
   // Removes a file; a file that is not there is not an error.
   static bool Remove(const std::string& path, std::string& error);
   // Renames a file aside (path + suffix), replacing anything already there.

@@ -4,17 +4,20 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "engine/core/Console.h"
 #include "engine/core/ServiceState.h"
+#include "engine/io/FileAccess.h"
 #include "engine/render/SvgRasterizer.h"
 #include "engine/resources/Resources.h"
 
 namespace {
+// Far above any art the game draws (a few KiB); a larger file is not read.
+constexpr std::size_t kMaxSvgBytes = std::size_t{4} << 20;
+
 // Ids stay unique for the whole process: a sprite kept across a reset never shares a
 // cached texture with a newer one.
 std::uint64_t nextSpriteId = 1;
@@ -211,12 +214,15 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, Vector2 size,
     return sprite;
   }
   const std::string path = AssetsFolder() + "/" + assetPath;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
+  std::string text;
+  std::string error;
+  const bool in = FileAccess::ReadText(path, text, error, kMaxSvgBytes);
   std::shared_ptr<Sprite> sprite;
-  if (!in || text.str().find("<svg") == std::string::npos) {
-    Console::Warning("Sprite " + assetPath + ": " + (in ? "not an SVG picture" : "file not found at " + path) +
+  if (!in || text.find("<svg") == std::string::npos) {
+    Console::Warning("Sprite " + assetPath + ": " +
+                     (in                         ? "not an SVG picture"
+                      : FileAccess::Exists(path) ? error
+                                                 : "file not found at " + path) +
                      "; drawn as a grey box");
     Vector2 box = size;
     if (box.x <= 0.0f) box.x = box.y > 0.0f ? box.y : 0.5f;
@@ -229,14 +235,14 @@ std::shared_ptr<Sprite> Sprite::Load(const std::string& assetPath, Vector2 size,
     constexpr float kLargestSide = 4096.0f;
     float w = 0.0f;
     float h = 0.0f;
-    if (!ReadSvgSize(text.str(), w, h)) {
+    if (!ReadSvgSize(text, w, h)) {
       Console::Warning("Sprite " + assetPath + " (" + path +
                        "): no usable width, height or viewBox; drawn as a 100 x 100 pixel picture");
     } else if (w > kLargestSide || h > kLargestSide) {
       Console::Warning("Sprite " + assetPath + " (" + path + ") claims " + std::to_string(w) + " x " +
                        std::to_string(h) + " pixels; rasterised at most 4096 pixels a side");
     }
-    sprite = FromSvg(text.str(), size, pixelsPerUnit);
+    sprite = FromSvg(text, size, pixelsPerUnit);
   }
   sprite->name_ = assetPath;
   cache.emplace(key.str(), sprite);

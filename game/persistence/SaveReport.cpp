@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -91,8 +90,7 @@ bool SaveReport::Build(const std::string& folder, std::string& text, std::string
   Json report;
   report["dataFolder"] = folder;
   // A folder that does not exist holds nothing yet; a file in its place is a wrong argument.
-  std::error_code ec;
-  if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)) {
+  if (FileAccess::Occupied(folder) && !FileAccess::IsFolder(folder)) {
     error = folder + " is not a folder";
     return false;
   }

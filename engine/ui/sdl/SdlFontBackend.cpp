@@ -6,22 +6,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/io/FileAccess.h"
 
 namespace {
 // The whole file in one read; false when it cannot be opened or read.
 bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size < 0 || size > std::numeric_limits<int>::max()) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+  // A typeface of the sizes shipped is a few MiB at most; SDL takes sizes as int.
+  constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+  static_assert(kMaxFontBytes <= static_cast<std::size_t>(std::numeric_limits<int>::max()));
+  std::string text;
+  std::string error;
+  if (FileAccess::ReadFile(path, kMaxFontBytes, text, error) != FileAccess::ReadOutcome::Read) return false;
+  bytes.assign(text.begin(), text.end());
+  return true;
 }
 
 // Opens the typeface held in memory at a pixel size; the bytes must outlive the font.

@@ -193,6 +193,42 @@ TEST(FileAccess, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   }
 }
 
+// What is at a path, and a folder's listing: folders and regular files apart, sorted, and
+// a dangling link neither a file nor a folder (but something is there).
+TEST(FileAccess, PathsAreToldApartAndFoldersListedInOrder) {
+  TempFolder folder;
+  std::string error;
+  for (const char* name : {"b.json", "a.json", "c.txt"}) {
+    ASSERT_TRUE(FileAccess::WriteTextAtomic(folder.File(name), "{}", error)) << error;
+  }
+  fs::create_directory(folder.File("ru"));
+  fs::create_directory(folder.File("en"));
+  fs::create_symlink(folder.File("nowhere"), folder.File("dangling"));
+  EXPECT_EQ(FileAccess::List(folder.Path(), false), (std::vector<std::string>{"a.json", "b.json", "c.txt"}));
+  EXPECT_EQ(FileAccess::List(folder.Path(), true), (std::vector<std::string>{"en", "ru"}));
+  EXPECT_TRUE(FileAccess::List(folder.File("missing"), false).empty());
+  EXPECT_TRUE(FileAccess::List(folder.File("a.json"), true).empty());
+
+  struct Case {
+    const char* name;
+    bool file, isFolder, occupied;
+  };
+  const Case cases[] = {{"a.json", true, false, true},
+                        {"en", false, true, true},
+                        {"dangling", false, false, true},
+
+                        {"missing", false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FileAccess::Exists(folder.File(c.name)), c.file);
+    EXPECT_EQ(FileAccess::IsFolder(folder.File(c.name)), c.isFolder);
+    EXPECT_EQ(FileAccess::Occupied(folder.File(c.name)), c.occupied);
+  }
+  EXPECT_EQ(FileAccess::FolderOf("shot.png"), ".");
+  EXPECT_EQ(FileAccess::FolderOf("out/shot.png"), "out");
+  EXPECT_EQ(FileAccess::FolderOf("/shot.png"), "/");
+}
+
 TEST(FolderLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   if (!FolderLock::kExclusive) GTEST_SKIP() << "no folder locks on this platform";
   TempFolder folder;
