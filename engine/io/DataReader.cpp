@@ -100,17 +100,15 @@ std::string Show(Color c) { return fmt::format("[{}, {}, {}, {}]", c.r, c.g, c.b
 
 }  // namespace
 
-bool DataReader::Parse(const std::string& text, const std::string& name, nlohmann::json& data, std::string& error,
-                       Limits limits) {
+DataReader::Fault DataReader::ParseBounded(const std::string& text, nlohmann::json& data, std::string& detail,
+                                           Limits limits) {
   data = nullptr;
-  if (text.size() > limits.maxBytes) {
-    error = fmt::format("{}: larger than the limit of {} bytes", name, limits.maxBytes);
-    return false;
-  }
+  detail.clear();
+  if (text.size() > limits.maxBytes) return Fault::TooLarge;
   // The parser would take a NUL byte for the end of the text.
   if (const auto nul = text.find('\0'); nul != std::string::npos) {
-    error = fmt::format("{} is not valid JSON: a NUL byte at byte {}", name, nul);
-    return false;
+    detail = fmt::format("a NUL byte at byte {}", nul);
+    return Fault::NotJson;
   }
   // The parser keeps no call stack per level; the callback refuses a level too deep before
   // its value is made, and from then on keeps nothing, so no deep value ever exists.
@@ -125,16 +123,32 @@ bool DataReader::Parse(const std::string& text, const std::string& name, nlohman
   };
   try {
     nlohmann::json parsed = nlohmann::json::parse(text, limit);
-    if (tooDeep) {
-      error = fmt::format("{}: nests deeper than {} levels", name, maxDepth);
-      return false;
-    }
+    if (tooDeep) return Fault::TooDeep;
     data = std::move(parsed);
   } catch (const nlohmann::json::exception& e) {
-    error = fmt::format("{} is not valid JSON: {}", name, e.what());
-    return false;
+    detail = e.what();
+    return Fault::NotJson;
   }
-  return true;
+  return Fault::None;
+}
+
+bool DataReader::Parse(const std::string& text, const std::string& name, nlohmann::json& data, std::string& error,
+                       Limits limits) {
+  std::string detail;
+  switch (ParseBounded(text, data, detail, limits)) {
+    case Fault::None:
+      return true;
+    case Fault::TooLarge:
+      error = fmt::format("{}: larger than the limit of {} bytes", name, limits.maxBytes);
+      break;
+    case Fault::TooDeep:
+      error = fmt::format("{}: nests deeper than {} levels", name, limits.maxDepth);
+      break;
+    case Fault::NotJson:
+      error = fmt::format("{} is not valid JSON: {}", name, detail);
+      break;
+  }
+  return false;
 }
 
 bool DataReader::ReadText(const std::string& path, std::string& text, std::string& error, Limits limits) {

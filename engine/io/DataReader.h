@@ -28,6 +28,10 @@ class DataReader {
 
   using Limits = DataLimits;
 
+  enum class Fault { None, TooLarge, TooDeep, NotJson };
+  // Parses text within the limits, naming nothing: the fault, with detail saying where a
+  // NUL byte is or what the parser found for NotJson. data is null unless None.
+  static Fault ParseBounded(const std::string& text, nlohmann::json& data, std::string& detail, Limits limits);
   // Reads the text of the file within the size limit. False, with text empty and a one-line
   // reason naming the file in error, when it is missing, unreadable or too large.
   static bool ReadText(const std::string& path, std::string& text, std::string& error, Limits limits = {});

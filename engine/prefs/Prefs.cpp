@@ -12,6 +12,7 @@
 
 #include "engine/core/Console.h"
 #include "engine/core/ServiceState.h"
+#include "engine/io/DataReader.h"
 #include "engine/io/FileAccess.h"
 #include "engine/platform/AppLifecycle.h"
 
@@ -167,36 +168,25 @@ bool Prefs::Save() {
 
 bool Prefs::ParseFileText(const std::string& text, nlohmann::json& root, std::string& damage) {
   root = nlohmann::json();
-  // The parser would take a NUL byte for the end of the text.
-  if (const auto nul = text.find('\0'); nul != std::string::npos) {
-    damage = fmt::format("a NUL byte at byte {}", nul);
-    return false;
-  }
-  // The parser itself keeps no call stack per level; the callback refuses a level too deep
-  // before its value is made, and from then on keeps nothing, so no deep value ever exists.
-  bool tooDeep = false;
-  const auto limit = [&tooDeep](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-    if (tooDeep) return false;
-    const bool opens =
-        event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start;
-    if (opens && depth >= kMaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  try {
-    nlohmann::json parsed = nlohmann::json::parse(text, limit);
-    if (tooDeep) {
+  nlohmann::json parsed;
+  DataLimits limits;
+  limits.maxBytes = text.size();  // the file's size is checked where it is read
+  limits.maxDepth = kMaxDepth;
+  switch (DataReader::ParseBounded(text, parsed, damage, limits)) {
+    case DataReader::Fault::None:
+      break;
+    case DataReader::Fault::TooDeep:
       damage = fmt::format("it nests deeper than {} levels", kMaxDepth);
       return false;
-    }
-    if (!parsed.is_object()) {
-      damage = std::string("the top level is ") + parsed.type_name() + ", not an object";
-      return false;
-    }
-    root = std::move(parsed);
-  } catch (const nlohmann::json::exception& e) {
-    damage = e.what();
+    case DataReader::Fault::TooLarge:
+    case DataReader::Fault::NotJson:
+      return false;  // damage says where the NUL byte is or what the parser found
+  }
+  if (!parsed.is_object()) {
+    damage = std::string("the top level is ") + parsed.type_name() + ", not an object";
     return false;
   }
+  root = std::move(parsed);
   return true;
 }
 
