@@ -28,12 +28,15 @@ int Channel(float v) {
 // triangles sharing it compute the same numbers; `inside` tells which side is in.
 struct Edge {
   float k = 0.0f;  // the edge function is k * x + m(y) on a row
-  float invK = 0.0f;
   float dx = 0.0f;
   float p0x = 0.0f;
   float p0y = 0.0f;
   float sign = 1.0f;  // +1: the canonical function is positive inside
   bool inclusive = true;
+  bool lower = false;  // inside lies right of the edge's column on a row
+  // Where the edge crosses a row, in column units: bound(y) = slope * y + offset.
+  float slope = 0.0f;
+  float offset = 0.0f;
 
   void Set(Vector2 from, Vector2 to, Vector2 opposite) {
     Vector2 p0 = from;
@@ -42,29 +45,31 @@ struct Edge {
     dx = p1.x - p0.x;
     const float dy = p1.y - p0.y;
     k = -dy;
-    invK = k != 0.0f ? 1.0f / k : 0.0f;
     p0x = p0.x;
     p0y = p0.y;
     const float atOpposite = dx * (opposite.y - p0.y) - dy * (opposite.x - p0.x);
     sign = atOpposite >= 0.0f ? 1.0f : -1.0f;
     inclusive = sign > 0.0f;  // a pixel centre exactly on a shared edge goes to one side only
+    lower = sign * k > 0.0f;
+    if (k != 0.0f) {
+      // From the edge's own endpoints alone, so two triangles sharing it find the same columns.
+      const float invK = 1.0f / k;
+      slope = -dx * invK;
+      offset = (dx * p0y + k * p0x) * invK - 0.5f;
+    }
   }
   // Narrows [lo, hi] (pixel columns) to the pixels of row centre y on the inside; false
   // when none are.
   bool Clip(float y, int& lo, int& hi) const {
-    const float m = dx * (y - p0y) - k * p0x;  // E(x) = k x + m
     if (k == 0.0f) {
-      const float e = sign * m;
+      const float e = sign * dx * (y - p0y);
       return inclusive ? e >= 0.0f : e > 0.0f;
     }
-    const float bound = -m * invK - 0.5f;  // where E is 0, in column units
-    const bool lower = sign * k > 0.0f;    // inside lies right of the bound
+    const float bound = slope * y + offset;
     if (lower) {
-      const int first = inclusive ? CeilInt(bound) : FloorInt(bound) + 1;
-      lo = std::max(lo, first);
+      lo = std::max(lo, inclusive ? CeilInt(bound) : FloorInt(bound) + 1);
     } else {
-      const int last = inclusive ? FloorInt(bound) : CeilInt(bound) - 1;
-      hi = std::min(hi, last);
+      hi = std::min(hi, inclusive ? FloorInt(bound) : CeilInt(bound) - 1);
     }
     return lo <= hi;
   }
