@@ -8,6 +8,11 @@
 #include "engine/core/Time.h"
 #include "engine/platform/AppLifecycle.h"
 
+namespace {
+// The live system's, set and cleared by its own lifetime: nothing to reset.
+AudioSystem* current = nullptr;
+}  // namespace
+
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, int maxVoices)
     : device_(device ? std::move(device) : std::make_unique<NullAudioDevice>()), mixer_(maxVoices) {
   std::string error;
@@ -16,8 +21,8 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, int maxVoices)
     device_ = std::make_unique<NullAudioDevice>();
     device_->Open(&mixer_, error);
   }
-  previous_ = current_;
-  current_ = this;
+  previous_ = current;
+  current = this;
   // A hidden program is silent (a phone's browser keeps playing a background tab).
   lifecycle_ = AppLifecycle::Subscribe([this](bool hidden) { device_->SetPaused(hidden); });
   if (AppLifecycle::Hidden()) device_->SetPaused(true);
@@ -26,7 +31,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device, int maxVoices)
 AudioSystem::~AudioSystem() {
   AppLifecycle::Unsubscribe(lifecycle_);
   device_->Close();
-  if (current_ == this) current_ = previous_;
+  if (current == this) current = previous_;
 }
 
 NullAudioDevice* AudioSystem::nullDevice() { return dynamic_cast<NullAudioDevice*>(device_.get()); }
@@ -101,3 +106,5 @@ void AudioSystem::OnReset() {
   mixer_.Reap();
   tracked_.clear();
 }
+
+AudioSystem* AudioSystem::Current() { return current; }

@@ -24,7 +24,7 @@ class AudioSystem : public EngineSystem {
 
   // The system made most recently that is still alive (a system made and dropped inside
   // another's lifetime hands the role back), or null.
-  static AudioSystem* Current() { return current_; }
+  static AudioSystem* Current();
 
   AudioDevice& device() { return *device_; }
   // The device when it is the null one (tests render through it), else null.
@@ -44,7 +44,6 @@ class AudioSystem : public EngineSystem {
   void OnReset() override;
 
  private:
-  static inline AudioSystem* current_ = nullptr;
   AudioSystem* previous_ = nullptr;
   int lifecycle_ = 0;
   std::unique_ptr<AudioDevice> device_;

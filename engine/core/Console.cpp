@@ -7,14 +7,20 @@
 
 #include "engine/core/LogRateLimit.h"
 #include "engine/core/LogText.h"
+#include "engine/core/ServiceState.h"
 
 namespace {
 ConsoleCapture* gCapture = nullptr;
 
-LogRateLimit& Limits() {
-  static LogRateLimit limits(1.0);
-  return limits;
+struct ConsoleState {
+  LogRateLimit limits{1.0};  // of the lines sent through Limited
+};
+// Made on first use: lines may be written while other statics are being made or destroyed.
+ConsoleState& State() {
+  static ConsoleState state;
+  return state;
 }
+const ServiceReset reset("Console", &Console::ResetLimits);
 }  // namespace
 
 const char* Console::LevelName(LogLevel level) {
@@ -42,7 +48,7 @@ void Console::Write(LogLevel level, std::string_view text) {
 void Console::Limited(LogLevel level, std::string_view key, std::string_view text) {
   const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   int heldBack = 0;
-  if (!Limits().Allow(key, now, heldBack)) return;
+  if (!State().limits.Allow(key, now, heldBack)) return;
   if (heldBack == 0) {
     Write(level, text);
   } else {
@@ -50,7 +56,7 @@ void Console::Limited(LogLevel level, std::string_view key, std::string_view tex
   }
 }
 
-void Console::ResetLimits() { Limits().Clear(); }
+void Console::ResetLimits() { State() = {}; }
 
 void Console::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Console::Warning(std::string_view text) { Write(LogLevel::Warning, text); }

@@ -27,20 +27,14 @@ class EngineSystem {
 // this list). A service finds its own system here without knowing the engine above it.
 class EngineSystems {
  public:
-  static EngineSystem* Add(std::unique_ptr<EngineSystem> system) {
-    list_.push_back(std::move(system));
-    return list_.back().get();
-  }
+  static EngineSystem* Add(std::unique_ptr<EngineSystem> system);
   template <class T>
   static T* Get() {
-    for (const auto& s : list_) {
+    for (const auto& s : All()) {
       if (auto* t = dynamic_cast<T*>(s.get())) return t;
     }
     return nullptr;
   }
-  static const std::vector<std::unique_ptr<EngineSystem>>& All() { return list_; }
-  static void Clear() { list_.clear(); }
-
- private:
-  static inline std::vector<std::unique_ptr<EngineSystem>> list_;
+  static const std::vector<std::unique_ptr<EngineSystem>>& All();
+  static void Clear();
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,13 +13,5 @@ class FrameRunner {
   static bool IsRunning(const std::string& name);
   static void RunAll();
   static void Clear();
-
- private:
-  struct Entry {
-    std::string name;
-    std::function<bool()> function;
-    std::uint64_t version = 0;  // bumped on every Register, so a finished run never ends its replacement
-  };
-  static inline std::uint64_t nextVersion_ = 0;
-  static inline std::vector<Entry> entries_;
 };
+;

@@ -4,23 +4,39 @@
 #include <random>
 
 #include "engine/core/RandomBits.h"
+#include "engine/core/ServiceState.h"
+
+namespace {
+struct RandomState {
+  std::uint64_t state[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0x2545F4914F6CDD1Dull};
+  std::uint64_t seed = 0;
+  std::uint64_t draws = 0;
+};
+RandomState state;
+// Grows for the whole process, so streams derived from the generator see every change.
+std::uint64_t epoch = 0;
+// A reset must move the epoch too: it goes through Random::Reset.
+const ServiceReset reset("Random", &Random::Reset);
+}  // namespace
 
 using RandomBits::SplitMix;
 
 void Random::Seed(std::uint64_t seed) {
-  seed_ = seed;
-  draws_ = 0;
-  ++epoch_;
+  state.seed = seed;
+  state.draws = 0;
+  ++epoch;
   std::uint64_t x = seed;
-  for (auto& s : state_) s = SplitMix(x);
+  for (auto& s : state.state) s = SplitMix(x);
 }
 
 void Random::Reset() {
-  seed_ = 0;
-  draws_ = 0;
-  ++epoch_;
-  for (std::size_t i = 0; i < 4; ++i) state_[i] = kFirstState[i];
+  state = {};
+  ++epoch;
 }
+
+std::uint64_t Random::CurrentSeed() { return state.seed; }
+std::uint64_t Random::DrawCount() { return state.draws; }
+std::uint64_t Random::Epoch() { return epoch; }
 
 std::uint64_t Random::MakeSeed() {
   std::random_device device;
@@ -30,8 +46,8 @@ std::uint64_t Random::MakeSeed() {
 }
 
 std::uint64_t Random::Next() {
-  ++draws_;
-  return RandomBits::Step(state_);
+  ++state.draws;
+  return RandomBits::Step(state.state);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

@@ -10,7 +10,7 @@ class Random {
   static void Seed(std::uint64_t seed);
   // Back to the state of a new process (never seeded).
   static void Reset();
-  static std::uint64_t CurrentSeed() { return seed_; }
+  static std::uint64_t CurrentSeed();
   // A seed from the clock and the machine, for runs without --seed.
   static std::uint64_t MakeSeed();
 
@@ -23,15 +23,7 @@ class Random {
   // Raw 64 random bits.
   static std::uint64_t Next();
   // How many values have been drawn since the last Seed (tests check that a rule did not draw).
-  static std::uint64_t DrawCount() { return draws_; }
+  static std::uint64_t DrawCount();
   // Grows at every Seed and Reset: a stream derived from the seed starts over when it changes.
-  static std::uint64_t Epoch() { return epoch_; }
-
- private:
-  static constexpr std::uint64_t kFirstState[4] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
-                                                   0x2545F4914F6CDD1Dull};
-  static inline std::uint64_t state_[4] = {kFirstState[0], kFirstState[1], kFirstState[2], kFirstState[3]};
-  static inline std::uint64_t seed_ = 0;
-  static inline std::uint64_t draws_ = 0;
-  static inline std::uint64_t epoch_ = 0;
+  static std::uint64_t Epoch();
 };

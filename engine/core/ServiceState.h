@@ -36,8 +36,9 @@ class ServiceState final : public ServiceStateBase {
  public:
   explicit ServiceState(const char* name) : ServiceStateBase(name, &ResetThis) {}
 
-  T& operator*() { return value_; }
-  T* operator->() { return &value_; }
+  // constexpr: a reference to a field, bound at namespace scope, is bound before any code runs.
+  constexpr T& operator*() { return value_; }
+  constexpr T* operator->() { return &value_; }
 
   // The old values are destroyed after the state is fresh: a destructor that reaches back
   // into its own service finds the first values, never half-moved ones.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ServiceState.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -12,6 +13,11 @@
 #include "engine/scene/GameObject.h"
 
 namespace {
+struct QuerySettings {
+  bool queriesHitTriggers = false;
+};
+ServiceState<QuerySettings> settings("Physics2D");
+
 // Rays longer than this are cut to it (the world is a few dozen units across).
 constexpr float kLongestRay = 100000.0f;
 
@@ -83,6 +89,8 @@ bool PrepareRay(Vector2 origin, Vector2 direction, float distance, b2Vec2& p1, b
   return true;
 }
 }  // namespace
+
+bool& Physics2D::queriesHitTriggers = settings->queriesHitTriggers;
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask) {
   b2Vec2 p1, p2;

@@ -20,7 +20,7 @@ class Physics2D {
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   // Whether ray casts and point queries report triggers (off: triggers are passed through).
-  static inline bool queriesHitTriggers = false;
+  static bool& queriesHitTriggers;
 
   // The closest collider on the masked layers that the ray enters within the distance
   // (world units). A ray that starts inside a collider does not hit that collider; a zero

@@ -17,6 +17,9 @@
 #include "engine/scene/GameObject.h"
 
 namespace {
+// The live system's, set and cleared by its own lifetime: nothing to reset.
+PhysicsSystem* current = nullptr;
+
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 Collider2D* ColliderOf(const b2Fixture* f) {
@@ -218,23 +221,23 @@ struct PhysicsSystem::Impl : public b2ContactFilter, public b2ContactListener, p
 
 PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>(this)) {
   PhysicsLayers::EnsureLoaded();
-  if (current_ == nullptr) current_ = this;
+  if (current == nullptr) current = this;
 }
 
 PhysicsSystem::~PhysicsSystem() {
   DropWorld();
-  if (current_ == this) current_ = nullptr;
+  if (current == this) current = nullptr;
 }
 
 PhysicsSystem& PhysicsSystem::Instance() {
-  if (current_ != nullptr) return *current_;
+  if (current != nullptr) return *current;
   if (auto* existing = EngineSystems::Get<PhysicsSystem>()) {
-    current_ = existing;
+    current = existing;
     return *existing;
   }
   Console::Error("Physics is used before the engine was started: a physics system is added now");
   auto* added = static_cast<PhysicsSystem*>(EngineSystems::Add(std::make_unique<PhysicsSystem>()));
-  current_ = added;
+  current = added;
   return *added;
 }
 
@@ -929,3 +932,5 @@ void PhysicsSystem::Deliver() {
     }
   }
 }
+
+PhysicsSystem* PhysicsSystem::Current() { return current; }

@@ -31,7 +31,7 @@ class PhysicsSystem : public EngineSystem {
   // and a system is added then so the caller still works.
   static PhysicsSystem& Instance();
   // The system if it exists, without creating it.
-  static PhysicsSystem* Current() { return current_; }
+  static PhysicsSystem* Current();
 
   void OnFixedStep(float seconds) override;
   void OnReset() override;
@@ -85,8 +85,6 @@ class PhysicsSystem : public EngineSystem {
   void ApplyRollingDrag(float seconds);
   void Rest(float seconds);
   bool GatherRestGroup(RigidBody2D* first, std::vector<RigidBody2D*>& group);
-
-  static inline PhysicsSystem* current_ = nullptr;
 
   std::unique_ptr<Impl> impl_;
   std::unique_ptr<b2World> world_;

@@ -3,11 +3,21 @@
 #include <cmath>
 
 #include "engine/core/FrameRunner.h"
+#include "engine/core/ServiceState.h"
 #include "engine/core/StopSignals.h"
 #include "engine/core/Time.h"
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+
+namespace {
+struct LoopSettings {
+  int maxFixedStepsPerFrame = 8;
+};
+ServiceState<LoopSettings> settings("Engine");
+}  // namespace
+
+int& Engine::maxFixedStepsPerFrame = settings->maxFixedStepsPerFrame;
 
 void Engine::AdvanceClocks(double frameSeconds) {
   // A broken frame time or time scale (negative, NaN, infinite) would poison the clocks for

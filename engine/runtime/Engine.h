@@ -30,7 +30,7 @@ class Engine {
   static void Shutdown();
 
   // Fixed steps run in one frame at most; a longer backlog of game time is dropped.
-  static inline int maxFixedStepsPerFrame = 8;
+  static int& maxFixedStepsPerFrame;
 
  private:
   static void AdvanceClocks(double frameSeconds);

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Console.h"
 #include "engine/core/Random.h"
+#include "engine/core/ServiceState.h"
 #include "engine/core/Time.h"
 #include "engine/io/FileAccess.h"
 #include "engine/io/FolderLock.h"
@@ -23,6 +24,16 @@
 #include "engine/ui/UiSystem.h"
 
 namespace {
+
+struct StartState {
+  bool headless = true;
+  std::int64_t frames = -1;
+  int width = 1280;
+  int height = 720;
+  std::uint64_t seed = 0;
+};
+ServiceState<StartState> state("EngineStart");
+
 FolderLock& DataLock() {
   static FolderLock lock;
   return lock;
@@ -65,25 +76,26 @@ bool EngineStart::Start(const EngineSetup& setup, std::string& error) {
     Prefs::Open(Device::PersistentDataPath());
   }
 
-  seed_ = setup.seed ? *setup.seed : Random::MakeSeed();
-  Random::Seed(seed_);
+  state->seed = setup.seed ? *setup.seed : Random::MakeSeed();
+  Random::Seed(state->seed);
 
   const bool screenshot = !setup.screenshot.empty();
-  frames_ = screenshot && setup.frames < 1 ? 1 : setup.frames;
-  width_ = setup.width;
-  height_ = setup.height;
-  Screen::SetSize(width_, height_);
-  headless_ = !setup.window;
-  if (setup.window && !WindowLoop::Open(WindowOf(width_, height_, frames_), error)) {
+  state->frames = screenshot && setup.frames < 1 ? 1 : setup.frames;
+  state->width = setup.width;
+  state->height = setup.height;
+  Screen::SetSize(state->width, state->height);
+  state->headless = !setup.window;
+  if (setup.window && !WindowLoop::Open(WindowOf(state->width, state->height, state->frames), error)) {
     Console::Info("No display available (" + error + "): running headless");
     error.clear();
-    headless_ = true;
+    state->headless = true;
   }
-  Application::isHeadless = headless_;
-  if (headless_ && setup.reportSeed) Console::Info("Random seed " + std::to_string(seed_));
+  Application::isHeadless = state->headless;
+  if (state->headless && setup.reportSeed) Console::Info("Random seed " + std::to_string(state->seed));
 
-  if (!RegisterSystems(headless_, setup.draw || screenshot, screenshot, width_, height_, error)) return false;
-  if (screenshot) RenderStartup::ScheduleScreenshot(setup.screenshot, frames_);
+  if (!RegisterSystems(state->headless, setup.draw || screenshot, screenshot, state->width, state->height, error))
+    return false;
+  if (screenshot) RenderStartup::ScheduleScreenshot(setup.screenshot, state->frames);
   if (!setup.firstScene.empty()) {
     if (!SceneManager::HasScene(setup.firstScene)) {
       error = "no scene named '" + setup.firstScene + "'";
@@ -107,9 +119,12 @@ bool EngineStart::RegisterSystems(bool headless, bool draw, bool offscreen, int 
   return true;
 }
 
+bool EngineStart::Headless() { return state->headless; }
+std::uint64_t EngineStart::Seed() { return state->seed; }
+
 std::int64_t EngineStart::Run() {
-  if (headless_) return Engine::RunHeadless(frames_ < 0 ? -1 : frames_);
-  WindowSettings window = WindowOf(width_, height_, frames_);
+  if (state->headless) return Engine::RunHeadless(state->frames < 0 ? -1 : state->frames);
+  WindowSettings window = WindowOf(state->width, state->height, state->frames);
   // Where Run cannot return (the browser), the run ends when its frames stop.
   window.onEnded = [] { Stop(); };
   window.frame = [](double seconds) { Engine::Tick(seconds); };

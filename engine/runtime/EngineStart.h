@@ -32,19 +32,12 @@ class EngineStart {
   // the frames stop.
   static std::int64_t Run();
   // Whether the started run is headless (asked for, or no display).
-  static bool Headless() { return headless_; }
+  static bool Headless();
   // The seed the generator was started with.
-  static std::uint64_t Seed() { return seed_; }
+  static std::uint64_t Seed();
 
   // Ends the run: every scene and system goes (the render device before its window), the
   // window closes, the preference store is written and the data folder's lock let go.
   // False when that write failed.
   static bool Stop();
-
- private:
-  static inline bool headless_ = true;
-  static inline std::int64_t frames_ = -1;
-  static inline int width_ = 1280;
-  static inline int height_ = 720;
-  static inline std::uint64_t seed_ = 0;
 };

@@ -4,13 +4,9 @@
 
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/audio/AudioClipLibrary.h"
-#include "engine/core/Console.h"
-#include "engine/core/Random.h"
 #include "engine/core/ServiceState.h"
-#include "engine/core/Time.h"
 #include "engine/io/DataReader.h"
 #include "engine/loc/Localization.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/runtime/Engine.h"
 
@@ -27,15 +23,7 @@ void Add(std::vector<Entry>& list, std::string name, std::function<void()> reset
 // The engine's process-wide state that is not yet held in a ServiceState.
 std::vector<Entry> EngineEntries() {
   std::vector<Entry> list;
-  Add(list, "Application", [] {
-    Application::targetFrameRate = -1;
-    Application::isHeadless = true;
-    Application::quitRequested = false;
-    Engine::maxFixedStepsPerFrame = 8;
-  });
-  Add(list, "Console", [] { Console::ResetLimits(); });
   Add(list, "DataReader", [] { DataReader::ResetReports(); });
-  Add(list, "Random", [] { Random::Reset(); });
   Add(list, "AudioClipLibrary", [] { AudioClipLibrary::SetAssetsRoot(""); });
   Add(list, "AnimationLibrary", [] {
     AnimationLibrary::SetRoot("");
@@ -43,7 +31,6 @@ std::vector<Entry> EngineEntries() {
   });
   Add(list, "Localization", [] { Localization::ResetService(); });
   Add(list, "PhysicsLayers", [] { PhysicsLayers::ResetState(); });
-  Add(list, "Physics2D", [] { Physics2D::queriesHitTriggers = false; });
   return list;
 }
 

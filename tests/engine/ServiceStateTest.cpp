@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ServiceState.h"
+#include "engine/runtime/ProcessReset.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(ServiceStateTest, EveryFieldTakesItsFirstValueAtOneReset) {
   probeState->values["Volume"] = 0.5f;
   probeState->probe = std::make_unique<Probe>();
 
-  ServiceStateBase::ResetAll();
+  ProcessReset::ResetAll();  // every scene and system first, then every service state
 
   EXPECT_EQ(probeState->frameRate, 30);
   EXPECT_EQ(probeState->folder, "assets");
@@ -47,7 +48,7 @@ TEST(ServiceStateTest, EveryFieldTakesItsFirstValueAtOneReset) {
 
 TEST(ServiceStateTest, EachStateIsListedOnceAndTheEngineServicesAreAmongThem) {
   const std::vector<std::string> names = ServiceStateBase::Names();
-  for (const char* name : {"ServiceStateTest.probe", "World", "SceneManager", "RoutineScheduler"}) {
+  for (const char* name : {"ServiceStateTest.probe", "World", "SceneManager", "RoutineScheduler", "Time", "Input"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(std::count(names.begin(), names.end(), name), 1);
   }
