@@ -257,6 +257,20 @@ bool FileAccess::Occupied(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
+std::vector<std::string> FileAccess::ListBelow(const std::string& folder) {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  const fs::path root(folder);
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (!it->is_regular_file(kind)) continue;
+    std::string relative = fs::relative(it->path(), root, kind).generic_string();
+    if (!kind) paths.push_back(std::move(relative));
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
 std::string FileAccess::FolderOf(const std::string& path) {
   const fs::path file(path);
   return file.has_parent_path() ? file.parent_path().string() : std::string(".");

@@ -47,6 +47,9 @@ class FileAccess {
   // The names in the folder, sorted: its sub-folders (folders true) or its regular files.
   // Empty when the folder is missing or cannot be read.
   static std::vector<std::string> List(const std::string& folder, bool folders);
+  // The regular files in the folder and its sub-folders (links to folders not followed), as
+  // paths relative to it with '/' between names, sorted. Empty when it cannot be read.
+  static std::vector<std::string> ListBelow(const std::string& folder);
   // folder + "/" + name, without doubling a trailing separator.
   static std::string Join(const std::string& folder, const std::string& name);
 

@@ -3,11 +3,9 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <system_error>
 
 #include "engine/core/Console.h"
 #include "engine/core/ServiceState.h"
@@ -17,8 +15,6 @@
 #ifndef HOLDVANE_ASSETS_DIR
 #define HOLDVANE_ASSETS_DIR "assets"
 #endif
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -161,16 +157,10 @@ std::vector<Template> Resources::LoadAll(const std::string& rawFolder) {
   }
   std::set<std::string> paths;
   const std::string prefix = folder.empty() ? std::string() : folder + "/";
-  const fs::path root = fs::path(AssetsFolder()) / folder;
-  std::error_code ec;
-  if (fs::is_directory(root, ec)) {
-    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
-      if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-      std::string relative = fs::relative(it->path(), root, ec).generic_string();
-      if (ec) continue;
-      relative.resize(relative.size() - 5);  // drop ".json"
-      paths.insert(prefix + relative);
-    }
+  for (const std::string& relative : FileAccess::ListBelow(FileAccess::Join(AssetsFolder(), folder))) {
+    const bool data = relative.size() > 5 && relative.compare(relative.size() - 5, 5, ".json") == 0 &&
+                      relative[relative.size() - 6] != '/';                    // not a bare ".json"
+    if (data) paths.insert(prefix + relative.substr(0, relative.size() - 5));  // drop ".json"
   }
   for (const auto& [name, builder] : state->builders) {
     if (name.find('/') != std::string::npos && name.rfind(prefix, 0) == 0) paths.insert(name);

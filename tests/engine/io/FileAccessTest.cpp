@@ -193,7 +193,8 @@ TEST(FileAccess, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
   }
 }
 
-// What is at a path, and a folder's listing: folders and regular files apart, sorted, and
+// What is at a path, and a folder's listing: folders and regular files apart, sorted (also
+// through the sub-folders), and
 // a dangling link neither a file nor a folder (but something is there).
 TEST(FileAccess, PathsAreToldApartAndFoldersListedInOrder) {
   TempFolder folder;
@@ -206,6 +207,9 @@ TEST(FileAccess, PathsAreToldApartAndFoldersListedInOrder) {
   fs::create_symlink(folder.File("nowhere"), folder.File("dangling"));
   EXPECT_EQ(FileAccess::List(folder.Path(), false), (std::vector<std::string>{"a.json", "b.json", "c.txt"}));
   EXPECT_EQ(FileAccess::List(folder.Path(), true), (std::vector<std::string>{"en", "ru"}));
+  ASSERT_TRUE(FileAccess::WriteTextAtomic(folder.File("en/UI.json"), "{}", error)) << error;
+  EXPECT_EQ(FileAccess::ListBelow(folder.Path()),
+            (std::vector<std::string>{"a.json", "b.json", "c.txt", "en/UI.json"}));
   EXPECT_TRUE(FileAccess::List(folder.File("missing"), false).empty());
   EXPECT_TRUE(FileAccess::List(folder.File("a.json"), true).empty());
 
