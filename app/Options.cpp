@@ -55,6 +55,11 @@ const char* UsageText() {
          "  --debug             show the debug menu (its DEBUG button) in the scenes that have one\n"
          "  --safe-area L,T,R,B keep the interface clear of insets of that many points from the left,\n"
          "                      top, right and bottom edges, as of a phone's notch (for tests)\n"
+         "  --record FILE       write this run's replay to FILE (without it, the last runs' replays\n"
+         "                      are kept in the data folder's replays folder)\n"
+         "  --replay FILE       play a replay as it was recorded (in a window, or with --headless\n"
+         "                      without one), checking the world every second; exit 1 at the first\n"
+         "                      difference, naming the frame and what differed\n"
          "  --help              show this text\n";
 }
 
@@ -196,6 +201,13 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
         return false;
       }
       options.safeArea = insets;
+    } else if (arg == "--record" || arg == "--replay") {
+      std::string& path = arg == "--record" ? options.record : options.replay;
+      if (!value(path)) return false;
+      if (path.empty()) {
+        error = arg + " needs a file path";
+        return false;
+      }
     } else if (arg == "--screenshot") {
       if (!value(options.screenshot)) return false;
       if (options.screenshot.empty()) {
@@ -222,6 +234,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
     error = std::string(options.exportSave.empty() ? "--import-save" : "--export-save") +
             " only works on the data folder (--data-dir); it cannot be combined with " + runOption;
     return false;
+  }
+  if (!options.replay.empty()) {
+    for (const std::string& arg : args) {
+      if (arg.rfind("--", 0) == 0 && arg != "--replay" && arg != "--headless") {
+        error = "--replay plays the run with the options it was recorded with; it cannot be combined with " + arg;
+        return false;
+      }
+    }
   }
   if (options.untilStage > 0 && !options.autoPlay) {
     error = "--until-stage needs --auto";

@@ -33,6 +33,8 @@ struct Options {
   bool debug = false;        // --debug: the debug menu of every scene that has one is active
   // --safe-area L,T,R,B: insets in points kept clear as a notch's would be (developer's test)
   std::optional<ScreenInsets> safeArea;
+  std::string record;  // --record FILE: write this run's replay there
+  std::string replay;  // --replay FILE: play a replay (with --headless, without a window)
 };
 
 // Parses argv; on a bad or unknown option returns false with a one-line reason in error.

@@ -6,23 +6,63 @@
 
 #include "app/Options.h"
 #include "app/ProgressCommands.h"
+#include "app/ReplaySession.h"
+#include "engine/core/Console.h"
 #include "engine/core/LogText.h"
 #include "engine/core/StopSignals.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/sdl/SdlDevice.h"
 #include "engine/render/RenderStartup.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/runtime/EngineSetup.h"
 #include "engine/runtime/EngineStart.h"
 #include "engine/scene/SceneManager.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/battle/BattleDigest.h"
 #include "game/debug/DebugHelper.h"
 #include "game/persistence/SaveReport.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/persistence/VersionData.h"
 #include "game/scenes/GameScenes.h"
 #if HOLDVANE_DEMOS
 #include "game/demos/DemoScenes.h"
 #endif
 #include "game/scenes/GameStart.h"
+
+namespace {
+// The play-back's own data folder goes with the program.
+struct FolderGuard {
+  std::string folder;
+  ~FolderGuard() { ReplaySession::RemoveFolder(folder); }
+};
+
+// Starts recording this run: to --record's file, else to the data folder's replays.
+bool StartRecording(const Options& options, const std::vector<std::string>& args,
+                    std::vector<std::pair<std::string, std::string>> files, ReplayRecorder& recorder,
+                    std::string& error) {
+  std::string path = options.record;
+  if (path.empty()) {
+    if (Device::PersistentDataPath().empty()) return true;
+    path = ReplaySession::KeptReplayPath(Device::PersistentDataPath(), error);
+    if (path.empty()) return false;
+  }
+  ReplayHeader header;
+  header.simulationVersion = ReplaySession::kSimulationVersion;
+  header.program = ReplaySession::ProgramVersion();
+  header.build = ReplaySession::BuildName();
+  header.platform = ReplaySession::PlatformName();
+  header.dataVersion = VersionData::Current().Version;
+  header.options = ReplaySession::RecordedOptions(args);
+  header.seed = EngineStart::Seed();
+  header.headless = EngineStart::Headless();
+  header.language = Device::Language();
+  header.files = std::move(files);
+  recorder.roundSteps = !EngineStart::Headless();
+  return recorder.Start(path, std::move(header), error);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -61,6 +101,33 @@ int main(int argc, char** argv) {
     }
     return options.exportSave.empty() ? ImportProgressCommand(folder, options.importSave)
                                       : ExportProgressCommand(folder, options.exportSave);
+  }
+
+  // A replay plays with the options it was recorded with, from its own copy of the files
+  // the data folder held, in a folder of its own.
+  ReplayFormat::Contents replay;
+  FolderGuard replayFolder;
+  const bool replaying = !options.replay.empty();
+  if (replaying) {
+    const std::string path = options.replay;
+    if (!ReplaySession::Load(path, replay, error) ||
+        !ReplaySession::PrepareFolder(replay, replayFolder.folder, error) ||
+        !ReplaySession::PlaybackOptions(replay, options.headless, replayFolder.folder, options, error)) {
+      std::fprintf(stderr, "holdvane: %s\n", LogText::Escape(error).c_str());
+      return 1;
+    }
+    if (!replay.complete) {
+      std::fprintf(stderr,
+                   "holdvane: the replay %s was cut short after frame %zu (its recording stopped there); it plays "
+                   "up to there\n",
+                   LogText::Escape(path).c_str(), replay.frames.size());
+    }
+  }
+  // What the data folder holds before the run, for this run's replay.
+  std::vector<std::pair<std::string, std::string>> startingFiles;
+  if (!replaying) {
+    startingFiles =
+        ReplaySession::StartingFiles(options.dataDir.empty() ? SdlDevice::PreferenceFolder() : options.dataDir);
   }
 
   // Arguments that can be judged before anything opens: a wrong one changes nothing.
@@ -127,6 +194,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.safeArea) Device::SetSafeAreaInsets(*options.safeArea);
+  AddBattleDigest();
   // Standard output carries only its lines; the log goes to standard error.
   if (options.autoPlay) {
     AutoPlayer* player = AutoPlayer::Begin(EngineStart::Seed(), options.untilStage, stdout);
@@ -139,8 +207,41 @@ int main(int argc, char** argv) {
       player->onScreen = [path] { RenderStartup::ScheduleScreenshot(path, 0); };
     }
   }
+  ReplayRecorder recorder;
+  ReplayPlayer player;
+  const bool complete = replay.complete;
+  if (replaying) {
+    // The game behaves as it did where it was recorded (a window's advertisement waits for
+    // its close button, say), whether or not this play-back has a window.
+    Application::isHeadless = replay.header.headless;
+    player.Start(std::move(replay));
+  } else if (!StartRecording(options, args, std::move(startingFiles), recorder, error)) {
+    if (!options.record.empty()) {
+      std::fprintf(stderr, "holdvane: --record: %s\n", LogText::Escape(error).c_str());
+      EngineStart::Stop();
+      return 2;
+    }
+    Console::Warning("This run's replay is not kept: " + error);
+  }
   EngineStart::Run();
+  recorder.Finish();
   int exitCode = 0;
+  if (replaying) {
+    player.Finish();
+    if (player.Diverged()) {
+      std::fprintf(stderr, "holdvane: the replay differs at %s\n", player.Difference().c_str());
+      exitCode = 1;
+    } else if (player.Played() < player.FrameCount()) {
+      std::fprintf(stderr, "holdvane: the replay ended after frame %llu of its %llu\n",
+                   static_cast<unsigned long long>(player.Played()),
+                   static_cast<unsigned long long>(player.FrameCount()));
+      exitCode = 1;
+    } else {
+      Console::Info("Replay: " + std::to_string(player.Played()) + " frames played, " +
+                    std::to_string(player.Checks()) + " world checks equal");
+      if (!complete) exitCode = 1;
+    }
+  }
   if (screenshot && !RenderStartup::ScreenshotWritten()) {
     if (RenderStartup::ScreenshotPending()) {
       std::fprintf(stderr, "holdvane: the run ended before frame %lld: no screenshot written\n",

@@ -1,5 +1,6 @@
 #include "engine/ads/Ad.h"
 
+#include "engine/ads/AdTrace.h"
 #include "engine/ads/Ads.h"
 
 const char* AdFormatName(AdFormat format) {
@@ -37,6 +38,7 @@ void Ad::NotifyLoaded() {
   if (destroyed_) return;
   loading_ = false;
   loaded_ = true;
+  AdTrace::Note(format_, AdNotice::Loaded);
   OnAdLoaded.Invoke();
 }
 
@@ -44,21 +46,30 @@ void Ad::NotifyFailedToLoad(const AdError& error) {
   if (destroyed_) return;
   loading_ = false;
   loaded_ = false;
+  AdTrace::Note(format_, AdNotice::FailedToLoad);
   OnAdFailedToLoad.Invoke(error);
 }
 
 void Ad::NotifyClicked() {
-  if (!destroyed_) OnAdClicked.Invoke();
+  if (destroyed_) return;
+  AdTrace::Note(format_, AdNotice::Clicked);
+  OnAdClicked.Invoke();
 }
 
 void Ad::NotifyImpression(const AdImpression& impression) {
-  if (!destroyed_) OnAdImpression.Invoke(impression);
+  if (destroyed_) return;
+  AdTrace::Note(format_, AdNotice::Impression);
+  OnAdImpression.Invoke(impression);
 }
 
 void Ad::NotifyLeftApplication() {
-  if (!destroyed_) OnAdLeftApplication.Invoke();
+  if (destroyed_) return;
+  AdTrace::Note(format_, AdNotice::LeftApplication);
+  OnAdLeftApplication.Invoke();
 }
 
 void Ad::NotifyReturnedToApplication() {
-  if (!destroyed_) OnAdReturnedToApplication.Invoke();
+  if (destroyed_) return;
+  AdTrace::Note(format_, AdNotice::ReturnedToApplication);
+  OnAdReturnedToApplication.Invoke();
 }

@@ -1,5 +1,6 @@
 #include "engine/ads/FullScreenAd.h"
 
+#include "engine/ads/AdTrace.h"
 #include "engine/ads/Ads.h"
 
 void FullScreenAd::Show() {
@@ -13,15 +14,20 @@ void FullScreenAd::NotifyShowStarted() {
 }
 
 void FullScreenAd::NotifyShown() {
-  if (!IsDestroyed()) OnAdShown.Invoke();
+  if (IsDestroyed()) return;
+  AdTrace::Note(Format(), AdNotice::Shown);
+  OnAdShown.Invoke();
 }
 
 void FullScreenAd::NotifyDismissed() {
   if (!showing_) return;
   showing_ = false;
+  AdTrace::Note(Format(), AdNotice::Dismissed);
   OnAdDismissed.Invoke();
 }
 
 void FullScreenAd::NotifyFailedToShow(const AdError& error) {
-  if (!IsDestroyed()) OnAdFailedToShow.Invoke(error);
+  if (IsDestroyed()) return;
+  AdTrace::Note(Format(), AdNotice::FailedToShow);
+  OnAdFailedToShow.Invoke(error);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/AdTrace.h"
 #include "engine/ads/FullScreenAd.h"
 
 // A full-screen advertisement that pays a reward when it is watched to the end; closing
@@ -17,7 +18,9 @@ class RewardedAd : public FullScreenAd {
 
   // Service side.
   void NotifyRewarded(const AdReward& reward) {
-    if (!IsDestroyed()) OnUserEarnedReward.Invoke(reward);
+    if (IsDestroyed()) return;
+    AdTrace::Note(Format(), AdNotice::Rewarded);
+    OnUserEarnedReward.Invoke(reward);
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/FrameRunner.h"
+#include "engine/core/FrameTap.h"
 #include "engine/core/ServiceState.h"
 #include "engine/core/StopSignals.h"
 #include "engine/core/Time.h"
@@ -37,6 +38,8 @@ void Engine::AdvanceClocks(double frameSeconds) {
 }
 
 void Engine::Tick(double frameSeconds) {
+  FrameTap* tap = FrameTap::Current();
+  if (tap != nullptr) frameSeconds = tap->BeginFrame(frameSeconds);
   // 1. input
   for (const auto& s : EngineSystems::All()) s->OnInput();
   // 2. time
@@ -74,6 +77,7 @@ void Engine::Tick(double frameSeconds) {
   SceneManager::ProcessRequests();
   World::FreeDestroyed();
   for (const auto& s : EngineSystems::All()) s->OnEndOfFrame();
+  if (tap != nullptr && tap == FrameTap::Current()) tap->EndFrame();
   // The system asked the program to end: the loop stops after this whole frame.
   StopSignals::Poll();
 }

@@ -167,10 +167,14 @@ void ForgetFinger(const SDL_TouchFingerEvent& e) {
 }
 // Whether the program's window has the keyboard focus.
 bool windowFocused = false;
+bool ignored = false;
 
 }  // namespace
 
+void SdlInput::SetIgnored(bool value) { ignored = value; }
+
 void SdlInput::HandleEvent(const SDL_Event& event) {
+  if (ignored) return;
   InputEvent e;
   switch (event.type) {
     case SDL_MOUSEMOTION:

@@ -8,4 +8,7 @@ union SDL_Event;
 class SdlInput {
  public:
   static void HandleEvent(const SDL_Event& event);
+  // While ignored, the devices' events reach neither the input nor the app's focus and
+  // visibility (a replay plays its own); the window still answers to them.
+  static void SetIgnored(bool ignored);
 };
