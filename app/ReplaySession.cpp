@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -23,10 +25,6 @@ constexpr const char* kSaveFile = "saveFile.json";
 constexpr const char* kExtension = ".hvreplay";
 constexpr std::size_t kMaxStartingFile = std::size_t{8} << 20;
 
-std::string Describe(const ReplayHeader& h) {
-  return "holdvane " + h.program + ", simulation " + std::to_string(h.simulationVersion) + ", data " +
-         std::to_string(h.dataVersion) + ", " + h.build + ", " + h.platform;
-}
 }  // namespace
 
 std::string ProgramVersion() { return HOLDVANE_VERSION; }
@@ -125,21 +123,8 @@ bool Load(const std::string& path, ReplayFormat::Contents& out, std::string& err
   here.build = BuildName();
   here.platform = PlatformName();
   here.dataVersion = VersionData::Current().Version;
-  const ReplayHeader& h = out.header;
-  std::string differs;
-  if (h.simulationVersion != here.simulationVersion)
-    differs = "the simulation";
-  else if (h.program != here.program)
-    differs = "the program's version";
-  else if (h.dataVersion != here.dataVersion)
-    differs = "the game data's version";
-  else if (h.build != here.build)
-    differs = "the build";
-  else if (h.platform != here.platform)
-    differs = "the platform";
-  if (!differs.empty()) {
-    error = "the replay " + path + " was recorded by another " + differs.substr(4) + " (" + Describe(h) + "; this is " +
-            Describe(here) + "): it would not play the same, so it is not played";
+  if (!ReplayFormat::Playable(out.header, here, why)) {
+    error = "the replay " + path + " is not played: " + why;
     return false;
   }
   return true;
@@ -201,12 +186,26 @@ std::string KeptReplayPath(const std::string& dataFolder, std::string& error) {
     error = "cannot make the folder " + folder;
     return {};
   }
-  // The replays by name: the names begin with the time they were started.
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  gmtime_r(&now, &parts);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+  // The replays by name: the names begin with the time they were started, then a count that
+  // keeps them in order within one second too.
   std::vector<fs::path> kept;
+  int count = 0;
+  const std::string sameSecond = std::string("run-") + stamp + "-";
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     std::error_code kind;
-    if (entry.is_regular_file(kind) && entry.path().extension() == kExtension) kept.push_back(entry.path());
+    if (!entry.is_regular_file(kind) || entry.path().extension() != kExtension) continue;
+    kept.push_back(entry.path());
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(sameSecond, 0) == 0) count = std::max(count, std::atoi(name.c_str() + sameSecond.size()));
   }
+  char name[64];
+  std::snprintf(name, sizeof name, "run-%s-%03d%s", stamp, count + 1, kExtension);
+  const std::string path = FileAccess::Join(folder, name);
   std::sort(kept.begin(), kept.end());
   std::uintmax_t bytes = 0;
   std::size_t keep = 0;  // the newest `keep` stay
@@ -219,15 +218,6 @@ std::string KeptReplayPath(const std::string& dataFolder, std::string& error) {
   }
   for (std::size_t i = 0; i + keep < kept.size(); ++i) fs::remove(kept[i], ec);
 
-  const std::time_t now = std::time(nullptr);
-  std::tm parts{};
-  gmtime_r(&now, &parts);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-  std::string path = FileAccess::Join(folder, std::string("run-") + stamp + kExtension);
-  for (int n = 2; FileAccess::Exists(path); ++n) {
-    path = FileAccess::Join(folder, std::string("run-") + stamp + "-" + std::to_string(n) + kExtension);
-  }
   return path;
 }
 }  // namespace ReplaySession

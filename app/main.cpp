@@ -42,6 +42,12 @@ struct FolderGuard {
 bool StartRecording(const Options& options, const std::vector<std::string>& args,
                     std::vector<std::pair<std::string, std::string>> files, ReplayRecorder& recorder,
                     std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // The page's run never returns to main, whose recorder would not outlive it; nor is there
+  // a folder a player could take a file from.
+  (void)options, (void)args, (void)files, (void)recorder, (void)error;
+  return true;
+#else
   std::string path = options.record;
   if (path.empty()) {
     if (Device::PersistentDataPath().empty()) return true;
@@ -61,6 +67,7 @@ bool StartRecording(const Options& options, const std::vector<std::string>& args
   header.files = std::move(files);
   recorder.roundSteps = !EngineStart::Headless();
   return recorder.Start(path, std::move(header), error);
+#endif
 }
 }  // namespace
 

@@ -611,4 +611,21 @@ bool Decode(const std::string& bytes, Contents& out, std::string& error, std::ui
   return true;
 }
 
+bool Playable(const ReplayHeader& recorded, const ReplayHeader& here, std::string& error) {
+  const auto describe = [](const ReplayHeader& h) {
+    return "version " + h.program + ", simulation " + std::to_string(h.simulationVersion) + ", data " +
+           std::to_string(h.dataVersion) + ", " + h.build + ", " + h.platform;
+  };
+  const char* differs = recorded.simulationVersion != here.simulationVersion ? "simulation"
+                        : recorded.program != here.program                   ? "version of the program"
+                        : recorded.dataVersion != here.dataVersion           ? "version of the game data"
+                        : recorded.build != here.build                       ? "build"
+                        : recorded.platform != here.platform                 ? "platform"
+                                                                             : nullptr;
+  if (differs == nullptr) return true;
+  error = std::string("it was recorded with another ") + differs + " (" + describe(recorded) + "; this is " +
+          describe(here) + ") and would not play the same";
+  return false;
+}
+
 }  // namespace ReplayFormat

@@ -89,4 +89,9 @@ struct Contents {
 // damaged (a block fails its check, a field is out of range), or ends inside its header.
 // A file cut short after its header reads as the frames of its whole blocks, complete false.
 bool Decode(const std::string& bytes, Contents& out, std::string& error, std::uint64_t maxFrames = kMaxFrames);
+
+// Whether a replay recorded as `recorded` plays the same in the program described by
+// `here` (the same simulation, program and data versions, build and platform). False with
+// a one-line reason naming what differs and both sides.
+bool Playable(const ReplayHeader& recorded, const ReplayHeader& here, std::string& error);
 }  // namespace ReplayFormat

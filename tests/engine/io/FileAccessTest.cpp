@@ -15,6 +15,7 @@
 
 #include "engine/io/FileAccess.h"
 #include "engine/io/FolderLock.h"
+#include "engine/io/StreamFile.h"
 #include "engine/render/ImageFile.h"
 #include "tests/engine/resources/FileSizeLimit.h"
 #include "tests/engine/resources/TempFolder.h"
@@ -181,6 +182,11 @@ TEST(FileAccess, AnythingButARegularFileIsRefusedAndLeftAsItIs) {
       EXPECT_FALSE(FileAccess::WriteTextAtomic(path, "picture", error)) << path;
       EXPECT_NE(error.find(std::string("it is ") + c.kind + ", not a regular file"), std::string::npos) << error;
       EXPECT_NE(error.find(path), std::string::npos) << error;
+      EXPECT_TRUE(c.still(fs::symlink_status(node))) << "the " << c.name << " was replaced";
+      // A file written as it goes is held to the same rule.
+      StreamFile stream;
+      EXPECT_FALSE(stream.Open(path, error)) << path;
+      EXPECT_NE(error.find(std::string("it is ") + c.kind + ", not a regular file"), std::string::npos) << error;
       EXPECT_TRUE(c.still(fs::symlink_status(node))) << "the " << c.name << " was replaced";
       // Reading it is refused at once too (a FIFO would hold the reader until a writer came).
       std::string text;
