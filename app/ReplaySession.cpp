@@ -88,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> StartingFiles(const std::string
   std::vector<std::pair<std::string, std::string>> files;
   if (folder.empty()) return files;
   for (const char* name : {kSaveFile, Prefs::kFileName}) {
-    const std::string path = FileAccess::Join(folder, name);
+    std::string path = FileAccess::Join(folder, name);
     if (!FileAccess::Exists(path)) continue;
     std::string bytes;
     std::string error;
@@ -205,7 +205,7 @@ std::string KeptReplayPath(const std::string& dataFolder, std::string& error) {
   }
   char name[64];
   std::snprintf(name, sizeof name, "run-%s-%03d%s", stamp, count + 1, kExtension);
-  const std::string path = FileAccess::Join(folder, name);
+  std::string path = FileAccess::Join(folder, name);
   std::sort(kept.begin(), kept.end());
   std::uintmax_t bytes = 0;
   std::size_t keep = 0;  // the newest `keep` stay

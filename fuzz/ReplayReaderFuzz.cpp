@@ -9,6 +9,14 @@
 
 #include "engine/replay/ReplayFormat.h"
 
+namespace {
+std::uint64_t Bits(double d) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   ReplayFormat::Contents read;
@@ -32,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < read.frames.size(); ++i) {
     const ReplayFrame& a = read.frames[i];
     const ReplayFrame& b = again.frames[i];
-    if (std::memcmp(&a.seconds, &b.seconds, sizeof a.seconds) != 0 || a.events.size() != b.events.size() ||
-        a.ads != b.ads || a.digest != b.digest || a.screenChanged != b.screenChanged) {
+    if (Bits(a.seconds) != Bits(b.seconds) || a.events.size() != b.events.size() || a.ads != b.ads ||
+        a.digest != b.digest || a.screenChanged != b.screenChanged) {
       std::abort();
     }
   }

@@ -162,6 +162,12 @@ std::int64_t WholeMicros(double seconds) {
   return static_cast<std::int64_t>(micros);
 }
 
+std::uint64_t Bits(double d) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
 bool WholeFloat(float f) {
   return std::isfinite(f) && std::fabs(f) < 1e9f && std::nearbyint(f) == f && !(f == 0.0f && std::signbit(f));
 }
@@ -439,7 +445,7 @@ std::string EncodeBlock(std::uint64_t firstFrame, const std::vector<ReplayFrame>
   };
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const ReplayFrame& f = frames[i];
-    const bool same = std::memcmp(&f.seconds, &previousSeconds, sizeof(double)) == 0 && (firstFrame + i) > 0;
+    const bool same = Bits(f.seconds) == Bits(previousSeconds) && (firstFrame + i) > 0;
     const bool bare = f.events.empty() && !f.screenChanged && f.ads.empty() && f.digest.empty();
     if (same && bare) {
       ++plain;
