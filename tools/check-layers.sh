@@ -3,7 +3,7 @@
 # file with the include line:
 # - SDL only in engine/*/sdl/, Box2D only in engine/physics/, nothing of the game in engine/;
 # - engine/ folders in this order, each including only itself and the folders after it:
-#     runtime ads loc audio anim tween physics ui render prefs platform resources scene routine io math core
+#     runtime replay ads loc audio anim tween physics ui render prefs platform resources scene routine io math core
 #   (a backend folder such as render/sdl/ is part of its folder); a folder of engine/ that is
 #   not in the order is reported;
 # - game/ folders in this order, each including only itself and the folders after it:
@@ -23,7 +23,7 @@ if ! cd "$root" 2>/dev/null; then
 fi
 order="scenes autoplay debug showcase ui battle persistence items ads foundation kinds"
 waiting="game/foundation/GameAssets.h:WeaponData"
-engine_order="runtime ads loc audio anim tween physics ui render prefs platform resources scene routine io math core"
+engine_order="runtime replay ads loc audio anim tween physics ui render prefs platform resources scene routine io math core"
 status=0
 report() {
   echo "layer rule broken: $1"

@@ -257,6 +257,8 @@ bool Input::AnyKeyDown() {
 
 void Input::Queue(const InputEvent& event) { state->queue.push_back(event); }
 
+const std::vector<InputEvent>& Input::Queued() { return state->queue; }
+
 void Input::ReleaseAll() {
   for (int b = 0; b < kButtons; ++b) {
     InputEvent e;

@@ -212,7 +212,7 @@ class Input {
   // Backends queue events here; they are applied by ApplyQueued.
   static void Queue(const InputEvent& event);
   // The events queued since the last frame's input step, in order (a replay records them).
-  static const std::vector<InputEvent>& Queued() { return queue_; }
+  static const std::vector<InputEvent>& Queued();
   // Queues a release of every button and key (focus lost: their releases will not arrive).
   static void ReleaseAll();
   // Plays a script: its due events are queued at each frame's input step. Replaces any
