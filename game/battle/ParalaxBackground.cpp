@@ -9,7 +9,7 @@ void ParalaxBackground::OnStart() {
   }
 }
 
-void ParalaxBackground::Update() {
+void ParalaxBackground::PostUpdate() {
   GameObject* camera = camerTrm.Get();
   if (camera == nullptr) return;
   const Vector3 now = camera->transform()->position();

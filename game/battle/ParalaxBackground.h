@@ -12,7 +12,14 @@ class ParalaxBackground : public Component {
   Ref<GameObject> camerTrm;  // the main camera's node, taken before the first frame
   Vector3 lastCamerapos;
 
+  int ExecutionOrder() const override { return kAfterCameraRig; }
+
  protected:
   void OnStart() override;
-  void Update() override;
+  // After the camera rig has placed the camera for this frame (its shake included), so the
+  // background keeps its place on screen in the same frame rather than a frame late.
+  void PostUpdate() override;
+
+ private:
+  static constexpr int kAfterCameraRig = 100;
 };

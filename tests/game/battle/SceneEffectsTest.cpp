@@ -97,6 +97,32 @@ TEST(SceneEffectsTest, ParalaxBackgroundMovesWithTheCamera) {
   EXPECT_FLOAT_EQ(background->transform()->position().x, 0.25f);
 }
 
+// The rig places the camera after every Update (its shake included): the background follows
+// in the same frame, so the sky does not trail the camera by one.
+TEST(SceneEffectsTest, ParalaxBackgroundFollowsTheRigInTheSameFrame) {
+  HeadlessGame game;
+  Ref<Camera> camera;
+  Ref<GameObject> rig, background;
+  game.LoadScene("S", [&] {
+    camera = MakeCamera();
+    rig = GameObject::Create("Rig");
+    rig->AddComponent<CameraRig>();
+    background = GameObject::Create("Sky");
+    background->transform()->SetPosition({0.0f, 1.0f, 0.0f});
+    background->AddComponent<ParalaxBackground>();
+  });
+  game.StepFrames(2);
+  const auto offset = [&] { return background->transform()->position() - camera->transform()->position(); };
+  const Vector3 before = offset();
+  for (const Vector2 at : {Vector2{0.3f, -0.2f}, Vector2{-0.4f, 0.1f}, Vector2{0.05f, 0.0f}}) {
+    rig->transform()->SetPosition({at.x, at.y, 0.0f});
+    game.StepFrames(1);
+    EXPECT_FLOAT_EQ(camera->transform()->position().x, at.x) << "the rig placed the camera";
+    EXPECT_NEAR(offset().x, before.x, 1e-5f);
+    EXPECT_NEAR(offset().y, before.y, 1e-5f);
+  }
+}
+
 class CountingHud : public BattleHud {
  public:
   int inits = 0;
