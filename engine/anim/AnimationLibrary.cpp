@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/io/DataReader.h"
 #include "engine/io/FileAccess.h"
 #include "engine/resources/Resources.h"
@@ -19,10 +20,8 @@ struct Caches {
   std::map<std::string, std::shared_ptr<const Pose>, std::less<>> poses;
 };
 
-Caches& State() {
-  static Caches caches;
-  return caches;
-}
+ServiceState<Caches> state("AnimationLibrary");
+Caches& State() { return *state; }
 
 std::string DefaultRoot() { return Resources::AssetPath("Animations"); }
 

@@ -5,33 +5,32 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipSynthesizer.h"
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/io/DataReader.h"
 #include "engine/io/FileAccess.h"
 #include "engine/resources/Resources.h"
 
 namespace {
-std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache;
-  return cache;
-}
-std::string& RootOverride() {
-  static std::string root;
-  return root;
-}
+struct ClipState {
+  std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> clips;  // by resource path
+  std::string rootOverride;
+};
+ServiceState<ClipState> state("AudioClipLibrary");
+// Clips built in the whole process (tests prove caching with it).
 int builds = 0;
 }  // namespace
 
 std::string AudioClipLibrary::AssetsRoot() {
-  if (!RootOverride().empty()) return RootOverride();
+  if (!state->rootOverride.empty()) return state->rootOverride;
   return Resources::AssetsFolder();
 }
 
 void AudioClipLibrary::SetAssetsRoot(std::string root) {
-  RootOverride() = std::move(root);
+  state->rootOverride = std::move(root);
   Clear();
 }
 
-void AudioClipLibrary::Clear() { Cache().clear(); }
+void AudioClipLibrary::Clear() { state->clips.clear(); }
 
 int AudioClipLibrary::BuildCount() { return builds; }
 
@@ -42,7 +41,7 @@ std::string AudioClipLibrary::FilePath(std::string_view resourcePath) {
 bool AudioClipLibrary::Exists(std::string_view resourcePath) { return FileAccess::Exists(FilePath(resourcePath)); }
 
 std::shared_ptr<const AudioClip> AudioClipLibrary::Load(std::string_view resourcePath) {
-  auto& cache = Cache();
+  auto& cache = state->clips;
   if (auto it = cache.find(resourcePath); it != cache.end()) return it->second;
   const std::string path = FilePath(resourcePath);
   std::string text;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/io/DataReader.h"
 #include "engine/io/FileAccess.h"
 #include "engine/resources/Resources.h"
@@ -29,41 +30,54 @@ std::string Key(std::string_view locale, std::string_view table) {
   return key;
 }
 
-LocOperation<Locale> gInitOperation;
+// What one initialisation read; ResetState forgets it.
+struct LoadedData {
+  bool initialized = false;
+  std::vector<Locale> locales;
+  std::string loadError;
+  std::map<std::string, StringTable, std::less<>> tables;  // key: locale code + '/' + table name
+  std::unique_ptr<VariablesGroup> variables;
+  std::map<std::string, bool, std::less<>> fallbackWarned;
+  LocOperation<Locale> initOperation;
+};
+
+struct LocState {
+  std::string folder;
+  std::string selected;
+  std::vector<std::pair<int, Localization::LocaleListener>> listeners;
+  int nextListener = 1;
+  std::function<void(const std::string&, const std::string&)> observer;
+  LoadedData loaded;
+};
+ServiceState<LocState> state("Localization");
 }  // namespace
 
-void Localization::SetFolder(std::string folder) { folder_ = std::move(folder); }
+void Localization::SetFolder(std::string folder) { state->folder = std::move(folder); }
 
-std::string Localization::Folder() { return folder_.empty() ? DefaultFolder() : folder_; }
+std::string Localization::Folder() { return state->folder.empty() ? DefaultFolder() : state->folder; }
 
 void Localization::ResetState() {
-  initialized_ = false;
-  tables_.clear();
-  locales_.clear();
-  variables_.reset();
-  fallbackWarned_.clear();
-  loadError_.clear();
-  gInitOperation = LocOperation<Locale>();
+  LoadedData old;  // destroyed once the service holds nothing of it
+  std::swap(state->loaded, old);
 }
 
-void Localization::ResetService() {
-  ResetState();
-  folder_.clear();
-  selected_.clear();
-  listeners_.clear();
-  nextListener_ = 1;
-  observer_ = nullptr;
+void Localization::ResetService() { state.Reset(); }
+
+bool Localization::IsInitialized() { return state->loaded.initialized; }
+
+void Localization::SetLookupObserver(std::function<void(const std::string&, const std::string&)> observer) {
+  state->observer = std::move(observer);
 }
 
 void Localization::EnsureLoaded() {
-  if (!initialized_) Load();
+  if (!state->loaded.initialized) Load();
 }
 
 void Localization::Load() {
-  initialized_ = true;
-  tables_.clear();
-  locales_.clear();
-  loadError_.clear();
+  state->loaded.initialized = true;
+  state->loaded.tables.clear();
+  state->loaded.locales.clear();
+  state->loaded.loadError.clear();
   const std::string root = Folder();
 
   // The locale list; without one, every sub-folder is a locale.
@@ -91,7 +105,7 @@ void Localization::Load() {
             Console::Warning("Localisation: the \"name\" of locale '" + locale.code + "' in " + listPath +
                              " is not a text; the code is shown instead");
           }
-          if (!locale.code.empty() && !FindLocale(locale.code)) locales_.push_back(std::move(locale));
+          if (!locale.code.empty() && !FindLocale(locale.code)) state->loaded.locales.push_back(std::move(locale));
         } else {
           Console::Warning("Localisation: an entry of " + listPath + " has no \"code\"; skipped");
         }
@@ -100,24 +114,24 @@ void Localization::Load() {
       Console::Error("Localisation: " + listPath + " is not a JSON list of locales");
     }
   }
-  if (locales_.empty()) {
+  if (state->loaded.locales.empty()) {
     std::vector<std::string> codes = FileAccess::List(root, true);
     // English first: it is the fallback.
     auto en = std::find(codes.begin(), codes.end(), "en");
     if (en != codes.end()) std::rotate(codes.begin(), en, en + 1);
-    for (auto& code : codes) locales_.push_back({code, code});
-    if (!locales_.empty()) {
+    for (auto& code : codes) state->loaded.locales.push_back({code, code});
+    if (!state->loaded.locales.empty()) {
       Console::Warning("Localisation: no usable " + listPath + "; using the folders found as locales");
     }
   }
-  if (locales_.empty()) {
-    loadError_ = "no locales found in " + root;
-    Console::Error("Localisation: " + loadError_ + "; texts will be missing");
-    locales_.push_back({"en", "English"});
+  if (state->loaded.locales.empty()) {
+    state->loaded.loadError = "no locales found in " + root;
+    Console::Error("Localisation: " + state->loaded.loadError + "; texts will be missing");
+    state->loaded.locales.push_back({"en", "English"});
   }
 
   // The tables of every locale.
-  for (const auto& locale : locales_) {
+  for (const auto& locale : state->loaded.locales) {
     const std::string folder = FileAccess::Join(root, locale.code);
     std::vector<std::string> files = FileAccess::List(folder, false);
     std::erase_if(files, [](const std::string& file) { return !EndsWith(file, ".json") || file.size() == 5; });
@@ -126,10 +140,10 @@ void Localization::Load() {
       std::string error;
       const std::string name = file.substr(0, file.size() - 5);
       if (auto table = StringTable::LoadFile(FileAccess::Join(folder, file), name, locale.code, error)) {
-        tables_[Key(locale.code, name)] = std::move(*table);
+        state->loaded.tables[Key(locale.code, name)] = std::move(*table);
       } else {
         Console::Error("Localisation: " + error + "; the table '" + name + "' of '" + locale.code + "' is left empty");
-        tables_[Key(locale.code, name)] = StringTable(name, locale.code);
+        state->loaded.tables[Key(locale.code, name)] = StringTable(name, locale.code);
       }
     }
   }
@@ -137,31 +151,31 @@ void Localization::Load() {
   // Variable groups.
   const std::string variablesPath = FileAccess::Join(root, "Variables.json");
   if (ReadFile(variablesPath, text)) {
-    variables_ = VariablesGroup::FromJson(text, variablesPath);
+    state->loaded.variables = VariablesGroup::FromJson(text, variablesPath);
   } else {
-    variables_ = std::make_unique<VariablesGroup>();
+    state->loaded.variables = std::make_unique<VariablesGroup>();
   }
 
-  if (selected_.empty() || !FindLocale(selected_)) selected_ = locales_.front().code;
-  if (loadError_.empty()) {
-    gInitOperation.Complete(LocStatus::Succeeded, *FindLocale(selected_));
+  if (state->selected.empty() || !FindLocale(state->selected)) state->selected = state->loaded.locales.front().code;
+  if (state->loaded.loadError.empty()) {
+    state->loaded.initOperation.Complete(LocStatus::Succeeded, *FindLocale(state->selected));
   } else {
-    gInitOperation.Complete(LocStatus::Failed, *FindLocale(selected_), loadError_);
+    state->loaded.initOperation.Complete(LocStatus::Failed, *FindLocale(state->selected), state->loaded.loadError);
   }
 }
 
 LocOperation<Locale> Localization::InitializationOperation() {
   EnsureLoaded();
-  return gInitOperation;
+  return state->loaded.initOperation;
 }
 
 const std::vector<Locale>& Localization::AvailableLocales() {
   EnsureLoaded();
-  return locales_;
+  return state->loaded.locales;
 }
 
 const Locale* Localization::FindLocale(std::string_view code) {
-  for (const auto& locale : locales_) {
+  for (const auto& locale : state->loaded.locales) {
     if (locale.code == code) return &locale;
   }
   return nullptr;
@@ -169,37 +183,37 @@ const Locale* Localization::FindLocale(std::string_view code) {
 
 const Locale& Localization::SelectedLocale() {
   EnsureLoaded();
-  return *FindLocale(selected_);
+  return *FindLocale(state->selected);
 }
 
 bool Localization::SelectLocale(std::string_view code) {
   EnsureLoaded();
   const Locale* locale = FindLocale(code);
   if (locale == nullptr) {
-    Console::Warning("Localisation: no locale '" + std::string(code) + "'; keeping '" + selected_ + "'");
+    Console::Warning("Localisation: no locale '" + std::string(code) + "'; keeping '" + state->selected + "'");
     return false;
   }
-  if (selected_ == code) return true;
-  selected_ = locale->code;
-  const auto listeners = listeners_;  // a listener may remove itself
+  if (state->selected == code) return true;
+  state->selected = locale->code;
+  const auto listeners = state->listeners;  // a listener may remove itself
   for (const auto& [id, listener] : listeners) listener(*locale);
   return true;
 }
 
 int Localization::AddLocaleListener(LocaleListener listener) {
-  const int id = nextListener_++;
-  listeners_.emplace_back(id, std::move(listener));
+  const int id = state->nextListener++;
+  state->listeners.emplace_back(id, std::move(listener));
   return id;
 }
 
 void Localization::RemoveLocaleListener(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+  std::erase_if(state->listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 const StringTable* Localization::FindTable(std::string_view table, std::string_view localeCode) {
   EnsureLoaded();
-  auto it = tables_.find(Key(localeCode, table));
-  return it != tables_.end() ? &it->second : nullptr;
+  auto it = state->loaded.tables.find(Key(localeCode, table));
+  return it != state->loaded.tables.end() ? &it->second : nullptr;
 }
 
 const std::string* Localization::FindIn(const std::string& localeCode, std::string_view table, std::string_view entry) {
@@ -209,16 +223,16 @@ const std::string* Localization::FindIn(const std::string& localeCode, std::stri
 
 const std::string* Localization::FindText(std::string_view table, std::string_view entry) {
   EnsureLoaded();
-  if (const std::string* text = FindIn(selected_, table, entry)) return text;
-  const std::string& fallback = locales_.front().code;
-  if (fallback == selected_) return nullptr;
+  if (const std::string* text = FindIn(state->selected, table, entry)) return text;
+  const std::string& fallback = state->loaded.locales.front().code;
+  if (fallback == state->selected) return nullptr;
   const std::string* text = FindIn(fallback, table, entry);
   if (text != nullptr) {
-    const std::string key = selected_ + "/" + Key(table, entry);
-    if (!fallbackWarned_[key]) {
-      fallbackWarned_[key] = true;
+    const std::string key = state->selected + "/" + Key(table, entry);
+    if (!state->loaded.fallbackWarned[key]) {
+      state->loaded.fallbackWarned[key] = true;
       Console::Warning("Localisation: '" + std::string(entry) + "' of table '" + std::string(table) + "' has no '" +
-                       selected_ + "' text; showing the '" + fallback + "' one");
+                       state->selected + "' text; showing the '" + fallback + "' one");
     }
   }
   return text;
@@ -227,13 +241,14 @@ const std::string* Localization::FindText(std::string_view table, std::string_vi
 LocOperation<std::string> Localization::GetStringAsync(std::string_view table, std::string_view entry,
                                                        const std::vector<LocArgument>& args) {
   EnsureLoaded();
-  if (observer_) observer_(std::string(table), std::string(entry));
+  if (state->observer) state->observer(std::string(table), std::string(entry));
   const std::string* pattern = FindText(table, entry);
   if (pattern == nullptr) {
-    const bool hasTable = FindTable(table, selected_) != nullptr || FindTable(table, locales_.front().code) != nullptr;
+    const bool hasTable =
+        FindTable(table, state->selected) != nullptr || FindTable(table, state->loaded.locales.front().code) != nullptr;
     std::string why = hasTable ? "no entry '" + std::string(entry) + "' in table '" + std::string(table) + "'"
                                : "no table '" + std::string(table) + "'";
-    return LocOperation<std::string>::Failed({}, why + " for locale '" + selected_ + "'");
+    return LocOperation<std::string>::Failed({}, why + " for locale '" + state->selected + "'");
   }
   std::string formatError;
   std::string text = TextFormat::Format(*pattern, args, &formatError);
@@ -246,7 +261,7 @@ LocOperation<std::string> Localization::GetStringAsync(std::string_view table, s
 
 VariablesGroup& Localization::Variables() {
   EnsureLoaded();
-  return *variables_;
+  return *state->loaded.variables;
 }
 
 VariablesGroup* Localization::FindGroup(std::string_view name) {

@@ -35,7 +35,7 @@ class Localization {
   // the selected locale; it fails, with the reason, when no locale could be read (an
   // empty "en" locale then stands in so look-ups fail softly).
   static LocOperation<Locale> InitializationOperation();
-  static bool IsInitialized() { return initialized_; }
+  static bool IsInitialized();
   // Forgets the loaded data; the next request reads it again. The selected locale code
   // is kept when the new data still has it.
   static void ResetState();
@@ -66,25 +66,10 @@ class Localization {
   static VariablesGroup* FindGroup(std::string_view name);
 
   // Called with (table, entry) at every look-up request; for tests and diagnostics.
-  static void SetLookupObserver(std::function<void(const std::string&, const std::string&)> observer) {
-    observer_ = std::move(observer);
-  }
+  static void SetLookupObserver(std::function<void(const std::string&, const std::string&)> observer);
 
  private:
   static void EnsureLoaded();
   static void Load();
   static const std::string* FindIn(const std::string& localeCode, std::string_view table, std::string_view entry);
-
-  static inline std::string folder_;
-  static inline bool initialized_ = false;
-  static inline std::vector<Locale> locales_;
-  static inline std::string selected_;
-  static inline std::string loadError_;
-  // Key: locale code + '/' + table name.
-  static inline std::map<std::string, StringTable, std::less<>> tables_;
-  static inline std::unique_ptr<VariablesGroup> variables_;
-  static inline std::vector<std::pair<int, LocaleListener>> listeners_;
-  static inline int nextListener_ = 1;
-  static inline std::function<void(const std::string&, const std::string&)> observer_;
-  static inline std::map<std::string, bool, std::less<>> fallbackWarned_;
 };

@@ -2,48 +2,63 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/io/DataReader.h"
 #include "engine/resources/Resources.h"
 
 namespace {
 bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsLayers::kLayerCount; }
-}  // namespace
 
-PhysicsLayers::Table PhysicsLayers::DefaultTable() {
-  Table t;
-  t.names[0] = "Default";
-  t.masks.fill(0xFFFFFFFFu);
-  return t;
+constexpr std::array<std::uint32_t, PhysicsLayers::kLayerCount> EveryLayer() {
+  std::array<std::uint32_t, PhysicsLayers::kLayerCount> masks{};
+  masks.fill(0xFFFFFFFFu);
+  return masks;
 }
+
+// Layer names and collision masks; the first value is the table with no data: layer 0
+// "Default", and every layer colliding with every other.
+struct Table {
+  std::array<std::string, PhysicsLayers::kLayerCount> names{"Default"};
+  std::array<std::uint32_t, PhysicsLayers::kLayerCount> masks = EveryLayer();
+};
+
+struct LayerState {
+  bool loaded = false;
+  Table current;   // what the world uses now
+  Table fromData;  // as the data file gave it
+};
+ServiceState<LayerState> state("PhysicsLayers");
+}  // namespace
 
 std::string PhysicsLayers::DefaultPath() { return Resources::AssetPath("Physics/Layers.json"); }
 
 void PhysicsLayers::EnsureLoaded() {
-  if (loaded_) return;
-  loaded_ = true;
+  if (state->loaded) return;
+  state->loaded = true;
   LoadFromFile(DefaultPath());
 }
 
 bool PhysicsLayers::LoadFromFile(const std::string& path) {
-  loaded_ = true;
+  state->loaded = true;
   std::string text;
   std::string error;
   if (!DataReader::ReadText(path, text, error)) {
     Console::Warning(fmt::format("Physics layers: cannot read {}; every layer collides with every other", path));
-    fromData_ = current_ = DefaultTable();
+    state->fromData = state->current = Table{};
     return false;
   }
   return LoadFromText(text, path);
 }
 
 bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view sourceName) {
-  loaded_ = true;
-  Table table = DefaultTable();
+  state->loaded = true;
+  Table table;
   bool sound = true;
   auto report = [&](const std::string& field, const std::string& what) {
     Console::Warning(fmt::format("Physics layers: {}: field \"{}\": {}", sourceName, field, what));
@@ -54,7 +69,7 @@ bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view sourceN
   if (!DataReader::Parse(std::string(json), std::string(sourceName), root, error) || !root.is_object()) {
     Console::Warning(
         fmt::format("Physics layers: {} is not a JSON object; every layer collides with every other", sourceName));
-    fromData_ = current_ = table;
+    state->fromData = state->current = table;
     return false;
   }
 
@@ -134,38 +149,39 @@ bool PhysicsLayers::LoadFromText(std::string_view json, std::string_view sourceN
       }
     }
   }
-  fromData_ = current_ = table;
+  state->fromData = state->current = table;
   return sound;
 }
 
-void PhysicsLayers::RestoreLoaded() { current_ = fromData_; }
+void PhysicsLayers::RestoreLoaded() { state->current = state->fromData; }
 
-void PhysicsLayers::ResetState() {
-  loaded_ = false;
-  current_ = DefaultTable();
-  fromData_ = DefaultTable();
-}
+void PhysicsLayers::ResetState() { state.Reset(); }
 
 const std::string& PhysicsLayers::Name(int layer) {
   EnsureLoaded();
   static const std::string empty;
-  return ValidLayer(layer) ? current_.names[static_cast<std::size_t>(layer)] : empty;
+  return ValidLayer(layer) ? state->current.names[static_cast<std::size_t>(layer)] : empty;
 }
 
 int PhysicsLayers::Index(std::string_view name) {
   EnsureLoaded();
   if (name.empty()) return -1;
   for (int i = 0; i < kLayerCount; ++i) {
-    if (current_.names[static_cast<std::size_t>(i)] == name) return i;
+    if (state->current.names[static_cast<std::size_t>(i)] == name) return i;
   }
   return -1;
+}
+
+bool PhysicsLayers::Collides(int a, int b) {
+  return static_cast<unsigned>(a) < kLayerCount && static_cast<unsigned>(b) < kLayerCount &&
+         ((state->current.masks[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
 }
 
 void PhysicsLayers::SetCollides(int a, int b, bool collide) {
   EnsureLoaded();
   if (!ValidLayer(a) || !ValidLayer(b)) return;
-  auto& ma = current_.masks[static_cast<std::size_t>(a)];
-  auto& mb = current_.masks[static_cast<std::size_t>(b)];
+  auto& ma = state->current.masks[static_cast<std::size_t>(a)];
+  auto& mb = state->current.masks[static_cast<std::size_t>(b)];
   if (collide) {
     ma |= 1u << b;
     mb |= 1u << a;
@@ -177,5 +193,5 @@ void PhysicsLayers::SetCollides(int a, int b, bool collide) {
 
 std::uint32_t PhysicsLayers::CollisionMask(int layer) {
   EnsureLoaded();
-  return ValidLayer(layer) ? current_.masks[static_cast<std::size_t>(layer)] : 0u;
+  return ValidLayer(layer) ? state->current.masks[static_cast<std::size_t>(layer)] : 0u;
 }

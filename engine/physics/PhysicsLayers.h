@@ -31,23 +31,10 @@ class PhysicsLayers {
   static const std::string& Name(int layer);
   // -1 when no layer has the name.
   static int Index(std::string_view name);
-  static bool Collides(int a, int b) {
-    return static_cast<unsigned>(a) < kLayerCount && static_cast<unsigned>(b) < kLayerCount &&
-           ((current_.masks[static_cast<std::size_t>(a)] >> b) & 1u) != 0;
-  }
+  static bool Collides(int a, int b);
   static void SetCollides(int a, int b, bool collide);
   // Bit b set when layer collides with layer b; 0 for numbers outside 0..31.
   static std::uint32_t CollisionMask(int layer);
 
   static std::string DefaultPath();
-
- private:
-  struct Table {
-    std::array<std::string, kLayerCount> names;
-    std::array<std::uint32_t, kLayerCount> masks;
-  };
-  static Table DefaultTable();
-  static inline bool loaded_ = false;
-  static inline Table current_ = DefaultTable();
-  static inline Table fromData_ = DefaultTable();
 };

@@ -2,12 +2,8 @@
 
 #include <utility>
 
-#include "engine/anim/AnimationLibrary.h"
-#include "engine/audio/AudioClipLibrary.h"
 #include "engine/core/ServiceState.h"
 #include "engine/io/DataReader.h"
-#include "engine/loc/Localization.h"
-#include "engine/physics/PhysicsLayers.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
@@ -24,13 +20,6 @@ void Add(std::vector<Entry>& list, std::string name, std::function<void()> reset
 std::vector<Entry> EngineEntries() {
   std::vector<Entry> list;
   Add(list, "DataReader", [] { DataReader::ResetReports(); });
-  Add(list, "AudioClipLibrary", [] { AudioClipLibrary::SetAssetsRoot(""); });
-  Add(list, "AnimationLibrary", [] {
-    AnimationLibrary::SetRoot("");
-    AnimationLibrary::ClearCache();
-  });
-  Add(list, "Localization", [] { Localization::ResetService(); });
-  Add(list, "PhysicsLayers", [] { PhysicsLayers::ResetState(); });
   return list;
 }
 
