@@ -7,15 +7,16 @@
 #include <set>
 
 #include "engine/core/Console.h"
+#include "engine/core/ServiceState.h"
 #include "engine/io/FileAccess.h"
 
 namespace {
 
-// file + "\n" + field of every problem already written.
-std::set<std::string>& Reported() {
-  static std::set<std::string> reported;
-  return reported;
-}
+struct ReaderState {
+  std::set<std::string> reported;  // file + "\n" + field of every problem already written
+};
+ServiceState<ReaderState> state("DataReader");
+std::set<std::string>& Reported() { return state->reported; }
 
 const nlohmann::json& EmptyObject() {
   static const nlohmann::json empty = nlohmann::json::object();
@@ -187,7 +188,7 @@ DataReader DataReader::Open(const std::string& path, Limits limits) {
   return reader;
 }
 
-void DataReader::ResetReports() { Reported().clear(); }
+void DataReader::ResetReports() { state.Reset(); }
 
 DataReader::DataReader(const nlohmann::json& data, std::string file)
     : DataReader(data, std::move(file), "", std::make_shared<int>(0)) {}

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/core/ServiceState.h"
-#include "engine/io/DataReader.h"
 #include "engine/runtime/Engine.h"
 
 namespace {
@@ -12,19 +11,9 @@ struct Entry {
   std::function<void()> reset;
 };
 
-void Add(std::vector<Entry>& list, std::string name, std::function<void()> reset) {
-  list.push_back({std::move(name), std::move(reset)});
-}
-
-// The engine's process-wide state that is not yet held in a ServiceState.
-std::vector<Entry> EngineEntries() {
-  std::vector<Entry> list;
-  Add(list, "DataReader", [] { DataReader::ResetReports(); });
-  return list;
-}
-
+// Resets registered from outside the engine, in the order they were registered.
 std::vector<Entry>& Entries() {
-  static std::vector<Entry> entries = EngineEntries();
+  static std::vector<Entry> entries;
   return entries;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/loc/Localization.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/AppLifecycle.h"
@@ -136,6 +137,18 @@ TEST(ProcessResetTest, EveryCacheAndSettingIsFreshAfterOneReset) {
        }},
       {"ad provider", [] { Ads::Provider(); }, [] { return !Ads::HasProvider(); }},
       {"interface", [] { UiSystem::SetScreenSize(100, 100); }, [] { return UiSystem::screenWidth() == 1920; }},
+      {"fixed steps and trigger queries",
+       [] {
+         Engine::maxFixedStepsPerFrame = 2;
+         Physics2D::queriesHitTriggers = true;
+       },
+       [] { return Engine::maxFixedStepsPerFrame == 8 && !Physics2D::queriesHitTriggers; }},
+      {"clocks and holds",
+       [&] {
+         Time::timeScale = 0.5f;
+         Time::Hold(&heard);
+       },
+       [&] { return Time::timeScale == 1.0f && !Time::IsHeldBy(&heard); }},
       {"shown or hidden", [] { AppLifecycle::SetHidden(true); }, [] { return !AppLifecycle::Hidden(); }},
       {"keys held and the pointer",
        [] {
