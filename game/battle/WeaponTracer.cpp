@@ -1,6 +1,7 @@
 #include "game/battle/WeaponTracer.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Console.h"
 #include "engine/core/Time.h"

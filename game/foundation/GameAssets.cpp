@@ -1,5 +1,7 @@
 #include "game/foundation/GameAssets.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/io/DataReader.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/World.h"

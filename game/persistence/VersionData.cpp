@@ -1,6 +1,7 @@
 #include "game/persistence/VersionData.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/io/DataReader.h"
 #include "engine/resources/Resources.h"

@@ -1,5 +1,6 @@
 #include "game/scenes/HoldvaneScene.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,7 @@
 #include "game/showcase/MenuShowcase.h"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

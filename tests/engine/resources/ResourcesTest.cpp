@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Console.h"
 #include "engine/io/FileAccess.h"
 #include "engine/resources/Resources.h"

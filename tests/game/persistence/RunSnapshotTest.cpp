@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/GameObject.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
