@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/PlayerStats.h"
 #include "game/battle/RangeWeapon.h"
+#include "game/battle/RunBounds.h"
+#include "game/battle/Wall.h"
 #include "game/foundation/UpdateTimerTime.h"
 #include "game/items/PlayerEquipment.h"
 #include "game/persistence/SaveSystem.h"
@@ -45,18 +48,20 @@ constexpr int kCorpses = 40;    // the most the corpse rule keeps (the 41st goes
 // and 40 ragdoll corpses on the ground in front of it, all settled for a second, while the
 // player fires at the crowd as fast as a machine gun (a shot every 0.08 s: tracers, blood
 // sprays, shells, muzzle flashes, flashes and damage numbers). The live enemies are made
-// immortal so the crowd stays the same while it is measured.
+// immortal so the crowd stays the same while it is measured, and the wall too (after the
+// run is loaded: a snapshot beyond a run's reach is refused whole, stage and all).
 void BuildField() {
   StartBench(7);
   Screen::SetSize(1280, 720);
   TempSaveObject record;
   record.Temp_stage = 20;
-  record.Temp_BarrikadeHP = 1000000;
-  record.Temp_BarrikadeMaxHP = 1000000;
+  record.Temp_BarrikadeHP = record.Temp_BarrikadeMaxHP = RunBounds::kStartWallHP;
   record.Temp_compleated = std::vector<bool>(21, false);
   Prefs::SetString(SaveSystem::TempSaveKey, SaveSystem::SerializeObject(record));
   SceneManager::LoadSceneNow("Holdvane");
   HoldvaneGameManager* gm = BattleRefs::HoldvaneGM.Get();
+  if (gm->CurrentStage != 20) std::fprintf(stderr, "bench: the stage-20 snapshot was refused\n");
+  if (::Wall* wall = gm->Wall.Get()) wall->WallHP = wall->MaxWallHP = 1000000;
   gm->enemySpawner->delay = 1e6f;  // the field is set up here, not by the wave
   const Template enemy = Resources::Load("Enemies/Enemy");
   Engine::Tick(kStep);  // the scene's services start (the effect pool among them)
