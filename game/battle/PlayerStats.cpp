@@ -2,11 +2,39 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ServiceState.h"
 #include "game/battle/BattleRefs.h"
 #include "game/battle/HoldvaneGameManager.h"
 #include "game/battle/Player.h"
 #include "game/items/ItemMath.h"
 #include "game/items/WeaponItem.h"
+
+namespace {
+struct PlayerStatsState {
+  ItemType CurAmmoType = ItemType::None;
+  float ReloadTime = 0.0f;
+  float ShotReload = 0.0f;
+  int CurrentBulletCount = 0;
+  int MaxDamage = 0;
+  int MinDamage = 0;
+  float CriticalСhance = 0.0f;
+  float CriticalMultipler = 0.0f;
+  int BulletCount = 0;
+  std::vector<Perk> _perks;
+};
+ServiceState<PlayerStatsState> state("PlayerStats");
+}  // namespace
+
+ItemType& PlayerStats::CurAmmoType = state->CurAmmoType;
+float& PlayerStats::ReloadTime = state->ReloadTime;
+float& PlayerStats::ShotReload = state->ShotReload;
+int& PlayerStats::CurrentBulletCount = state->CurrentBulletCount;
+int& PlayerStats::MaxDamage = state->MaxDamage;
+int& PlayerStats::MinDamage = state->MinDamage;
+float& PlayerStats::CriticalСhance = state->CriticalСhance;
+float& PlayerStats::CriticalMultipler = state->CriticalMultipler;
+int& PlayerStats::BulletCount = state->BulletCount;
+std::vector<Perk>& PlayerStats::_perks = state->_perks;
 
 namespace {
 // value += trunc(value / 100 * percent) + 1: even a tiny range grows by one.
@@ -92,15 +120,4 @@ std::string PlayerStats::GetInfo() {
   return info;
 }
 
-void PlayerStats::ResetState() {
-  CurAmmoType = ItemType::None;
-  ReloadTime = 0.0f;
-  ShotReload = 0.0f;
-  CurrentBulletCount = 0;
-  MaxDamage = 0;
-  MinDamage = 0;
-  CriticalСhance = 0.0f;
-  CriticalMultipler = 0.0f;
-  BulletCount = 0;
-  _perks = {};
-}
+void PlayerStats::ResetState() { state.Reset(); }

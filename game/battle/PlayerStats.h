@@ -13,16 +13,16 @@ class WeaponItem;
 // whole process, the perk list travels between stages in the run snapshot.
 class PlayerStats {
  public:
-  static inline ItemType CurAmmoType = ItemType::None;  // kept by the weapon's magazine handling
-  static inline float ReloadTime = 0.0f;                // seconds for a full reload
-  static inline float ShotReload = 0.0f;                // seconds between two shots
-  static inline int CurrentBulletCount = 0;             // kept by the weapon's magazine handling
-  static inline int MaxDamage = 0;
-  static inline int MinDamage = 0;
-  static inline float CriticalСhance = 0.0f;  // 0..1 (the "С" is Cyrillic)
-  static inline float CriticalMultipler = 0.0f;
-  static inline int BulletCount = 0;  // magazine size
-  static inline std::vector<Perk> _perks;
+  static ItemType& CurAmmoType;    // kept by the weapon's magazine handling
+  static float& ReloadTime;        // seconds for a full reload
+  static float& ShotReload;        // seconds between two shots
+  static int& CurrentBulletCount;  // kept by the weapon's magazine handling
+  static int& MaxDamage;
+  static int& MinDamage;
+  static float& CriticalСhance;  // 0..1 (the "С" is Cyrillic)
+  static float& CriticalMultipler;
+  static int& BulletCount;  // magazine size
+  static std::vector<Perk>& _perks;
 
   // Rebuilds the numbers from the weapon's stats and replays every perk taken, in order (the
   // barricade perks act only when taken, so they add nothing here). The magazine's count and

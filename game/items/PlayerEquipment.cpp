@@ -2,8 +2,28 @@
 
 #include <algorithm>
 
+#include "engine/core/ServiceState.h"
 #include "game/items/InventoryEquipment.h"
 #include "game/items/ItemMath.h"
+
+namespace {
+struct EquipmentState {
+  std::shared_ptr<PlayerAmmo> CurrentAmmo;
+  std::shared_ptr<PlayerAmmo> _standartAmmo;
+  std::vector<std::shared_ptr<PlayerAmmo>> SpecialAmmo;
+  std::vector<std::shared_ptr<Feature>> Features;
+  bool IsInited = false;
+  std::optional<std::vector<AmmoStock>> ResumedStock;
+};
+ServiceState<EquipmentState> state("PlayerEquipment");
+}  // namespace
+
+std::shared_ptr<PlayerAmmo>& PlayerEquipment::CurrentAmmo = state->CurrentAmmo;
+std::shared_ptr<PlayerAmmo>& PlayerEquipment::_standartAmmo = state->_standartAmmo;
+std::vector<std::shared_ptr<PlayerAmmo>>& PlayerEquipment::SpecialAmmo = state->SpecialAmmo;
+std::vector<std::shared_ptr<Feature>>& PlayerEquipment::Features = state->Features;
+bool& PlayerEquipment::IsInited = state->IsInited;
+std::optional<std::vector<AmmoStock>>& PlayerEquipment::ResumedStock = state->ResumedStock;
 
 void PlayerEquipment::BuildBattleState(const std::shared_ptr<InventoryEquipment>& equipment) {
   _standartAmmo = InventoryEquipment::StandartAmmo()->ToPlayerAmmo();

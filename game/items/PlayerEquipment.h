@@ -15,14 +15,14 @@ class InventoryEquipment;
 // It outlives battle scenes, so supplies and round counts carry over until Reset.
 class PlayerEquipment {
  public:
-  static inline std::shared_ptr<PlayerAmmo> CurrentAmmo;
-  static inline std::shared_ptr<PlayerAmmo> _standartAmmo;
-  static inline std::vector<std::shared_ptr<PlayerAmmo>> SpecialAmmo;
-  static inline std::vector<std::shared_ptr<Feature>> Features;
-  static inline bool IsInited = false;
+  static std::shared_ptr<PlayerAmmo>& CurrentAmmo;
+  static std::shared_ptr<PlayerAmmo>& _standartAmmo;
+  static std::vector<std::shared_ptr<PlayerAmmo>>& SpecialAmmo;
+  static std::vector<std::shared_ptr<Feature>>& Features;
+  static bool& IsInited;
   // The special stock a resumed run brings: given to the supplies of the same kinds when they
   // are next built, then forgotten. Unset, the supplies start full.
-  static inline std::optional<std::vector<AmmoStock>> ResumedStock;
+  static std::optional<std::vector<AmmoStock>>& ResumedStock;
 
   static bool IsHaveFeature() { return !Features.empty(); }
 

@@ -67,18 +67,12 @@ void RegisterGameResets() {
   ProcessReset::Register("ItemTemplates", [] { ItemTemplates::Clear(); });
   ProcessReset::Register("Feature", [] { Feature::Battle = {}; });
   ProcessReset::Register("Inventory", [] { Inventory::ResetState(); });
-  ProcessReset::Register("PlayerEquipment", [] {
-    PlayerEquipment::Reset();
-    BattleRefs::Weapon = nullptr;
-    PlayerEquipment::CurrentAmmo.reset();
-    PlayerEquipment::_standartAmmo.reset();
-    PlayerEquipment::ResumedStock.reset();
-  });
+  // The equipment's own fields are one state, reset with the engine's services.
+  ProcessReset::Register("BattleRefs.Weapon", [] { BattleRefs::Weapon = nullptr; });
   ProcessReset::Register("IItem", [] { IItem::ResetIdentities(); });
   ProcessReset::Register("SaveSystem", [] { SaveSystem::ResetState(); });
   ProcessReset::Register("VersionData", [] { VersionData::ResetState(); });
   ProcessReset::Register("LoadSceneManager", [] { LoadSceneManager::ResetState(); });
-  ProcessReset::Register("PlayerStats", [] { PlayerStats::ResetState(); });
   ProcessReset::Register("FrameFunctions", [] { FrameFunctions::ResetState(); });
   ProcessReset::Register("Battle", [] {
     EnemySpawner::DisplayedEnemyCount = 0;
