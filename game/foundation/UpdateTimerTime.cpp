@@ -1,7 +1,25 @@
 #include "game/foundation/UpdateTimerTime.h"
 
+#include "engine/core/ServiceState.h"
 #include "engine/core/Time.h"
 #include "game/foundation/Refs.h"
+
+namespace {
+struct TimerState {
+  float TimeSinceStartup = 0.0f;
+  int CurrentFps = 0;
+  int _FpsAccumulator = 0;
+  float _FpsNextPeriod = 0.0f;
+  float TimeWithoutDropItem = 0.0f;
+};
+ServiceState<TimerState> state("UpdateTimerTime");
+}  // namespace
+
+float& UpdateTimerTime::TimeSinceStartup = state->TimeSinceStartup;
+int& UpdateTimerTime::CurrentFps = state->CurrentFps;
+int& UpdateTimerTime::_FpsAccumulator = state->_FpsAccumulator;
+float& UpdateTimerTime::_FpsNextPeriod = state->_FpsNextPeriod;
+float& UpdateTimerTime::TimeWithoutDropItem = state->TimeWithoutDropItem;
 
 void UpdateTimerTime::Update(float realtimeSinceStartup) {
   TimeSinceStartup = realtimeSinceStartup;
@@ -15,10 +33,4 @@ void UpdateTimerTime::Update(float realtimeSinceStartup) {
   }
 }
 
-void UpdateTimerTime::Reset() {
-  TimeSinceStartup = 0.0f;
-  CurrentFps = 0;
-  _FpsAccumulator = 0;
-  _FpsNextPeriod = 0.0f;
-  TimeWithoutDropItem = 0.0f;
-}
+void UpdateTimerTime::Reset() { state.Reset(); }

@@ -5,11 +5,11 @@
 struct UpdateTimerTime {
   static constexpr float fpsMeasurePeriod = 0.5f;
   static constexpr float MaxTimeToDropItem = 360.0f;
-  static inline float TimeSinceStartup = 0.0f;
-  static inline int CurrentFps = 0;
-  static inline int _FpsAccumulator = 0;
-  static inline float _FpsNextPeriod = 0.0f;
-  static inline float TimeWithoutDropItem = 0.0f;
+  static float& TimeSinceStartup;
+  static int& CurrentFps;
+  static int& _FpsAccumulator;
+  static float& _FpsNextPeriod;
+  static float& TimeWithoutDropItem;
 
   // Once per frame, with the real time since start-up.
   static void Update(float realtimeSinceStartup);

@@ -19,7 +19,6 @@
 #include "game/foundation/PoolObjects.h"
 #include "game/foundation/Refs.h"
 #include "game/foundation/SoundManager.h"
-#include "game/foundation/UpdateTimerTime.h"
 #include "game/items/Feature.h"
 #include "game/items/IItem.h"
 #include "game/items/Inventory.h"
@@ -55,7 +54,6 @@ void RegisterGameResets() {
     UI::HintLearned = false;
   });
   ProcessReset::Register("ItemPanel", [] { ItemPanel::Item.reset(); });
-  ProcessReset::Register("UpdateTimerTime", [] { UpdateTimerTime::Reset(); });
   ProcessReset::Register("PoolObjects", [] {
     PoolObjects::instance = nullptr;
     PoolObjects::poolInstances.clear();
