@@ -13,7 +13,7 @@ namespace ReplaySession {
 // Bumped whenever a change makes the same start and input play differently (then
 // tools/record-replay-fixture.sh records the test replay again): a replay only holds for
 // the simulation it was recorded with.
-inline constexpr std::uint32_t kSimulationVersion = 3;
+inline constexpr std::uint32_t kSimulationVersion = 4;
 // The folder of the data folder that keeps the last runs' replays, and how many it keeps.
 inline constexpr const char* kFolder = "replays";
 inline constexpr int kKeptRuns = 5;

@@ -192,7 +192,7 @@ namespace {
 // beyond the ones they name.
 constexpr const char* kBuiltInPistol = R"({
   "class": "WeaponData", "titleName": "Pistol", "Tooltip": "A steady sidearm with a deep magazine.",
-  "DamageMin": 12, "DamageMax": 17, "BolletCount": 12, "WeaponReload": 1.5, "shotReload": 0.25,
+  "DamageMin": 11, "DamageMax": 18, "BolletCount": 12, "WeaponReload": 1.5, "shotReload": 0.25,
   "CritChance": 0.05, "CritDamage": 1.75, "LevelModifer": 1.0, "SemiAutomatic": true,
   "FeaturesData": [{"Type": "PassWeapAddHolder", "ReqiredQuality": "common"}],
   "AlloweRandomActiveFeatures": true, "Sound": "PistolShot", "Magasine": "Magas",
