@@ -32,10 +32,20 @@
 #include "game/scenes/GameStart.h"
 
 namespace {
+// The command line's file tools (the save report, progress export and import, replays) are
+// the desktop's: the page takes no arguments, so its build leaves them out and stays small.
+#ifdef __EMSCRIPTEN__
+constexpr bool kFileTools = false;
+#else
+constexpr bool kFileTools = true;
+#endif
+
 // The play-back's own data folder goes with the program.
 struct FolderGuard {
   std::string folder;
-  ~FolderGuard() { ReplaySession::RemoveFolder(folder); }
+  ~FolderGuard() {
+    if (kFileTools) ReplaySession::RemoveFolder(folder);
+  }
 };
 
 // Starts recording this run: to --record's file, else to the data folder's replays.
@@ -85,7 +95,7 @@ int main(int argc, char** argv) {
   }
 
   // Reads the stored progress and prints it; opens nothing that could write to the folder.
-  if (options.printSave) {
+  if (kFileTools && options.printSave) {
     const std::string folder = options.dataDir.empty() ? SdlDevice::PreferenceFolder() : options.dataDir;
     if (folder.empty()) {
       std::fprintf(stderr, "holdvane: the system gives no folder for saved data: name one with --data-dir\n");
@@ -100,7 +110,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!options.exportSave.empty() || !options.importSave.empty()) {
+  if (kFileTools && (!options.exportSave.empty() || !options.importSave.empty())) {
     const std::string folder = options.dataDir.empty() ? SdlDevice::PreferenceFolder() : options.dataDir;
     if (folder.empty()) {
       std::fprintf(stderr, "holdvane: the system gives no folder for saved data: name one with --data-dir\n");
@@ -114,7 +124,7 @@ int main(int argc, char** argv) {
   // the data folder held, in a folder of its own.
   ReplayFormat::Contents replay;
   FolderGuard replayFolder;
-  const bool replaying = !options.replay.empty();
+  const bool replaying = kFileTools && !options.replay.empty();
   if (replaying) {
     const std::string path = options.replay;
     if (!ReplaySession::Load(path, replay, error) ||
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
   }
   // What the data folder holds before the run, for this run's replay.
   std::vector<std::pair<std::string, std::string>> startingFiles;
-  if (!replaying) {
+  if (kFileTools && !replaying) {
     startingFiles =
         ReplaySession::StartingFiles(options.dataDir.empty() ? SdlDevice::PreferenceFolder() : options.dataDir);
   }
@@ -231,7 +241,7 @@ int main(int argc, char** argv) {
     Console::Warning("This run's replay is not kept: " + error);
   }
   EngineStart::Run();
-  recorder.Finish();
+  if (kFileTools) recorder.Finish();
   int exitCode = 0;
   if (replaying) {
     player.Finish();
