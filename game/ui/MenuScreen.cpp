@@ -145,16 +145,16 @@ Image* Shape(const char* name, RectTransform& parent, std::shared_ptr<Sprite> sp
   return image;
 }
 
-// A small stick figure standing on the picture's ground at x: legs, body, head; the
-// shooter holds its arm out towards the field.
-void Figure(RectTransform& picture, float x, Color colour) {
+// A small stick figure standing on the picture's ground at x: legs, body, head, and an arm
+// held out towards the field when it carries a gun.
+void Figure(RectTransform& picture, float x, Color colour, bool armed) {
   constexpr float kGround = 21.0f;
   Shape("Leg", picture, nullptr, colour, {0.0f, 0.0f}, {x - 5.0f, kGround}, {4.0f, 24.0f});
   Shape("Leg", picture, nullptr, colour, {0.0f, 0.0f}, {x + 1.0f, kGround}, {4.0f, 24.0f});
   Shape("Body", picture, nullptr, colour, {0.0f, 0.0f}, {x - 3.0f, kGround + 22.0f}, {6.0f, 24.0f});
   Shape("Head", picture, Sprite::Ellipse({1.0f, 1.0f}), colour, {0.0f, 0.0f}, {x - 8.0f, kGround + 44.0f},
         {16.0f, 16.0f});
-  if (colour == kShooter) Shape("Arm", picture, nullptr, colour, {0.0f, 0.0f}, {x, kGround + 38.0f}, {22.0f, 4.0f});
+  if (armed) Shape("Arm", picture, nullptr, colour, {0.0f, 0.0f}, {x, kGround + 38.0f}, {22.0f, 4.0f});
 }
 }  // namespace
 
@@ -183,7 +183,7 @@ void MenuScreen::BuildLocationPicture(RectTransform& card) {
   Image* edge = Shape("Edge", p, nullptr, Landscape::kGroundEdge, {0.0f, 0.0f}, {0.0f, 20.0f}, {528.0f, 3.0f});
   edge->rectTransform()->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
   edge->rectTransform()->SetSizeDelta({0.0f, 3.0f});
-  Figure(p, 44.0f, kShooter);
+  Figure(p, 44.0f, kShooter, true);
   const float xs[] = {-11.0f, 0.0f, 11.0f};
   const float hs[] = {58.0f, 64.0f, 54.0f};
   for (int i = 0; i < 3; ++i) {
@@ -193,8 +193,8 @@ void MenuScreen::BuildLocationPicture(RectTransform& card) {
   }
   Shape("Strap", p, nullptr, kMetal, {0.0f, 0.0f}, {kBarricadeX - 20.0f, 32.0f}, {40.0f, 4.0f});
   Shape("Strap", p, nullptr, kMetal, {0.0f, 0.0f}, {kBarricadeX - 20.0f, 56.0f}, {40.0f, 4.0f});
-  Figure(p, 392.0f, kEnemy);
-  Figure(p, 452.0f, kEnemy);
+  Figure(p, 392.0f, kEnemy, false);
+  Figure(p, 452.0f, kEnemy, false);
 }
 
 void MenuScreen::BuildMapCard(UIMenu& menu, RectTransform& page) {
